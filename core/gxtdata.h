@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/checked.h"
+
+namespace skrivolt {
+
+// Most keys one GXT file may have.
+inline constexpr int kMaxEntries = 3000;
+
+// A key name of at most 8 characters; assigning a longer one keeps its first 8.
+class TKeyName {
+public:
+    static constexpr std::size_t kMaxLength = 8;
+
+    TKeyName() = default;
+    TKeyName(std::string_view name) : name_(name.substr(0, kMaxLength)) {}
+    TKeyName(const char* name) : TKeyName(std::string_view(name)) {}
+    TKeyName(const std::string& name) : TKeyName(std::string_view(name)) {}
+
+    const std::string& str() const { return name_; }
+    std::size_t size() const { return name_.size(); }
+
+    bool operator==(const TKeyName&) const = default;
+
+private:
+    std::string name_;
+};
+
+// The 8 bytes of a key field exactly as a file held them.
+using TRawKey = std::array<uint8_t, TKeyName::kMaxLength>;
+
+// One key with its text.
+struct TGXTDataEntry {
+    TKeyName Key;
+    // Windows-1252 bytes, already converted from the game's character codes.
+    std::string Text;
+    // The key field as read, so that bytes after its zero survive a save as long
+    // as the key is not renamed.
+    TRawKey RawKey{};
+
+    bool operator==(const TGXTDataEntry&) const = default;
+};
+
+using TGXTData = CheckedArray<TGXTDataEntry, kMaxEntries>;
+
+// One whole file: language byte, entries 1..Count in key-table order.
+struct TGXTFile {
+    uint8_t Language = 0;
+    TGXTData Data;
+    int32_t Count = 0;
+
+    bool operator==(const TGXTFile&) const = default;
+};
+
+// Entry numbers in the order in which their texts lie in the file.
+using TTextOrder = CheckedArray<int32_t, kMaxEntries>;
+
+// The table of the file loaded last, the path "Speichern" writes to, and the
+// order of the texts in that file. Shared by the file layer and the window.
+extern TGXTFile GXTFile;
+extern std::string GXTFileName;
+extern TTextOrder TextOrder;
+
+}  // namespace skrivolt

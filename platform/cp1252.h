@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace skrivolt {
+
+// Windows-1252, made one-to-one for every byte: the five bytes the code page
+// leaves unassigned map to the C1 control characters of the same value, so that
+// any byte string survives the trip to Unicode and back.
+char32_t Cp1252ToUnicode(uint8_t byte);
+
+// The byte for a Unicode character, or nothing when Windows-1252 cannot hold it.
+std::optional<uint8_t> UnicodeToCp1252(char32_t ch);
+
+// Byte string <-> UTF-8. Utf8ToCp1252 gives nothing for malformed UTF-8 or a
+// character Windows-1252 cannot hold; `badOffset` then names the byte offset.
+std::string Cp1252ToUtf8(std::string_view bytes);
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::size_t* badOffset = nullptr);
+
+}  // namespace skrivolt

@@ -1,0 +1,121 @@
+#include "platform/inifile.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace skrivolt {
+
+namespace {
+
+std::string Trim(const std::string& text) {
+    const char* blanks = " \t";
+    std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// The section name of a "[name]" line.
+std::optional<std::string> SectionName(const std::string& line) {
+    std::string trimmed = Trim(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[') return std::nullopt;
+    std::size_t close = trimmed.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    return Trim(trimmed.substr(1, close - 1));
+}
+
+bool IsKeyLine(const std::string& line, const std::string& key, std::string* value) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string::npos || !SameName(Trim(line.substr(0, eq)), key)) return false;
+    if (value) *value = Trim(line.substr(eq + 1));
+    return true;
+}
+
+struct IniText {
+    std::vector<std::string> lines;
+    bool crlf = false;
+    bool exists = false;
+};
+
+IniText Load(const std::string& path) {
+    IniText text;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return text;
+    text.exists = true;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+            text.crlf = true;
+        }
+        text.lines.push_back(line);
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string IniFile::ReadString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const {
+    bool inSection = false;
+    for (const std::string& line : Load(path_).lines) {
+        if (auto name = SectionName(line)) {
+            inSection = SameName(*name, section);
+        } else if (std::string value; inSection && IsKeyLine(line, key, &value)) {
+            return value;
+        }
+    }
+    return fallback;
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key,
+                          const std::string& value) {
+    IniText text = Load(path_);
+    std::vector<std::string>& lines = text.lines;
+    const std::string entry = key + "=" + value;
+
+    std::optional<std::size_t> insertAt;
+    bool inSection = false;
+    bool done = false;
+    for (std::size_t i = 0; i < lines.size() && !done; ++i) {
+        if (auto name = SectionName(lines[i])) {
+            inSection = SameName(*name, section);
+            if (inSection) insertAt = i + 1;
+        } else if (inSection) {
+            if (IsKeyLine(lines[i], key, nullptr)) {
+                lines[i] = entry;
+                done = true;
+            } else if (!Trim(lines[i]).empty()) {
+                insertAt = i + 1;
+            }
+        }
+    }
+    if (!done && insertAt) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), entry);
+    } else if (!done) {
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        lines.push_back("[" + section + "]");
+        lines.push_back(entry);
+    }
+
+    std::ostringstream out;
+    const char* eol = text.crlf ? "\r\n" : "\n";
+    for (const std::string& line : lines) out << line << eol;
+    std::ofstream file(path_, std::ios::binary | std::ios::trunc);
+    file << out.str();
+    file.close();
+    if (!file) throw Error("nach " + path_ + " kann nicht geschrieben werden");
+}
+
+}  // namespace skrivolt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace skrivolt {
+
+// An INI file with the semantics of the Windows profile functions: section and
+// key names match case-insensitively, a value is the rest of the line after "="
+// without surrounding blanks, and backslashes are plain characters.
+class IniFile {
+public:
+    explicit IniFile(std::string path) : path_(std::move(path)) {}
+
+    // The value, or `fallback` when the file, the section or the key is missing.
+    std::string ReadString(const std::string& section, const std::string& key,
+                           const std::string& fallback) const;
+
+    // Sets the value, keeping every other line; creates a missing file or section.
+    // Throws Error("nach <path> kann nicht geschrieben werden") when it can't write.
+    void WriteString(const std::string& section, const std::string& key, const std::string& value);
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace skrivolt

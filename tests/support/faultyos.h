@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/oscalls.h"
+
+namespace skrivolt::test {
+
+enum class OsCall { Open, Read, Write, Lseek, Fstat, Fchmod, Fsync, Close, Rename, Unlink };
+
+const char* OsCallName(OsCall call);
+
+// Wraps the real operating-system calls while it lives: counts every call and
+// fails chosen ones. Restores the real calls when destroyed.
+class FaultyOs {
+public:
+    FaultyOs();
+    ~FaultyOs();
+    FaultyOs(const FaultyOs&) = delete;
+    FaultyOs& operator=(const FaultyOs&) = delete;
+
+    // The n-th call (from 1) of that kind fails with `err`.
+    void Fail(OsCall call, int n, int err);
+    // The n-th call of that kind moves only part of its bytes (half, at least one
+    // fewer than asked); for a read, none.
+    void Shorten(OsCall call, int n);
+    // The n-th call of any kind (from 1) fails with `err`, or is shortened when err is 0.
+    void FailAtTotal(int n, int err);
+
+    int Count(OsCall call) const;
+    int Total() const { return total_; }
+    // Every call so far, in order.
+    const std::vector<OsCall>& Log() const { return log_; }
+
+private:
+    enum class Effect { None, Fail, Shorten };
+    Effect Next(OsCall call, int& err);
+
+    std::map<OsCall, int> counts_;
+    std::map<std::pair<OsCall, int>, int> failures_;  // value: errno, 0 means shorten
+    int total_ = 0;
+    int totalFailure_ = -1;
+    int totalErr_ = 0;
+    std::vector<OsCall> log_;
+};
+
+// Records what the file layer reports through the error box while it lives.
+class ErrorBoxRecorder {
+public:
+    ErrorBoxRecorder();
+    ~ErrorBoxRecorder();
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+private:
+    std::vector<std::string> messages_;
+};
+
+}  // namespace skrivolt::test
