@@ -1,1 +1,73 @@
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "tests/support/tempdir.h"
+
+namespace skrivolt {
+namespace {
+
+using test::TempDir;
+
+void WriteText(const std::string& path, const std::string& text) {
+    test::WriteBytes(path, test::Bytes(text.begin(), text.end()));
+}
+
+std::string ReadText(const std::string& path) {
+    test::Bytes bytes = test::ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(IniFile, ReadsValuesOrTheFallback) {
+    TempDir dir;
+    const std::string path = dir.File("skrivolt.ini");
+    WriteText(path,
+              "; comment\n[Other]\nGTA2Data=wrong\n[paths]\n  gta2data =  C:\\Games\\GTA2\\data\\  \n"
+              "Empty=\n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Paths", "GTA2Data", "C:\\"), "C:\\Games\\GTA2\\data\\");
+    EXPECT_EQ(ini.ReadString("Paths", "Empty", "C:\\"), "");
+    EXPECT_EQ(ini.ReadString("Paths", "Missing", "C:\\"), "C:\\");
+    EXPECT_EQ(ini.ReadString("Nowhere", "GTA2Data", "x"), "x");
+    EXPECT_EQ(IniFile(dir.File("absent.ini")).ReadString("Paths", "GTA2Data", "C:\\"), "C:\\");
+}
+
+TEST(IniFile, WritingKeepsEveryOtherLine) {
+    TempDir dir;
+    const std::string path = dir.File("skrivolt.ini");
+    WriteText(path, "; keep me\n[Paths]\nOther=1\ngta2data=old\n\n[Window]\nLeft=3\n");
+    IniFile(path).WriteString("Paths", "GTA2Data", "D:\\GTA2\\data\\");
+    EXPECT_EQ(ReadText(path),
+              "; keep me\n[Paths]\nOther=1\nGTA2Data=D:\\GTA2\\data\\\n\n[Window]\nLeft=3\n");
+}
+
+TEST(IniFile, WritingCreatesMissingKeySectionAndFile) {
+    TempDir dir;
+    const std::string path = dir.File("skrivolt.ini");
+    IniFile ini(path);
+    ini.WriteString("Paths", "GTA2Data", "");
+    EXPECT_EQ(ReadText(path), "[Paths]\nGTA2Data=\n");
+    EXPECT_EQ(ini.ReadString("Paths", "GTA2Data", "C:\\"), "");
+
+    WriteText(path, "[Window]\r\nLeft=3\r\n[Paths]\r\nOther=1\r\n\r\n");
+    ini.WriteString("Paths", "GTA2Data", "/games/gta2");
+    ini.WriteString("Extra", "A", "b");
+    EXPECT_EQ(ReadText(path),
+              "[Window]\r\nLeft=3\r\n[Paths]\r\nOther=1\r\nGTA2Data=/games/gta2\r\n\r\n[Extra]\r\nA=b\r\n");
+}
+
+TEST(IniFile, ReportsAFileItCannotWrite) {
+    TempDir dir;
+    const std::string path = dir.File("no-such-folder/skrivolt.ini");
+    try {
+        IniFile(path).WriteString("Paths", "GTA2Data", "x");
+        FAIL() << "the write was reported as done";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()), "nach " + path + " kann nicht geschrieben werden");
+    }
+}
+
+}  // namespace
+}  // namespace skrivolt
