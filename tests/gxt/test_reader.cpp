@@ -1,1 +1,338 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <set>
+
+#include "gxt/reader.h"
+#include "tests/support/faultyos.h"
+#include "tests/support/gxtbytes.h"
+
+namespace skrivolt {
+namespace {
+
+using test::Bytes;
+using test::KeyField;
+using test::KeyRecord;
+
+// Loads bytes from a file into a table that already holds an earlier file, so
+// that leftovers and half-done loads show.
+class ReaderTest : public ::testing::Test {
+protected:
+    ReaderTest() : table(std::make_unique<TGXTFile>()), order(std::make_unique<TTextOrder>()) {
+        table->Language = 'Z';
+        test::FillTable(*table, *order, {"OLD1", "OLD2", "OLD3"}, {"eins", "zwei", "drei"});
+        (*order)[1] = 3;
+        (*order)[3] = 1;
+        (*order)[4] = 77;
+        before = std::make_unique<TGXTFile>(*table);
+        orderBefore = *order;
+    }
+
+    bool Load(const Bytes& bytes) {
+        test::WriteBytes(path, bytes);
+        return ReadGXTFile(path, *table, *order);
+    }
+
+    void ExpectRefused(const Bytes& bytes, const std::string& message) {
+        test::ErrorBoxRecorder box;
+        EXPECT_FALSE(Load(bytes));
+        EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: " + message});
+        ExpectUnchanged();
+    }
+
+    void ExpectUnchanged() {
+        EXPECT_TRUE(*table == *before) << "the table changed";
+        EXPECT_TRUE(*order == orderBefore) << "the text order changed";
+    }
+
+    std::vector<int32_t> Order(int count) const {
+        std::vector<int32_t> result;
+        for (int k = 1; k <= count; ++k) result.push_back((*order)[k]);
+        return result;
+    }
+
+    test::TempDir dir;
+    std::string path = dir.File("test.gxt");
+    std::unique_ptr<TGXTFile> table;
+    std::unique_ptr<TTextOrder> order;
+    std::unique_ptr<TGXTFile> before;
+    TTextOrder orderBefore;
+};
+
+TEST_F(ReaderTest, ReadsTheOneKeyExample) {
+    const Bytes bytes = {0x47, 0x42, 0x4C, 0x45, 0x64, 0x00, 0x54, 0x4B, 0x45, 0x59,
+                         0x0C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x41, 0x42,
+                         0x43, 0x00, 0x00, 0x00, 0x00, 0x00, 0x54, 0x44, 0x41, 0x54,
+                         0x06, 0x00, 0x00, 0x00, 0x48, 0x00, 0x69, 0x00, 0x00, 0x00};
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(table->Language, 0x45);
+    EXPECT_EQ(table->Count, 1);
+    EXPECT_EQ(table->Data[1].Key.str(), "ABC");
+    EXPECT_EQ(table->Data[1].Text, "Hi");
+    EXPECT_EQ(Order(1), std::vector<int32_t>{1});
+}
+
+TEST_F(ReaderTest, ReadsTheTwoKeyExampleWithItsTextOrder) {
+    const Bytes bytes = {0x47, 0x42, 0x4C, 0x45, 0x64, 0x00, 0x54, 0x4B, 0x45, 0x59, 0x18, 0x00,
+                         0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x58, 0x00, 0x00, 0x00, 0x00, 0x00,
+                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x59, 0x00, 0x00, 0x00, 0x00, 0x00,
+                         0x00, 0x00, 0x54, 0x44, 0x41, 0x54, 0x0A, 0x00, 0x00, 0x00, 0xA8, 0x00,
+                         0x00, 0x00, 0x41, 0x21, 0x62, 0x00, 0x00, 0x00};
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(table->Count, 2);
+    EXPECT_EQ(table->Data[1].Key.str(), "X");
+    EXPECT_EQ(table->Data[1].Text, "A!b");
+    EXPECT_EQ(table->Data[2].Key.str(), "Y");
+    EXPECT_EQ(table->Data[2].Text, "\xF6");
+    EXPECT_EQ(Order(2), (std::vector<int32_t>{2, 1}));
+    // Nothing of the earlier, larger file survives.
+    EXPECT_EQ(table->Data[3], TGXTDataEntry{});
+    EXPECT_EQ((*order)[3], 0);
+}
+
+TEST_F(ReaderTest, DecodesUnitsByTheHighByteRule) {
+    const std::pair<Bytes, std::string> cases[] = {
+        {{0x21, 0x00, 0x00, 0x00}, "!"},
+        {{0x21, 0x21, 0x00, 0x00}, "!!"},
+        {{0x61, 0x00, 0x62, 0x00, 0x21, 0x00, 0x00, 0x00}, "ab!"},
+        {{0x41, 0x00, 0x42, 0x21, 0x00, 0x00}, "AB!"},
+        // The high byte is a character of its own, never converted.
+        {{0x41, 0x83, 0x83, 0x00, 0x00, 0x00}, "A\x83\xC4"},
+        {{0xC4, 0x00, 0x41, 0xFF, 0x00, 0x00}, "\xC4" "A\xFF"},
+        {{0x00, 0x00}, ""},
+        // A zero low byte ends the text whatever the high byte.
+        {{0x41, 0x00, 0x00, 0x21}, "A"},
+    };
+    for (const auto& [units, text] : cases) {
+        ASSERT_TRUE(Load(test::BuildGxt('E', {{0, KeyField("K")}}, units))) << text;
+        EXPECT_EQ(table->Data[1].Text, text);
+    }
+}
+
+TEST_F(ReaderTest, ReadsKeyNamesUpToTheirFirstZeroByte) {
+    const Bytes field = {0x41, 0x42, 0x00, 0x43, 0x44, 0x45, 0x46, 0x47};
+    const Bytes full = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};
+    ASSERT_TRUE(Load(test::BuildGxt('E', {{0, field}, {2, full}}, {0, 0, 0, 0})));
+    EXPECT_EQ(table->Data[1].Key.str(), "AB");
+    EXPECT_EQ(table->Data[2].Key.str(), "ABCDEFGH");
+    EXPECT_EQ(Bytes(table->Data[1].RawKey.begin(), table->Data[1].RawKey.end()), field);
+}
+
+TEST_F(ReaderTest, IgnoresSignatureVersionAndTagsAndTheStoredTextSize) {
+    Bytes bytes = test::SimpleGxt({"A", "B"}, {"x", "yz"});
+    bytes[0] = 'Q';
+    bytes[4] = 7;
+    bytes[8] = '?';
+    bytes[14 + 24] = '#';
+    bytes[14 + 24 + 4] = 0x99;
+    ASSERT_TRUE(Load(bytes));
+    EXPECT_EQ(table->Data[1].Text, "x");
+    EXPECT_EQ(table->Data[2].Text, "yz");
+}
+
+struct Refusal {
+    const char* name;
+    Bytes bytes;
+    std::string message;
+};
+
+const std::string kPastEnd = "Lesen über Dateiende!";
+const std::string kNoKey =
+    "Falsches Dateiformat: Text kann nicht Schlüssel zugeordnet werden, weil kein Index auf ihn "
+    "zeigt!";
+
+Bytes Truncated(std::size_t size) {
+    Bytes bytes = test::SimpleGxt({"AB", "CD"}, {"x", "y"});
+    bytes.resize(size);
+    return bytes;
+}
+
+Bytes WithKeySize(int32_t keySize) {
+    Bytes bytes = {'G', 'B', 'L', 'E', 0x64, 0, 'T', 'K', 'E', 'Y'};
+    test::AppendLong(bytes, keySize);
+    return bytes;
+}
+
+std::vector<Refusal> Refusals() {
+    Bytes twoStrayBytes = test::SimpleGxt({"A"}, {"x"});
+    twoStrayBytes.insert(twoStrayBytes.end(), {0x41, 0x00});
+    Bytes oneStrayByte = test::SimpleGxt({"A"}, {"x"});
+    oneStrayByte.push_back(0x41);
+    Bytes tooMany = WithKeySize(3001 * 12);
+    tooMany.resize(tooMany.size() + 3001 * 12 + 20, 0);
+    return {
+        {"EmptyFile", {}, kPastEnd},
+        {"ShorterThanHeader", Truncated(9), kPastEnd},
+        {"CutInsideKeyEntries", Truncated(20), kPastEnd},
+        {"CutInsideTextTag", Truncated(40), kPastEnd},
+        {"CutInsideTextSize", Truncated(44), kPastEnd},
+        {"NoTextUnitAtAll", test::BuildGxt('E', {{0, KeyField("A")}}, {}), kPastEnd},
+        {"UnitMissingItsSecondByte", test::BuildGxt('E', {{0, KeyField("A")}}, {0x41}), kPastEnd},
+        {"KeySizeNotMultipleOf12", WithKeySize(13), "Falsches Dateiformat: Größe des Schlüsselteils nicht durch 12 teilbar!"},
+        {"MoreThan3000Keys", tooMany, "Zu viele Texte in der Datei (mehr als 3000) !"},
+        {"NoKeys", test::BuildGxt('E', {}, {0x41, 0, 0, 0}), kNoKey},
+        {"NoKeyAtOffsetZero", test::BuildGxt('E', {{2, KeyField("A")}}, {0x41, 0, 0, 0}), kNoKey},
+        {"EmptyTextSectionNoKeyAtZero", test::BuildGxt('E', {{2, KeyField("A")}}, {}), kNoKey},
+        {"NegativeKeySize", [] {
+             Bytes b = WithKeySize(-12);
+             b.insert(b.end(), {'T', 'D', 'A', 'T', 0, 0, 0, 0, 0x41, 0, 0, 0});
+             return b;
+         }(), kNoKey},
+        {"BytesAfterLastTerminator", twoStrayBytes, kNoKey},
+        {"OneStrayByte", oneStrayByte, kNoKey},
+        {"StrayByteWhereAKeysTextStarts", test::BuildGxt('E', {{0, KeyField("A")}, {4, KeyField("B")}}, {0x41, 0, 0, 0, 0x42}), kPastEnd},
+        {"TextOffsetOverflows", test::BuildGxt('E', {{0x7FFFFFF0, KeyField("A")}}, {0, 0}), "Integerüberlauf"},
+    };
+}
+
+class ReaderRefusal : public ReaderTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(ReaderRefusal, ReportsOnceAndLeavesTheTableAsItWas) {
+    ExpectRefused(GetParam().bytes, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reader, ReaderRefusal, ::testing::ValuesIn(Refusals()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ReaderTest, ReportsAMissingFile) {
+    test::ErrorBoxRecorder box;
+    EXPECT_FALSE(ReadGXTFile(dir.File("missing.gxt"), *table, *order));
+    EXPECT_FALSE(ReadGXTFile(dir.File("no-folder/e.gxt"), *table, *order));
+    EXPECT_EQ(box.Messages(), (std::vector<std::string>{"Fehler: Datei nicht gefunden",
+                                                        "Fehler: Ungültiger Dateiname"}));
+    ExpectUnchanged();
+}
+
+TEST_F(ReaderTest, ReportsFailuresOfTheFileSystem) {
+    struct Case {
+        const char* name;
+        test::OsCall call;
+        int n;
+        int err;  // 0: the call moves nothing
+        std::string message;
+    };
+    const Case cases[] = {
+        {"open refused", test::OsCall::Open, 1, EACCES, "Dateizugriff verweigert"},
+        {"too many files", test::OsCall::Open, 1, EMFILE, "Zu viele geöffnete Dateien"},
+        {"read fails", test::OsCall::Read, 1, EIO, "E/A-Fehler " + std::to_string(EIO)},
+        {"block read returns nothing", test::OsCall::Read, 2, 0, "Lesefehler!"},
+        {"close fails", test::OsCall::Close, 1, EIO, "E/A-Fehler " + std::to_string(EIO)},
+    };
+    // Two blocks, so that the second read is not at the end of the file.
+    std::vector<std::string> keys, texts;
+    for (int i = 0; i < 400; ++i) {
+        keys.push_back("K" + std::to_string(i));
+        texts.push_back("text");
+    }
+    const Bytes bytes = test::SimpleGxt(keys, texts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteBytes(path, bytes);
+        test::ErrorBoxRecorder box;
+        test::FaultyOs os;
+        if (c.err == 0) {
+            os.Shorten(c.call, c.n);
+        } else {
+            os.Fail(c.call, c.n, c.err);
+        }
+        EXPECT_FALSE(ReadGXTFile(path, *table, *order));
+        EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: " + c.message});
+        // Whatever failed, the file was closed.
+        EXPECT_EQ(os.Count(test::OsCall::Close), os.Count(test::OsCall::Open) - (c.call == test::OsCall::Open ? 1 : 0));
+        ExpectUnchanged();
+    }
+}
+
+TEST_F(ReaderTest, OpensTheFileForReadingOnlyAndReadsWholeBlocks) {
+    std::vector<std::string> keys, texts;
+    for (int i = 0; i < 1000; ++i) {
+        keys.push_back("K" + std::to_string(i));
+        texts.push_back(std::string(10, 'a'));
+    }
+    const Bytes bytes = test::SimpleGxt(keys, texts);
+    test::WriteBytes(path, bytes);
+    test::FaultyOs os;
+    ASSERT_TRUE(ReadGXTFile(path, *table, *order));
+    ASSERT_EQ(os.OpenFlags().size(), 1u);
+    EXPECT_EQ(os.OpenFlags()[0] & O_ACCMODE, O_RDONLY);
+    EXPECT_EQ(os.Count(test::OsCall::Read), static_cast<int>((bytes.size() + 4095) / 4096));
+}
+
+// The key counts whose "TDAT" tag or text-size field a block boundary splits.
+TEST_F(ReaderTest, LoadsFilesWhoseBlockBoundaryFallsInsideASkippedStretch) {
+    for (int count : {340, 1364, 2388, 339, 341, 1363, 1365, 2387, 2389}) {
+        SCOPED_TRACE(count);
+        std::vector<std::string> keys, texts;
+        for (int i = 0; i < count; ++i) {
+            keys.push_back("K" + std::to_string(i));
+            texts.push_back("T" + std::to_string(i));
+        }
+        ASSERT_TRUE(Load(test::SimpleGxt(keys, texts, {}, 'g')));
+        EXPECT_EQ(table->Language, 'g');
+        ASSERT_EQ(table->Count, count);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(table->Data[i + 1].Key.str(), keys[i]);
+            ASSERT_EQ(table->Data[i + 1].Text, texts[i]);
+        }
+    }
+}
+
+TEST_F(ReaderTest, Loads3000KeysWithTheirTextOrder) {
+    std::vector<std::string> keys, texts;
+    std::vector<int> sequence;
+    for (int i = 0; i < 3000; ++i) {
+        keys.push_back("K" + std::to_string(i));
+        texts.push_back("Text " + std::to_string(i));
+        sequence.push_back((i * 7) % 3000);  // 7 and 3000 share no factor: a permutation
+    }
+    ASSERT_TRUE(Load(test::SimpleGxt(keys, texts, sequence)));
+    EXPECT_EQ(table->Count, 3000);
+    EXPECT_EQ(table->Data[3000].Text, "Text 2999");
+    for (int k = 1; k <= 3000; ++k) ASSERT_EQ((*order)[k], sequence[k - 1] + 1);
+}
+
+TEST_F(ReaderTest, KeysSharingATextStartAllGetTheText) {
+    const Bytes units = {0x41, 0, 0, 0, 0x42, 0, 0, 0};
+    ASSERT_TRUE(Load(test::BuildGxt(
+        'E', {{4, KeyField("C")}, {0, KeyField("A")}, {0, KeyField("B")}, {4, KeyField("D")}},
+        units)));
+    EXPECT_EQ(table->Data[1].Text, "B");
+    EXPECT_EQ(table->Data[2].Text, "A");
+    EXPECT_EQ(table->Data[3].Text, "A");
+    EXPECT_EQ(table->Data[4].Text, "B");
+    // Only the lowest entry of each start takes a place in the order.
+    EXPECT_EQ(Order(4), (std::vector<int32_t>{2, 1, 0, 0}));
+}
+
+TEST_F(ReaderTest, AKeyWhoseOffsetNamesNoTextStartGetsTheEmptyText) {
+    const Bytes units = {0x41, 0, 0x42, 0, 0, 0};
+    for (int32_t offset : {2, 1000, -4}) {
+        SCOPED_TRACE(offset);
+        ASSERT_TRUE(Load(test::BuildGxt('E', {{offset, KeyField("OLD1")}, {0, KeyField("A")}}, units)));
+        EXPECT_EQ(table->Data[1].Text, "");
+        EXPECT_EQ(table->Data[2].Text, "AB");
+        EXPECT_EQ(Order(2), (std::vector<int32_t>{2, 0}));
+    }
+}
+
+TEST_F(ReaderTest, ALastTextWithoutTerminatorKeepsWhatWasRead) {
+    const Bytes units = {0x41, 0, 0, 0, 0x42, 0x21, 0x43, 0};
+    ASSERT_TRUE(Load(test::BuildGxt('E', {{0, KeyField("A")}, {4, KeyField("B")}}, units)));
+    EXPECT_EQ(table->Data[1].Text, "A");
+    EXPECT_EQ(table->Data[2].Text, "B!C");
+    EXPECT_EQ(Order(2), (std::vector<int32_t>{1, 2}));
+}
+
+TEST_F(ReaderTest, ReportsWhatTheFileHeldBeyondTheTable) {
+    TReadDetails details;
+    test::WriteBytes(path, test::SimpleGxt({"A", "B"}, {"xy", "z"}, {1, 0}));
+    ASSERT_TRUE(ReadGXTFile(path, *table, *order, &details));
+    EXPECT_EQ(details.TextOffsets, (std::vector<int32_t>{4, 0}));
+    EXPECT_EQ(details.StoredTextSize, 10);
+    EXPECT_EQ(details.TextCount, 2);
+}
+
+}  // namespace
+}  // namespace skrivolt

@@ -50,6 +50,7 @@ FaultyOs::FaultyOs() {
         return perform(effect == Effect::Shorten);
     };
     os.open = [=, this](const char* path, int flags, mode_t mode) {
+        openFlags_.push_back(flags);
         return guard(OsCall::Open, [&](bool) { return real.open(path, flags, mode); });
     };
     os.read = [=, this](int fd, void* buf, size_t count) {

@@ -33,6 +33,8 @@ public:
     int Total() const { return total_; }
     // Every call so far, in order.
     const std::vector<OsCall>& Log() const { return log_; }
+    // The flags of every open call so far.
+    const std::vector<int>& OpenFlags() const { return openFlags_; }
 
 private:
     enum class Effect { None, Fail, Shorten };
@@ -44,6 +46,7 @@ private:
     int totalFailure_ = -1;
     int totalErr_ = 0;
     std::vector<OsCall> log_;
+    std::vector<int> openFlags_;
 };
 
 // Records what the file layer reports through the error box while it lives.
