@@ -14,7 +14,7 @@ inline constexpr int kMaxEntries = 3000;
 
 // A key name of at most 8 characters; assigning a longer one keeps its first 8.
 class TKeyName {
-public:
+  public:
     static constexpr std::size_t kMaxLength = 8;
 
     TKeyName() = default;
@@ -27,7 +27,7 @@ public:
 
     bool operator==(const TKeyName&) const = default;
 
-private:
+  private:
     std::string name_;
 };
 

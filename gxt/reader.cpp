@@ -20,7 +20,7 @@ constexpr int32_t kHeaderSize = 22;
 // Where each key's text starts in the file, sorted by position and then by
 // entry number, so the lowest entry of a shared start comes first.
 class TTextStarts {
-public:
+  public:
     void Add(int32_t position, int32_t entry) { starts_.emplace_back(position, entry); }
     void Seal() { std::sort(starts_.begin(), starts_.end()); }
 
@@ -34,7 +34,7 @@ public:
         return {std::to_address(first), std::to_address(last)};
     }
 
-private:
+  private:
     std::vector<std::pair<int32_t, int32_t>> starts_;
 };
 

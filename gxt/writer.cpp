@@ -108,13 +108,14 @@ void WriteByte(ByteFile& file, uint8_t byte) {
 
 void WriteLong(ByteFile& file, int32_t value) {
     auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) WriteByte(file, static_cast<uint8_t>(bits >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+        WriteByte(file, static_cast<uint8_t>(bits >> shift));
 }
 
 void WriteKeyName(ByteFile& file, const TGXTDataEntry& entry) {
     const TRawKey& raw = entry.RawKey;
     auto rawEnd = std::find(raw.begin(), raw.end(), uint8_t{0});
-    if (std::equal(raw.begin(), rawEnd, entry.Key.str().begin(), entry.Key.str().end())) {
+    if (std::string(raw.begin(), rawEnd) == entry.Key.str()) {
         for (uint8_t byte : raw) WriteByte(file, byte);
         return;
     }

@@ -14,9 +14,13 @@ namespace skrivolt {
 
 namespace fs = std::filesystem;
 
-ByteFile::~ByteFile() { CloseQuietly(); }
+ByteFile::~ByteFile() {
+    CloseQuietly();
+}
 
-void ByteFile::Fail() const { throw IOError::FromErrno(errno, path_); }
+void ByteFile::Fail() const {
+    throw IOError::FromErrno(errno, path_);
+}
 
 void ByteFile::OpenRead(const std::string& path) {
     path_ = path;
@@ -68,7 +72,9 @@ int64_t ByteFile::Size() {
     return st.st_size;
 }
 
-bool ByteFile::Eof() { return Position() >= Size(); }
+bool ByteFile::Eof() {
+    return Position() >= Size();
+}
 
 void ByteFile::SetMode(unsigned mode) {
     if (Os().fchmod(fd_, static_cast<mode_t>(mode)) != 0) Fail();

@@ -9,7 +9,7 @@ namespace skrivolt {
 // An untyped file of bytes. Every failed operation throws IOError with the
 // run-time library's code and German message. The destructor closes quietly.
 class ByteFile {
-public:
+  public:
     ByteFile() = default;
     ByteFile(const ByteFile&) = delete;
     ByteFile& operator=(const ByteFile&) = delete;
@@ -41,7 +41,7 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     [[noreturn]] void Fail() const;
 
     int fd_ = -1;
@@ -55,7 +55,7 @@ private:
 // temporary file. A target that is a symbolic link keeps the link: the file it
 // names is replaced.
 class ReplacementFile {
-public:
+  public:
     // Fails as creating the target would: a missing folder, no access, a target
     // that can't be written.
     explicit ReplacementFile(const std::string& target);
@@ -69,7 +69,7 @@ public:
     // Syncs, closes and renames the temporary file over the target.
     void Commit();
 
-private:
+  private:
     void CheckTargetWritable(unsigned& mode, bool& exists);
 
     std::string target_;

@@ -10,7 +10,7 @@ namespace skrivolt {
 // A fixed array indexed 1..N; every index is checked and a stray one raises RangeError.
 template <typename T, int N>
 class CheckedArray {
-public:
+  public:
     static constexpr int kSize = N;
 
     T& operator[](int64_t index) { return items_[Slot(index)]; }
@@ -18,7 +18,7 @@ public:
 
     bool operator==(const CheckedArray&) const = default;
 
-private:
+  private:
     static std::size_t Slot(int64_t index) {
         if (index < 1 || index > N) throw RangeError();
         return static_cast<std::size_t>(index - 1);

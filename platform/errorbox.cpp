@@ -7,7 +7,9 @@ namespace skrivolt {
 
 namespace {
 
-void PrintToStderr(const std::string& message) { std::cerr << message << '\n'; }
+void PrintToStderr(const std::string& message) {
+    std::cerr << message << '\n';
+}
 
 ErrorBoxHandler& CurrentHandler() {
     static ErrorBoxHandler handler = PrintToStderr;
@@ -21,6 +23,8 @@ ErrorBoxHandler SetErrorBoxHandler(ErrorBoxHandler handler) {
     return std::exchange(CurrentHandler(), std::move(handler));
 }
 
-void ShowErrorBox(const std::string& message) { CurrentHandler()(message); }
+void ShowErrorBox(const std::string& message) {
+    CurrentHandler()(message);
+}
 
 }  // namespace skrivolt

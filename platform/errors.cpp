@@ -15,14 +15,22 @@ IOError IOError::FromErrno(int err, const std::string& path) {
 
 std::string IOErrorMessage(int code) {
     switch (code) {
-        case 2: return "Datei nicht gefunden";
-        case 3: return "Ungültiger Dateiname";
-        case 4: return "Zu viele geöffnete Dateien";
-        case 5: return "Dateizugriff verweigert";
-        case 100: return "Versuch hinter dem Dateiende zu lesen";
-        case 101: return "Zu wenig Speicherplatz";
-        case 106: return "Ungültige numerische Eingabe";
-        default: return "E/A-Fehler " + std::to_string(code);
+        case 2:
+            return "Datei nicht gefunden";
+        case 3:
+            return "Ungültiger Dateiname";
+        case 4:
+            return "Zu viele geöffnete Dateien";
+        case 5:
+            return "Dateizugriff verweigert";
+        case 100:
+            return "Versuch hinter dem Dateiende zu lesen";
+        case 101:
+            return "Zu wenig Speicherplatz";
+        case 106:
+            return "Ungültige numerische Eingabe";
+        default:
+            return "E/A-Fehler " + std::to_string(code);
     }
 }
 
@@ -35,22 +43,27 @@ static bool FolderPartExists(const std::string& path) {
 
 int IOCodeFromErrno(int err, const std::string& path) {
     switch (err) {
-        case ENOENT: return FolderPartExists(path) ? 2 : 3;
+        case ENOENT:
+            return FolderPartExists(path) ? 2 : 3;
         case ENOTDIR:
         case ENAMETOOLONG:
-        case EINVAL: return 3;
+        case EINVAL:
+            return 3;
         case EMFILE:
-        case ENFILE: return 4;
+        case ENFILE:
+            return 4;
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR: return 5;
+        case EISDIR:
+            return 5;
         case ENOSPC:
 #ifdef EDQUOT
         case EDQUOT:
 #endif
             return 101;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -7,13 +7,13 @@ namespace skrivolt {
 
 // Base of every error the file layer raises; what() is the German message (UTF-8).
 class Error : public std::runtime_error {
-public:
+  public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
 // A failed file operation, carrying the run-time library's error code.
 class IOError : public Error {
-public:
+  public:
     // An error with the run-time library's code and its message.
     explicit IOError(int code);
     // The error for a failed POSIX call on `path`; an errno with no code of its
@@ -22,20 +22,20 @@ public:
 
     int Code() const { return code_; }
 
-private:
+  private:
     IOError(int code, const std::string& message) : Error(message), code_(code) {}
     int code_;
 };
 
 // An array index outside its declared bounds.
 class RangeError : public Error {
-public:
+  public:
     RangeError() : Error("Fehler bei Bereichsprüfung") {}
 };
 
 // A signed 32-bit integer overflow.
 class OverflowError : public Error {
-public:
+  public:
     OverflowError() : Error("Integerüberlauf") {}
 };
 

@@ -8,7 +8,7 @@ namespace skrivolt {
 // key names match case-insensitively, a value is the rest of the line after "="
 // without surrounding blanks, and backslashes are plain characters.
 class IniFile {
-public:
+  public:
     explicit IniFile(std::string path) : path_(std::move(path)) {}
 
     // The value, or `fallback` when the file, the section or the key is missing.
@@ -21,7 +21,7 @@ public:
 
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

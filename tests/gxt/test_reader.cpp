@@ -19,7 +19,7 @@ using test::KeyRecord;
 // Loads bytes from a file into a table that already holds an earlier file, so
 // that leftovers and half-done loads show.
 class ReaderTest : public ::testing::Test {
-protected:
+  protected:
     ReaderTest() : table(std::make_unique<TGXTFile>()), order(std::make_unique<TTextOrder>()) {
         table->Language = 'Z';
         test::FillTable(*table, *order, {"OLD1", "OLD2", "OLD3"}, {"eins", "zwei", "drei"});
@@ -100,7 +100,9 @@ TEST_F(ReaderTest, DecodesUnitsByTheHighByteRule) {
         {{0x41, 0x00, 0x42, 0x21, 0x00, 0x00}, "AB!"},
         // The high byte is a character of its own, never converted.
         {{0x41, 0x83, 0x83, 0x00, 0x00, 0x00}, "A\x83\xC4"},
-        {{0xC4, 0x00, 0x41, 0xFF, 0x00, 0x00}, "\xC4" "A\xFF"},
+        {{0xC4, 0x00, 0x41, 0xFF, 0x00, 0x00},
+         "\xC4"
+         "A\xFF"},
         {{0x00, 0x00}, ""},
         // A zero low byte ends the text whatever the high byte.
         {{0x41, 0x00, 0x00, 0x21}, "A"},
@@ -170,20 +172,26 @@ std::vector<Refusal> Refusals() {
         {"CutInsideTextSize", Truncated(44), kPastEnd},
         {"NoTextUnitAtAll", test::BuildGxt('E', {{0, KeyField("A")}}, {}), kPastEnd},
         {"UnitMissingItsSecondByte", test::BuildGxt('E', {{0, KeyField("A")}}, {0x41}), kPastEnd},
-        {"KeySizeNotMultipleOf12", WithKeySize(13), "Falsches Dateiformat: Größe des Schlüsselteils nicht durch 12 teilbar!"},
+        {"KeySizeNotMultipleOf12", WithKeySize(13),
+         "Falsches Dateiformat: Größe des Schlüsselteils nicht durch 12 teilbar!"},
         {"MoreThan3000Keys", tooMany, "Zu viele Texte in der Datei (mehr als 3000) !"},
         {"NoKeys", test::BuildGxt('E', {}, {0x41, 0, 0, 0}), kNoKey},
         {"NoKeyAtOffsetZero", test::BuildGxt('E', {{2, KeyField("A")}}, {0x41, 0, 0, 0}), kNoKey},
         {"EmptyTextSectionNoKeyAtZero", test::BuildGxt('E', {{2, KeyField("A")}}, {}), kNoKey},
-        {"NegativeKeySize", [] {
+        {"NegativeKeySize",
+         [] {
              Bytes b = WithKeySize(-12);
              b.insert(b.end(), {'T', 'D', 'A', 'T', 0, 0, 0, 0, 0x41, 0, 0, 0});
              return b;
-         }(), kNoKey},
+         }(),
+         kNoKey},
         {"BytesAfterLastTerminator", twoStrayBytes, kNoKey},
         {"OneStrayByte", oneStrayByte, kNoKey},
-        {"StrayByteWhereAKeysTextStarts", test::BuildGxt('E', {{0, KeyField("A")}, {4, KeyField("B")}}, {0x41, 0, 0, 0, 0x42}), kPastEnd},
-        {"TextOffsetOverflows", test::BuildGxt('E', {{0x7FFFFFF0, KeyField("A")}}, {0, 0}), "Integerüberlauf"},
+        {"StrayByteWhereAKeysTextStarts",
+         test::BuildGxt('E', {{0, KeyField("A")}, {4, KeyField("B")}}, {0x41, 0, 0, 0, 0x42}),
+         kPastEnd},
+        {"TextOffsetOverflows", test::BuildGxt('E', {{0x7FFFFFF0, KeyField("A")}}, {0, 0}),
+         "Integerüberlauf"},
     };
 }
 
@@ -240,7 +248,8 @@ TEST_F(ReaderTest, ReportsFailuresOfTheFileSystem) {
         EXPECT_FALSE(ReadGXTFile(path, *table, *order));
         EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: " + c.message});
         // Whatever failed, the file was closed.
-        EXPECT_EQ(os.Count(test::OsCall::Close), os.Count(test::OsCall::Open) - (c.call == test::OsCall::Open ? 1 : 0));
+        EXPECT_EQ(os.Count(test::OsCall::Close),
+                  os.Count(test::OsCall::Open) - (c.call == test::OsCall::Open ? 1 : 0));
         ExpectUnchanged();
     }
 }
@@ -310,7 +319,8 @@ TEST_F(ReaderTest, AKeyWhoseOffsetNamesNoTextStartGetsTheEmptyText) {
     const Bytes units = {0x41, 0, 0x42, 0, 0, 0};
     for (int32_t offset : {2, 1000, -4}) {
         SCOPED_TRACE(offset);
-        ASSERT_TRUE(Load(test::BuildGxt('E', {{offset, KeyField("OLD1")}, {0, KeyField("A")}}, units)));
+        ASSERT_TRUE(
+            Load(test::BuildGxt('E', {{offset, KeyField("OLD1")}, {0, KeyField("A")}}, units)));
         EXPECT_EQ(table->Data[1].Text, "");
         EXPECT_EQ(table->Data[2].Text, "AB");
         EXPECT_EQ(Order(2), (std::vector<int32_t>{2, 0}));

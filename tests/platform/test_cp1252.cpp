@@ -18,10 +18,10 @@ TEST(Cp1252, EveryByteMapsToADistinctCharacterAndBack) {
 
 TEST(Cp1252, KnowsTheCodePageCharacters) {
     const std::pair<uint8_t, char32_t> cases[] = {
-        {0x41, U'A'},     {0x80, U'€'},     {0x8A, U'Š'},     {0x9F, U'Ÿ'},
-        {0xC4, U'Ä'},     {0xDF, U'ß'},     {0xFC, U'ü'},     {0xFF, U'ÿ'},
-        {0x81, 0x0081},   {0x8D, 0x008D},   {0x8F, 0x008F},   {0x90, 0x0090},
-        {0x9D, 0x009D},   {0x93, U'“'},     {0x96, U'–'},     {0xA0, 0x00A0},
+        {0x41, U'A'},   {0x80, U'€'},   {0x8A, U'Š'},   {0x9F, U'Ÿ'},
+        {0xC4, U'Ä'},   {0xDF, U'ß'},   {0xFC, U'ü'},   {0xFF, U'ÿ'},
+        {0x81, 0x0081}, {0x8D, 0x008D}, {0x8F, 0x008F}, {0x90, 0x0090},
+        {0x9D, 0x009D}, {0x93, U'“'},   {0x96, U'–'},   {0xA0, 0x00A0},
     };
     for (auto [byte, ch] : cases) EXPECT_EQ(Cp1252ToUnicode(byte), ch) << int(byte);
 }
@@ -37,7 +37,8 @@ TEST(Cp1252, ConvertsWholeStringsThroughUtf8) {
     for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
     EXPECT_EQ(Cp1252ToUtf8("\x80\xE4"), "€ä");
-    EXPECT_EQ(Utf8ToCp1252("Grüße €"), std::string("Gr\xFC\xDF" "e \x80"));
+    EXPECT_EQ(Utf8ToCp1252("Grüße €"), std::string("Gr\xFC\xDF"
+                                                   "e \x80"));
 }
 
 TEST(Cp1252, ReportsWhereUtf8CannotBeConverted) {

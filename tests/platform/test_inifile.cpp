@@ -23,9 +23,10 @@ std::string ReadText(const std::string& path) {
 TEST(IniFile, ReadsValuesOrTheFallback) {
     TempDir dir;
     const std::string path = dir.File("skrivolt.ini");
-    WriteText(path,
-              "; comment\n[Other]\nGTA2Data=wrong\n[paths]\n  gta2data =  C:\\Games\\GTA2\\data\\  \n"
-              "Empty=\n");
+    WriteText(
+        path,
+        "; comment\n[Other]\nGTA2Data=wrong\n[paths]\n  gta2data =  C:\\Games\\GTA2\\data\\  \n"
+        "Empty=\n");
     IniFile ini(path);
     EXPECT_EQ(ini.ReadString("Paths", "GTA2Data", "C:\\"), "C:\\Games\\GTA2\\data\\");
     EXPECT_EQ(ini.ReadString("Paths", "Empty", "C:\\"), "");
@@ -55,7 +56,8 @@ TEST(IniFile, WritingCreatesMissingKeySectionAndFile) {
     ini.WriteString("Paths", "GTA2Data", "/games/gta2");
     ini.WriteString("Extra", "A", "b");
     EXPECT_EQ(ReadText(path),
-              "[Window]\r\nLeft=3\r\n[Paths]\r\nOther=1\r\nGTA2Data=/games/gta2\r\n\r\n[Extra]\r\nA=b\r\n");
+              "[Window]\r\nLeft=3\r\n[Paths]\r\nOther=1\r\nGTA2Data=/games/"
+              "gta2\r\n\r\n[Extra]\r\nA=b\r\n");
 }
 
 TEST(IniFile, ReportsAFileItCannotWrite) {

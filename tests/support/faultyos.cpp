@@ -8,16 +8,26 @@ namespace skrivolt::test {
 
 const char* OsCallName(OsCall call) {
     switch (call) {
-        case OsCall::Open: return "open";
-        case OsCall::Read: return "read";
-        case OsCall::Write: return "write";
-        case OsCall::Lseek: return "lseek";
-        case OsCall::Fstat: return "fstat";
-        case OsCall::Fchmod: return "fchmod";
-        case OsCall::Fsync: return "fsync";
-        case OsCall::Close: return "close";
-        case OsCall::Rename: return "rename";
-        case OsCall::Unlink: return "unlink";
+        case OsCall::Open:
+            return "open";
+        case OsCall::Read:
+            return "read";
+        case OsCall::Write:
+            return "write";
+        case OsCall::Lseek:
+            return "lseek";
+        case OsCall::Fstat:
+            return "fstat";
+        case OsCall::Fchmod:
+            return "fchmod";
+        case OsCall::Fsync:
+            return "fsync";
+        case OsCall::Close:
+            return "close";
+        case OsCall::Rename:
+            return "rename";
+        case OsCall::Unlink:
+            return "unlink";
     }
     return "?";
 }
@@ -72,7 +82,9 @@ FaultyOs::FaultyOs() {
     os.fchmod = [=, this](int fd, mode_t mode) {
         return guard(OsCall::Fchmod, [&](bool) { return real.fchmod(fd, mode); });
     };
-    os.fsync = [=, this](int fd) { return guard(OsCall::Fsync, [&](bool) { return real.fsync(fd); }); };
+    os.fsync = [=, this](int fd) {
+        return guard(OsCall::Fsync, [&](bool) { return real.fsync(fd); });
+    };
     os.close = [=, this](int fd) {
         // A failed close still releases the descriptor, as POSIX does.
         int err = 0;
@@ -92,11 +104,17 @@ FaultyOs::FaultyOs() {
     };
 }
 
-FaultyOs::~FaultyOs() { Os() = RealOsCalls(); }
+FaultyOs::~FaultyOs() {
+    Os() = RealOsCalls();
+}
 
-void FaultyOs::Fail(OsCall call, int n, int err) { failures_[{call, n}] = err; }
+void FaultyOs::Fail(OsCall call, int n, int err) {
+    failures_[{call, n}] = err;
+}
 
-void FaultyOs::Shorten(OsCall call, int n) { failures_[{call, n}] = 0; }
+void FaultyOs::Shorten(OsCall call, int n) {
+    failures_[{call, n}] = 0;
+}
 
 void FaultyOs::FailAtTotal(int n, int err) {
     totalFailure_ = n;
@@ -112,6 +130,8 @@ ErrorBoxRecorder::ErrorBoxRecorder() {
     SetErrorBoxHandler([this](const std::string& message) { messages_.push_back(message); });
 }
 
-ErrorBoxRecorder::~ErrorBoxRecorder() { SetErrorBoxHandler(nullptr); }
+ErrorBoxRecorder::~ErrorBoxRecorder() {
+    SetErrorBoxHandler(nullptr);
+}
 
 }  // namespace skrivolt::test

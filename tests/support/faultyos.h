@@ -15,7 +15,7 @@ const char* OsCallName(OsCall call);
 // Wraps the real operating-system calls while it lives: counts every call and
 // fails chosen ones. Restores the real calls when destroyed.
 class FaultyOs {
-public:
+  public:
     FaultyOs();
     ~FaultyOs();
     FaultyOs(const FaultyOs&) = delete;
@@ -36,7 +36,7 @@ public:
     // The flags of every open call so far.
     const std::vector<int>& OpenFlags() const { return openFlags_; }
 
-private:
+  private:
     enum class Effect { None, Fail, Shorten };
     Effect Next(OsCall call, int& err);
 
@@ -51,12 +51,12 @@ private:
 
 // Records what the file layer reports through the error box while it lives.
 class ErrorBoxRecorder {
-public:
+  public:
     ErrorBoxRecorder();
     ~ErrorBoxRecorder();
     const std::vector<std::string>& Messages() const { return messages_; }
 
-private:
+  private:
     std::vector<std::string> messages_;
 };
 
