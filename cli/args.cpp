@@ -1,0 +1,64 @@
+#include "cli/args.h"
+
+#include <algorithm>
+
+namespace skrivolt::cli {
+
+namespace {
+
+bool IsHelpOption(const std::string& arg) {
+    return arg == "--help" || arg == "-h";
+}
+
+// A lone "-" is a file name, as most tools treat it.
+bool LooksLikeOption(const std::string& arg) {
+    return arg.size() > 1 && arg[0] == '-';
+}
+
+bool AsksForHelp(std::span<const std::string> args) {
+    auto end = std::find(args.begin(), args.end(), "--");
+    return std::any_of(args.begin(), end, IsHelpOption);
+}
+
+void TakeOutput(const TCommand& command, std::span<const std::string> args, std::size_t& i,
+                TCommandLine& line) {
+    if (!command.TakesOutput) throw UsageError("unbekannte Option „-o“");
+    if (line.Output) throw UsageError("die Option „-o“ ist doppelt angegeben");
+    if (i + 1 >= args.size()) throw UsageError("nach „-o“ fehlt der Dateiname");
+    line.Output = args[++i];
+}
+
+void CheckFileCount(const TCommand& command, const TCommandLine& line) {
+    const auto count = static_cast<int>(line.Files.size());
+    if (count < command.MinFiles) throw UsageError("es fehlt eine Datei");
+    if (command.MaxFiles != kAnyNumber && count > command.MaxFiles) {
+        throw UsageError("zu viele Argumente: „" + line.Files[command.MaxFiles] + "“");
+    }
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::string> args) {
+    TCommandLine line;
+    if (AsksForHelp(args)) {
+        line.Help = true;
+        return line;
+    }
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || !LooksLikeOption(arg)) {
+            line.Files.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-o") {
+            TakeOutput(command, args, i, line);
+        } else {
+            throw UsageError("unbekannte Option „" + arg + "“");
+        }
+    }
+    CheckFileCount(command, line);
+    return line;
+}
+
+}  // namespace skrivolt::cli

@@ -1,0 +1,79 @@
+#include "cli/cli.h"
+
+#include <array>
+#include <ostream>
+#include <span>
+
+#include "cli/args.h"
+#include "cli/command.h"
+
+namespace skrivolt::cli {
+
+namespace {
+
+const std::array<const TCommand*, 4> kCommands = {&kInfoCommand, &kCheckCommand, &kExportCommand,
+                                                  &kImportCommand};
+
+const TCommand* FindCommand(const std::string& name) {
+    for (const TCommand* command : kCommands) {
+        if (command->Name == name) return command;
+    }
+    return nullptr;
+}
+
+void PrintProgramHelp(std::ostream& out) {
+    out << "Aufruf: " << kProgramName << " BEFEHL [OPTIONEN] DATEI...\n"
+        << "\n"
+        << "Prüft, beschreibt, exportiert und importiert GTA2-Textdateien (.gxt).\n"
+        << "\n"
+        << "Befehle:\n";
+    for (const TCommand* command : kCommands) {
+        out << "  " << command->Synopsis << "\n      " << command->Summary << '\n';
+    }
+    out << "\n"
+        << "„" << kProgramName << " BEFEHL --help“ beschreibt einen Befehl.\n"
+        << "Rückgabewerte: 0 Erfolg, 1 Datei abgelehnt oder Fehler gefunden, 2 falscher Aufruf.\n";
+}
+
+void PrintCommandHelp(const TCommand& command, std::ostream& out) {
+    out << "Aufruf: " << kProgramName << ' ' << command.Synopsis << "\n\n" << command.Description;
+}
+
+int UsageFailure(std::ostream& err, const std::string& message, const TCommand* command) {
+    err << kProgramName;
+    if (command) err << ' ' << command->Name;
+    err << ": " << message << '\n';
+    if (command) {
+        err << "Aufruf: " << kProgramName << ' ' << command->Synopsis << '\n'
+            << "„" << kProgramName << ' ' << command->Name << " --help“ zeigt mehr.\n";
+    } else {
+        err << "„" << kProgramName << " --help“ zeigt die Befehle.\n";
+    }
+    return kExitUsage;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return UsageFailure(err, "es fehlt ein Befehl", nullptr);
+    const std::string& name = args.front();
+    if (name == "--help" || name == "-h") {
+        PrintProgramHelp(out);
+        return kExitOk;
+    }
+    const TCommand* command = FindCommand(name);
+    if (!command) return UsageFailure(err, "unbekannter Befehl „" + name + "“", nullptr);
+    TCommandLine line;
+    try {
+        line = ParseCommandLine(*command, std::span(args).subspan(1));
+    } catch (const UsageError& error) {
+        return UsageFailure(err, error.what(), command);
+    }
+    if (line.Help) {
+        PrintCommandHelp(*command, out);
+        return kExitOk;
+    }
+    return command->Run(line, out, err);
+}
+
+}  // namespace skrivolt::cli

@@ -1,0 +1,48 @@
+#include <ostream>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/files.h"
+#include "cli/tablecsv.h"
+
+namespace skrivolt::cli {
+
+namespace {
+
+int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
+    TLoadedGxt loaded;
+    if (!LoadGxt(line.Files.front(), loaded, err)) return kExitRefused;
+    const std::string csv = TableToCsv(*loaded.Table);
+    if (line.Output) return WriteWholeFile(*line.Output, csv, err) ? kExitOk : kExitRefused;
+    out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+    out.flush();
+    if (!out) {
+        err << kProgramName << ": Fehler: Schreibfehler auf der Standardausgabe!\n";
+        return kExitRefused;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+const TCommand kExportCommand = {
+    .Name = "export",
+    .Synopsis = "export DATEI.gxt [-o TABELLE.csv]",
+    .Summary = "gibt Schlüssel und Texte als CSV-Tabelle aus",
+    .Description =
+        "Schreibt die Schlüssel und Texte von DATEI.gxt als CSV (RFC 4180, UTF-8) nach\n"
+        "TABELLE.csv oder, ohne -o, auf die Standardausgabe: die Kopfzeile „key,text“,\n"
+        "dann eine Zeile je Eintrag in der Reihenfolge der Schlüsseltabelle. Felder mit\n"
+        "Komma, Anführungszeichen oder Zeilenumbruch stehen in Anführungszeichen.\n"
+        "Die Texte gehen über die umkehrbare Windows-1252-Tabelle, so dass jedes Byte\n"
+        "1..255 den Weg zurück mit „import“ übersteht.\n"
+        "\n"
+        "Optionen:\n"
+        "  -o TABELLE.csv   schreibt in diese Datei statt auf die Standardausgabe\n",
+    .MinFiles = 1,
+    .MaxFiles = 1,
+    .TakesOutput = true,
+    .Run = RunExport,
+};
+
+}  // namespace skrivolt::cli

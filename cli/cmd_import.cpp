@@ -1,0 +1,64 @@
+#include <ostream>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/files.h"
+#include "cli/tablecsv.h"
+
+namespace skrivolt::cli {
+
+namespace {
+
+std::string Texts(int32_t count) {
+    return std::to_string(count) + (count == 1 ? " Text" : " Texte");
+}
+
+int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
+    const std::string& gxtPath = line.Files[0];
+    const std::string& csvPath = line.Files[1];
+    const std::string& target = line.Output.value_or(gxtPath);
+    TLoadedGxt loaded;
+    if (!LoadGxt(gxtPath, loaded, err)) return kExitRefused;
+    std::string csv;
+    if (!ReadWholeFile(csvPath, csv, err)) return kExitRefused;
+
+    const TImportResult result = ApplyCsv(csv, *loaded.Table);
+    if (!result.Problems.empty()) {
+        for (const TImportProblem& problem : result.Problems) {
+            err << csvPath << ", Zeile " << problem.Line << ": " << problem.Message << '\n';
+        }
+        err << target << ": nichts geschrieben\n";
+        return kExitRefused;
+    }
+    if (!SaveGxt(target, loaded, err)) return kExitRefused;
+    out << target << ": " << Texts(result.RowsApplied) << " aus " << csvPath
+        << " übernommen, davon " << result.TextsChanged << " geändert\n";
+    return kExitOk;
+}
+
+}  // namespace
+
+const TCommand kImportCommand = {
+    .Name = "import",
+    .Synopsis = "import DATEI.gxt TABELLE.csv [-o NEU.gxt]",
+    .Summary = "übernimmt Texte aus einer CSV-Tabelle",
+    .Description =
+        "Setzt den Text jedes Schlüssels, den TABELLE.csv nennt (Kopfzeile „key,text“,\n"
+        "UTF-8), und behält alles andere von DATEI.gxt: Reihenfolge der Schlüssel und der\n"
+        "Texte, Sprachbyte und die Einträge, die die Tabelle nicht nennt. Geschrieben wird\n"
+        "nach NEU.gxt oder, ohne -o, zurück nach DATEI.gxt.\n"
+        "\n"
+        "Jede Zeile wird vorher geprüft. Ein Schlüssel, den die Datei nicht hat, ein\n"
+        "Schlüssel, den die Tabelle öfter nennt als die Datei ihn enthält, fehlerhaftes\n"
+        "CSV oder ein Zeichen, das Windows-1252 nicht darstellen kann, wird mit seiner\n"
+        "Zeile gemeldet; dann wird nichts geschrieben und der Rückgabewert ist 1.\n"
+        "\n"
+        "Optionen:\n"
+        "  -o NEU.gxt   schreibt in diese Datei statt zurück nach DATEI.gxt\n",
+    .MinFiles = 2,
+    .MaxFiles = 2,
+    .TakesOutput = true,
+    .Run = RunImport,
+};
+
+}  // namespace skrivolt::cli

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skrivolt::cli {
+
+// Exit codes of skrivolt-gxt.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitRefused = 1;  // a file was refused or a check found an error
+inline constexpr int kExitUsage = 2;
+
+inline constexpr std::string_view kProgramName = "skrivolt-gxt";
+
+// The arguments of one command after the options were taken out.
+struct TCommandLine {
+    bool Help = false;
+    std::vector<std::string> Files;
+    std::optional<std::string> Output;
+};
+
+// One command of the tool: how it is called, its help, and what runs it.
+struct TCommand {
+    std::string_view Name;
+    // The call after the program name, e.g. "info DATEI.gxt".
+    std::string_view Synopsis;
+    // One line for the program's overview.
+    std::string_view Summary;
+    // The paragraphs that `--help` prints after the synopsis.
+    std::string_view Description;
+    int MinFiles = 1;
+    int MaxFiles = 1;  // kAnyNumber for no limit
+    bool TakesOutput = false;
+    // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
+    int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err) = nullptr;
+};
+
+inline constexpr int kAnyNumber = -1;
+
+extern const TCommand kInfoCommand;
+extern const TCommand kCheckCommand;
+extern const TCommand kExportCommand;
+extern const TCommand kImportCommand;
+
+}  // namespace skrivolt::cli

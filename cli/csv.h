@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace skrivolt::cli {
+
+// CSV as RFC 4180 describes it: records end in CRLF, a field that holds a
+// comma, a quote or a line break is enclosed in quotes, and a quote inside such
+// a field is doubled. Fields are byte strings; the tool fills them with UTF-8.
+
+// Appends one record, its fields quoted where needed, ended by CRLF.
+void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields);
+
+// One field as it stands in a record.
+std::string CsvField(std::string_view value);
+
+struct TCsvRecord {
+    int Line = 0;  // the line the record starts on, from 1
+    std::vector<std::string> Fields;
+};
+
+struct TCsvError {
+    int Line = 0;
+    std::string Message;  // German
+};
+
+struct TCsvParseResult {
+    std::vector<TCsvRecord> Records;
+    std::optional<TCsvError>
+        Error;  // set when the text is no valid CSV; Records are then incomplete
+};
+
+// Reads CSV text. Records may end in CRLF, LF or CR; line breaks inside quoted
+// fields are kept as they stand. A leading UTF-8 byte-order mark and empty lines
+// are skipped, since spreadsheets write them and they can hold no record.
+TCsvParseResult ParseCsv(std::string_view text);
+
+}  // namespace skrivolt::cli

@@ -1,0 +1,74 @@
+#include "cli/files.h"
+
+#include <ostream>
+
+#include "gxt/writer.h"
+#include "platform/bytefile.h"
+#include "platform/errors.h"
+
+namespace skrivolt::cli {
+
+namespace {
+
+constexpr std::size_t kBlockSize = 4096;
+
+void PrintFileError(std::ostream& err, const std::string& path, const std::exception& error) {
+    err << path << ": Fehler: " << error.what() << '\n';
+}
+
+}  // namespace
+
+TErrorBoxToStream::TErrorBoxToStream(std::ostream& err, std::string path)
+    : previous_(SetErrorBoxHandler([&err, path = std::move(path)](const std::string& message) {
+          err << path << ": " << message << '\n';
+      })) {}
+
+TErrorBoxToStream::~TErrorBoxToStream() {
+    SetErrorBoxHandler(std::move(previous_));
+}
+
+bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
+    TErrorBoxToStream errorBox(err, path);
+    return ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+}
+
+bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err) {
+    TErrorBoxToStream errorBox(err, path);
+    return WriteGXTFile(path, *loaded.Table, *loaded.Order);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err) {
+    try {
+        ByteFile file;
+        file.OpenRead(path);
+        content.clear();
+        char block[kBlockSize];
+        while (std::size_t count = file.BlockRead(block, sizeof block))
+            content.append(block, count);
+        file.Close();
+        return true;
+    } catch (const Error& error) {
+        PrintFileError(err, path, error);
+        return false;
+    }
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view content, std::ostream& err) {
+    try {
+        ReplacementFile output(path);
+        // Block by block like the GXT writer; a block the system takes only in part is a failure.
+        for (std::size_t start = 0; start < content.size(); start += kBlockSize) {
+            std::string_view block = content.substr(start, kBlockSize);
+            if (output.File().BlockWrite(block.data(), block.size()) != block.size()) {
+                throw Error("Schreibfehler!");
+            }
+        }
+        output.Commit();
+        return true;
+    } catch (const Error& error) {
+        PrintFileError(err, path, error);
+        return false;
+    }
+}
+
+}  // namespace skrivolt::cli

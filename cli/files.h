@@ -1,0 +1,50 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/gxtdata.h"
+#include "gxt/reader.h"
+#include "platform/errorbox.h"
+
+namespace skrivolt::cli {
+
+// While it lives, the file layer's error box prints to `err`, each message
+// behind the path it concerns ("<path>: Fehler: ..."). Restores the previous
+// handler when destroyed.
+class TErrorBoxToStream {
+  public:
+    TErrorBoxToStream(std::ostream& err, std::string path);
+    ~TErrorBoxToStream();
+    TErrorBoxToStream(const TErrorBoxToStream&) = delete;
+    TErrorBoxToStream& operator=(const TErrorBoxToStream&) = delete;
+
+  private:
+    ErrorBoxHandler previous_;
+};
+
+// A loaded GXT file. The table is large, so it lives on the heap.
+struct TLoadedGxt {
+    std::unique_ptr<TGXTFile> Table = std::make_unique<TGXTFile>();
+    std::unique_ptr<TTextOrder> Order = std::make_unique<TTextOrder>();
+    TReadDetails Details;
+};
+
+// Loads `path` with ReadGXTFile; its message on failure goes to `err`.
+bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err);
+
+// Writes `loaded` with WriteGXTFile, its texts in the loaded order; its message
+// on failure goes to `err`.
+bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err);
+
+// Reads a whole file into `content`; a failure is printed to `err` in the file
+// layer's form and gives false.
+bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err);
+
+// Replaces `path` with `content` through a temporary file, so a failure leaves
+// an existing file as it was; a failure is printed to `err` and gives false.
+bool WriteWholeFile(const std::string& path, std::string_view content, std::ostream& err);
+
+}  // namespace skrivolt::cli

@@ -1,0 +1,159 @@
+#include "cli/tablecsv.h"
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "cli/csv.h"
+#include "platform/cp1252.h"
+
+namespace skrivolt::cli {
+
+namespace {
+
+const std::vector<std::string> kHeader = {"key", "text"};
+
+std::string Quoted(std::string_view utf8) {
+    return "„" + std::string(utf8) + "“";
+}
+
+// The character that starts at `offset`, when the bytes there are well-formed UTF-8.
+std::optional<char32_t> CharacterAt(std::string_view utf8, std::size_t offset) {
+    const auto lead = static_cast<unsigned char>(utf8[offset]);
+    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+    if (extra < 0 || lead > 0xF4 || offset + extra >= utf8.size()) return std::nullopt;
+    char32_t ch = lead & (0x7F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+        const auto next = static_cast<unsigned char>(utf8[offset + i]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        ch = (ch << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+    if (ch < kSmallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return ch;
+}
+
+std::string DescribeUnconvertible(std::string_view utf8, std::size_t offset) {
+    std::optional<char32_t> ch = CharacterAt(utf8, offset);
+    if (!ch) return "kein gültiges UTF-8";
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*ch));
+    std::size_t length = 1;
+    while (offset + length < utf8.size() && (utf8[offset + length] & 0xC0) == 0x80) ++length;
+    return "das Zeichen " + Quoted(utf8.substr(offset, length)) + " (" + code +
+           ") gibt es in Windows-1252 nicht";
+}
+
+// The entries of each key, in entry order.
+std::map<std::string, std::vector<int32_t>> EntriesByKey(const TGXTFile& table) {
+    std::map<std::string, std::vector<int32_t>> entries;
+    for (int32_t n = 1; n <= table.Count; ++n) entries[table.Data[n].Key.str()].push_back(n);
+    return entries;
+}
+
+// Checks the rows and matches them to entries, without touching the table.
+class TRowMatcher {
+  public:
+    explicit TRowMatcher(const TGXTFile& table) : entries_(EntriesByKey(table)) {}
+
+    void Take(const TCsvRecord& row) {
+        if (row.Fields.size() != 2) {
+            Report(row.Line, std::to_string(row.Fields.size()) + " Felder statt 2");
+            return;
+        }
+        const std::string& keyUtf8 = row.Fields[0];
+        std::optional<std::string> key = Convert(row.Line, keyUtf8, "im Schlüssel");
+        std::optional<std::string> text = ConvertText(row.Line, row.Fields[1]);
+        std::optional<int32_t> entry = key ? Match(row.Line, *key, keyUtf8) : std::nullopt;
+        if (entry && text) assignments_.emplace_back(*entry, *text);
+    }
+
+    std::vector<TImportProblem>& Problems() { return problems_; }
+    const std::vector<std::pair<int32_t, std::string>>& Assignments() const { return assignments_; }
+
+  private:
+    void Report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
+
+    std::optional<std::string> Convert(int line, const std::string& utf8, std::string_view where) {
+        std::size_t badOffset = 0;
+        std::optional<std::string> bytes = Utf8ToCp1252(utf8, &badOffset);
+        if (!bytes)
+            Report(line, std::string(where) + ": " + DescribeUnconvertible(utf8, badOffset));
+        return bytes;
+    }
+
+    std::optional<std::string> ConvertText(int line, const std::string& utf8) {
+        std::optional<std::string> text = Convert(line, utf8, "im Text");
+        if (text && text->find('\0') != std::string::npos) {
+            Report(line, "im Text steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann");
+            return std::nullopt;
+        }
+        return text;
+    }
+
+    std::optional<int32_t> Match(int line, const std::string& key, const std::string& keyUtf8) {
+        auto found = entries_.find(key);
+        if (found == entries_.end()) {
+            Report(line, "den Schlüssel " + Quoted(keyUtf8) + " gibt es in der Datei nicht");
+            return std::nullopt;
+        }
+        auto& [used, firstLine] = uses_[key];
+        if (used == 0) firstLine = line;
+        if (used == found->second.size()) {
+            Report(line, "der Schlüssel " + Quoted(keyUtf8) +
+                             " steht mehrfach in der Tabelle (zuerst in Zeile " +
+                             std::to_string(firstLine) + ")");
+            return std::nullopt;
+        }
+        return found->second[used++];
+    }
+
+    std::map<std::string, std::vector<int32_t>> entries_;
+    std::map<std::string, std::pair<std::size_t, int>> uses_;  // rows so far, line of the first
+    std::vector<TImportProblem> problems_;
+    std::vector<std::pair<int32_t, std::string>> assignments_;
+};
+
+}  // namespace
+
+std::string TableToCsv(const TGXTFile& table) {
+    std::string csv;
+    AppendCsvRecord(csv, kHeader);
+    for (int32_t n = 1; n <= table.Count; ++n) {
+        AppendCsvRecord(csv,
+                        {Cp1252ToUtf8(table.Data[n].Key.str()), Cp1252ToUtf8(table.Data[n].Text)});
+    }
+    return csv;
+}
+
+TImportResult ApplyCsv(std::string_view csv, TGXTFile& table) {
+    TImportResult result;
+    TCsvParseResult parsed = ParseCsv(csv);
+    if (parsed.Error) {
+        result.Problems.push_back({parsed.Error->Line, parsed.Error->Message});
+        return result;
+    }
+    if (parsed.Records.empty() || parsed.Records.front().Fields != kHeader) {
+        const int line = parsed.Records.empty() ? 1 : parsed.Records.front().Line;
+        result.Problems.push_back({line, "die Kopfzeile muss „key,text“ lauten"});
+        return result;
+    }
+    TRowMatcher matcher(table);
+    for (std::size_t i = 1; i < parsed.Records.size(); ++i) matcher.Take(parsed.Records[i]);
+    if (!matcher.Problems().empty()) {
+        result.Problems = std::move(matcher.Problems());
+        return result;
+    }
+    for (const auto& [entry, text] : matcher.Assignments()) {
+        std::string& current = table.Data[entry].Text;
+        if (current != text) ++result.TextsChanged;
+        current = text;
+        ++result.RowsApplied;
+    }
+    return result;
+}
+
+}  // namespace skrivolt::cli
