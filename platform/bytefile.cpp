@@ -132,7 +132,20 @@ ReplacementFile::ReplacementFile(const std::string& target) : target_(ResolveSym
             throw IOError::FromErrno(err == EEXIST ? EACCES : err, target_);
         }
     }
-    if (exists) file_.SetMode(mode);
+    if (!exists) return;
+    try {
+        file_.SetMode(mode);
+    } catch (...) {
+        // A throwing constructor runs no destructor: clean up here.
+        Discard();
+        throw;
+    }
+}
+
+void ReplacementFile::Discard() noexcept {
+    file_.CloseQuietly();
+    if (!tempPath_.empty()) Os().unlink(tempPath_.c_str());
+    tempPath_.clear();
 }
 
 void ReplacementFile::CheckTargetWritable(unsigned& mode, bool& exists) {
@@ -160,8 +173,7 @@ void ReplacementFile::Commit() {
 }
 
 ReplacementFile::~ReplacementFile() {
-    file_.CloseQuietly();
-    if (!committed_ && !tempPath_.empty()) Os().unlink(tempPath_.c_str());
+    if (!committed_) Discard();
 }
 
 }  // namespace skrivolt

@@ -71,6 +71,8 @@ class ReplacementFile {
 
   private:
     void CheckTargetWritable(unsigned& mode, bool& exists);
+    // Closes and removes the temporary file.
+    void Discard() noexcept;
 
     std::string target_;
     std::string tempPath_;
