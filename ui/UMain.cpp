@@ -1,0 +1,335 @@
+#include "ui/UMain.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QItemSelection>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <array>
+#include <limits>
+
+#include "core/gxtdata.h"
+#include "gxt/reader.h"
+#include "gxt/writer.h"
+#include "platform/errorbox.h"
+#include "platform/errors.h"
+#include "ui/UInfo.h"
+#include "ui/appearance.h"
+#include "ui/bytestrings.h"
+#include "ui/dialogs.h"
+#include "ui/guard.h"
+#include "ui/gxtlistview.h"
+#include "ui/languages.h"
+#include "ui/settings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+TFMain* FMain = nullptr;
+
+namespace {
+
+const QString kCaption = u"Skrivolt v1.4"_s;
+const QString kCaptionBeforePath = u"Skrivolt v1.4 - "_s;
+
+// The client size that gives the designed outer size of 640 x 460.
+constexpr int kClientWidth = 632;
+constexpr int kClientHeight = 433;
+constexpr int kTopHeight = 97;
+constexpr int kBottomHeight = 35;
+constexpr int kEdTextLeft = 88;
+constexpr int kEdTextRightGap = 8;
+
+QFrame* NewPanel(QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return panel;
+}
+
+// A label that sizes itself to its text, as the form's labels do.
+QLabel* NewLabel(QWidget* parent, int left, int top, const QString& text) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* NewButton(QWidget* parent, const QRect& geometry, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void SetLabelText(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
+}  // namespace
+
+TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
+    : QWidget(parent), dialogs_(dialogs), options_(std::move(options)) {
+    setWindowTitle(u"Skrivolt"_s);
+    setWindowIcon(ProgramIcon());
+    setFont(FormFont());
+    setAutoFillBackground(true);
+
+    PaTop = NewPanel(this);
+    BuildTopPanel();
+    LvGXT = new TGXTListView(this);
+    PaBottom = NewPanel(this);
+    BuildBottomPanel();
+    SetTabOrder();
+    ConnectEvents();
+
+    resize(kClientWidth, kClientHeight);
+    CentreOnScreen();
+    EdGTADir->setFocus();
+    Guard(&TFMain::FormCreate);
+}
+
+void TFMain::BuildTopPanel() {
+    LbGTADirCaption = NewLabel(PaTop, 16, 20, u"GTA2-Data-Verzeichnis:"_s);
+    EdGTADir = new QLineEdit(DefaultDataDirectory(), PaTop);
+    EdGTADir->setGeometry(136, 16, 289, 21);
+    BtLoad = NewButton(PaTop, {16, 48, 97, 25}, u"Laden..."_s);
+    BtSave = NewButton(PaTop, {120, 48, 89, 25}, u"Speichern"_s);
+    BtSave->setEnabled(false);
+    BtSaveAs = NewButton(PaTop, {216, 48, 121, 25}, u"Speichern unter..."_s);
+    BtSaveAs->setEnabled(false);
+    BtExit = NewButton(PaTop, {344, 48, 81, 25}, u"Beenden"_s);
+    Label1 = NewLabel(PaTop, 432, 24, u"Datei laden:"_s);
+    CbLanguage = new QComboBox(PaTop);
+    CbLanguage->setEditable(false);
+    CbLanguage->addItems(LanguageItems());
+    CbLanguage->setCurrentIndex(-1);
+    CbLanguage->setGeometry(496, 16, 121, 21);
+    BtInfo = NewButton(PaTop, {432, 48, 81, 25}, u"Info"_s);
+    LbItemsCount = NewLabel(PaTop, 16, 80, QString());
+    LbItemsCount->hide();
+}
+
+void TFMain::BuildBottomPanel() {
+    LbKeyName = NewLabel(PaBottom, 8, 12, QString());
+    LbKeyName->setFont(FormFont(11, true));
+    EdText = new QLineEdit(PaBottom);
+    // A selected text must reach the edit field whole, however long it is.
+    EdText->setMaxLength(std::numeric_limits<int>::max());
+    EdText->setGeometry(kEdTextLeft, 8, 536, 21);
+}
+
+void TFMain::SetTabOrder() {
+    const std::array<QWidget*, 9> order = {EdGTADir,   BtLoad, BtSave, BtSaveAs, BtExit,
+                                           CbLanguage, BtInfo, LvGXT,  EdText};
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TFMain::ConnectEvents() {
+    connect(BtLoad, &QPushButton::clicked, this, [this] { Guard(&TFMain::BtLoadClick); });
+    connect(BtSave, &QPushButton::clicked, this, [this] { Guard(&TFMain::BtSaveClick); });
+    connect(BtSaveAs, &QPushButton::clicked, this, [this] { Guard(&TFMain::BtSaveAsClick); });
+    connect(BtExit, &QPushButton::clicked, this, [this] { Guard(&TFMain::BtExitClick); });
+    connect(BtInfo, &QPushButton::clicked, this, [this] { Guard(&TFMain::BtInfoClick); });
+    // Only the user's choice loads a file, not a change of the index by the program.
+    connect(CbLanguage, &QComboBox::activated, this, [this] { Guard(&TFMain::CbLanguageChange); });
+    connect(EdText, &QLineEdit::textChanged, this, [this] { Guard(&TFMain::EdTextChange); });
+    connect(LvGXT->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TFMain::OnSelectionChanged);
+    // Rows are only ever built whole, so every change after that is an edit.
+    connect(LvGXT, &QTreeWidget::itemChanged, this, [this] { unsavedEdits_ = true; });
+}
+
+void TFMain::CentreOnScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TFMain::Guard(void (TFMain::*handler)()) {
+    Guard([this, handler] { (this->*handler)(); });
+}
+
+void TFMain::Guard(const std::function<void()>& handler) {
+    RunGuarded(dialogs_, this, handler);
+}
+
+void TFMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // The panels are docked to the top and the bottom, the list fills the rest.
+    const int w = width();
+    const int h = height();
+    PaTop->setGeometry(0, 0, w, kTopHeight);
+    PaBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
+    LvGXT->setGeometry(0, kTopHeight, w, std::max(0, h - kTopHeight - kBottomHeight));
+    EdText->resize(std::max(0, w - kEdTextLeft - kEdTextRightGap), EdText->height());
+}
+
+void TFMain::closeEvent(QCloseEvent* event) {
+    Guard([this, event] { FormClose(*event); });
+}
+
+void TFMain::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    Guard([&] {
+        // Rows that lost the selection first, as the list view reports them.
+        for (const auto& [ranges, gained] : {std::pair{&deselected, false}, {&selected, true}}) {
+            for (const QItemSelectionRange& range : *ranges) {
+                for (int row = range.top(); row <= range.bottom(); ++row) {
+                    if (QTreeWidgetItem* item = LvGXT->topLevelItem(row)) {
+                        LvGXTSelectItem(item, gained);
+                    }
+                }
+            }
+        }
+    });
+}
+
+void TFMain::FormCreate() {
+    EdGTADir->setText(ReadDataDirectory(options_.settingsPath));
+    setWindowTitle(kCaption);
+    if (!options_.arguments.empty()) LoadGXTFile(options_.arguments.front());
+}
+
+void TFMain::BtLoadClick() {
+    const std::optional<QString> chosen = dialogs_.RunOpenDialog(this, EdGTADir->text());
+    if (!chosen || !ConfirmDiscardEdits()) return;
+    LoadGXTFile(NativeFromPath(*chosen));
+}
+
+void TFMain::CbLanguageChange() {
+    const std::optional<QString> languageFile =
+        LanguageFilePath(EdGTADir->text(), CbLanguage->currentIndex());
+    if (!languageFile) return;
+    const QString& path = *languageFile;
+    if (!QFileInfo(path).isFile()) {
+        ShowErrorBox(Utf8FromMessage(u"Fehler: Datei existiert nicht: "_s + path));
+        return;
+    }
+    if (!ConfirmDiscardEdits()) return;
+
+    CbLanguage->setEnabled(false);
+    const auto enableAgain = qScopeGuard([this] { CbLanguage->setEnabled(true); });
+    QCoreApplication::processEvents();
+    LoadGXTFile(NativeFromPath(path));
+}
+
+bool TFMain::LoadGXTFile(const std::string& path) {
+    // A failed load has left the table as it was, so the window stays as it is.
+    if (!ReadGXTFile(path, GXTFile)) return false;
+    GXTFileName = path;
+    setWindowTitle(kCaptionBeforePath + PathFromNative(GXTFileName));
+    BtSave->setEnabled(true);
+    BtSaveAs->setEnabled(true);
+    ShowGXTData();
+    return true;
+}
+
+void TFMain::ShowGXTData() {
+    LvGXT->clear();
+    selectedRow_ = nullptr;
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(GXTFile.Count);
+    for (int32_t n = 1; n <= GXTFile.Count; ++n) {
+        const TGXTDataEntry& entry = GXTFile.Data[n];
+        rows.append(
+            TGXTListView::NewRow(TextFromCp1252(entry.Key.str()), TextFromCp1252(entry.Text)));
+    }
+    LvGXT->addTopLevelItems(rows);
+    unsavedEdits_ = false;
+    SetLabelText(LbItemsCount, QString::number(GXTFile.Count) + u" Schlüssel insgesamt"_s);
+    LbItemsCount->show();
+}
+
+void TFMain::LvGXTSelectItem(QTreeWidgetItem* row, bool selected) {
+    // The list has already moved the selection on; EdTextChange must see the
+    // rows gain and lose it in the order they are reported.
+    if (selected) {
+        selectedRow_ = row;
+    } else if (selectedRow_ == row) {
+        selectedRow_ = nullptr;
+    }
+    EdText->setText(row->text(1));
+    SetLabelText(LbKeyName, row->text(0));
+}
+
+void TFMain::EdTextChange() {
+    if (!selectedRow_) return;
+    selectedRow_->setText(1, EdText->text());
+}
+
+void TFMain::UpdateGXTArray() {
+    for (int32_t n = 1; n <= GXTFile.Count; ++n) {
+        const QTreeWidgetItem* row = LvGXT->topLevelItem(n - 1);
+        if (!row) throw RangeError();
+        TGXTDataEntry& entry = GXTFile.Data[n];
+        entry.Key = TKeyName(Cp1252FromText(row->text(0)));
+        entry.Text = Cp1252FromText(row->text(1));
+    }
+}
+
+bool TFMain::SaveCurrentFile() {
+    UpdateGXTArray();
+    if (!WriteGXTFile(GXTFileName, GXTFile)) return false;
+    unsavedEdits_ = false;
+    return true;
+}
+
+void TFMain::BtSaveClick() {
+    SaveCurrentFile();
+}
+
+void TFMain::BtSaveAsClick() {
+    const std::optional<QString> chosen = dialogs_.RunSaveDialog(this, EdGTADir->text());
+    if (!chosen) return;
+    UpdateGXTArray();
+    // A copy: the current file, and whether it has unsaved edits, stay as they are.
+    WriteGXTFile(NativeFromPath(*chosen), GXTFile);
+}
+
+bool TFMain::ConfirmDiscardEdits() {
+    if (!unsavedEdits_) return true;
+    const QString question = u"Die Änderungen an "_s + PathFromNative(GXTFileName) +
+                             u" wurden nicht gespeichert. Jetzt speichern?"_s;
+    switch (dialogs_.AskToSave(this, question)) {
+        case TSaveAnswer::Save:
+            return SaveCurrentFile();
+        case TSaveAnswer::Discard:
+            return true;
+        case TSaveAnswer::Cancel:
+            return false;
+    }
+    return false;
+}
+
+void TFMain::BtInfoClick() {
+    TFInfo info(this);
+    FInfo = &info;
+    const auto forget = qScopeGuard([] { FInfo = nullptr; });
+    dialogs_.ShowModal(info);
+}
+
+void TFMain::BtExitClick() {
+    close();
+}
+
+void TFMain::FormClose(QCloseEvent& event) {
+    // Kept open until the edits are settled; once they are, a settings file
+    // that can't be written is reported but does not hold the window.
+    event.ignore();
+    if (!ConfirmDiscardEdits()) return;
+    event.accept();
+    WriteDataDirectory(options_.settingsPath, EdGTADir->text());
+}
+
+}  // namespace skrivolt

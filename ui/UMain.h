@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QCloseEvent;
+class QComboBox;
+class QFrame;
+class QItemSelection;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+
+namespace skrivolt {
+
+class TDialogs;
+class TGXTListView;
+
+// What the main window starts from.
+struct TStartOptions {
+    // The settings file that remembers the data directory.
+    QString settingsPath;
+    // The command-line arguments after the program's name, as bytes.
+    std::vector<std::string> arguments;
+};
+
+// The main window: the data directory, the ways to open a file, the list of
+// keys and texts, the text of the selected key, and the ways to save. The table
+// itself is GXTFile, the current file GXTFileName; between a load and a save
+// the list is the copy the user edits.
+class TFMain : public QWidget {
+    Q_OBJECT
+  public:
+    // Builds the form and runs FormCreate. `dialogs` must outlive the window.
+    TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent = nullptr);
+
+    QFrame* PaTop;
+    QLineEdit* EdGTADir;
+    QPushButton* BtLoad;
+    QPushButton* BtSave;
+    QPushButton* BtSaveAs;
+    QPushButton* BtExit;
+    QLabel* LbGTADirCaption;
+    TGXTListView* LvGXT;
+    QFrame* PaBottom;
+    QLineEdit* EdText;
+    QComboBox* CbLanguage;
+    QLabel* LbItemsCount;
+    QLabel* LbKeyName;
+    QPushButton* BtInfo;
+    QLabel* Label1;
+
+    // The event handlers; the form's signals reach them through RunGuarded.
+    void BtExitClick();
+    void BtLoadClick();
+    // Rebuilds the list from the table and shows the number of keys.
+    void ShowGXTData();
+    void FormCreate();
+    void BtSaveClick();
+    void BtSaveAsClick();
+    // `row` gained (`selected`) or lost the selection.
+    void LvGXTSelectItem(QTreeWidgetItem* row, bool selected);
+    void EdTextChange();
+    // Copies every row back into the table; key names keep their first 8 characters.
+    void UpdateGXTArray();
+    void BtInfoClick();
+    // Asks about unsaved edits (and may keep the window open), then remembers
+    // the data directory.
+    void FormClose(QCloseEvent& event);
+    void CbLanguageChange();
+
+    // Whether a text or key name in the list changed since the last load or "Speichern".
+    bool HasUnsavedEdits() const { return unsavedEdits_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void BuildTopPanel();
+    void BuildBottomPanel();
+    void SetTabOrder();
+    void ConnectEvents();
+    void CentreOnScreen();
+    // Runs `handler` so that no exception reaches Qt.
+    void Guard(void (TFMain::*handler)());
+    void Guard(const std::function<void()>& handler);
+
+    // Loads `path`; only when that worked it becomes the current file.
+    bool LoadGXTFile(const std::string& path);
+    // True when there are no unsaved edits, or the user let them be saved or dropped.
+    bool ConfirmDiscardEdits();
+    // "Speichern": the list into the table, the table over the current file.
+    bool SaveCurrentFile();
+    void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+
+    TDialogs& dialogs_;
+    TStartOptions options_;
+    // The row that holds the selection, as the selection events have told it so far.
+    QTreeWidgetItem* selectedRow_ = nullptr;
+    bool unsavedEdits_ = false;
+};
+
+// The program's main window.
+extern TFMain* FMain;
+
+}  // namespace skrivolt

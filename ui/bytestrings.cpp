@@ -1,0 +1,47 @@
+#include "ui/bytestrings.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include "platform/cp1252.h"
+
+namespace skrivolt {
+
+QString TextFromCp1252(std::string_view bytes) {
+    QString text;
+    text.reserve(static_cast<qsizetype>(bytes.size()));
+    for (char byte : bytes) {
+        // Every Windows-1252 character lies in the Basic Multilingual Plane.
+        text.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<uint8_t>(byte)))));
+    }
+    return text;
+}
+
+std::string Cp1252FromText(const QString& text) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (char32_t ch : text.toUcs4()) {
+        std::optional<uint8_t> byte = UnicodeToCp1252(ch);
+        bytes.push_back(byte && *byte != 0 ? static_cast<char>(*byte) : '?');
+    }
+    return bytes;
+}
+
+QString PathFromNative(const std::string& path) {
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string NativeFromPath(const QString& path) {
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QString MessageFromUtf8(std::string_view message) {
+    return QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+}
+
+std::string Utf8FromMessage(const QString& message) {
+    return message.toStdString();
+}
+
+}  // namespace skrivolt

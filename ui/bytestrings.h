@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace skrivolt {
+
+// The one place where the byte strings of the lower layers meet QString.
+
+// Windows-1252 bytes of a text or key name -> Unicode, one character per byte.
+QString TextFromCp1252(std::string_view bytes);
+
+// Unicode -> Windows-1252, one byte per character. A character the code page
+// cannot hold, and U+0000, which a text may not contain, become "?".
+std::string Cp1252FromText(const QString& text);
+
+// A path in the platform's file-name encoding -> QString, and back.
+QString PathFromNative(const std::string& path);
+std::string NativeFromPath(const QString& path);
+
+// A message of the lower layers (UTF-8) -> QString, and back.
+QString MessageFromUtf8(std::string_view message);
+std::string Utf8FromMessage(const QString& message);
+
+}  // namespace skrivolt

@@ -1,0 +1,129 @@
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/errorbox.h"
+#include "ui/bytestrings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+namespace {
+
+const QString kApplicationTitle = u"Skrivolt"_s;
+
+void SetUpGXTDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setDefaultSuffix(u"gxt"_s);
+    // Qt's pattern for every file is "*"; "*.*" would skip names without a dot.
+    dialog.setNameFilters({u"GTA2-GXT-Dateien (*.gxt)"_s, u"Alle Dateien (*)"_s});
+    dialog.selectNameFilter(dialog.nameFilters().constFirst());
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setSizeGripEnabled(true);
+    dialog.setDirectory(initialDir);
+}
+
+std::unique_ptr<QMessageBox> NewCriticalBox(QWidget* parent, const QString& title,
+                                            const QString& message) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, message,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* ok = box->addButton(u"OK"_s, QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    return box;
+}
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+void SetUpOpenDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    SetUpGXTDialog(dialog, initialDir);
+}
+
+void SetUpSaveDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    SetUpGXTDialog(dialog, initialDir);
+}
+
+std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& message) {
+    return NewCriticalBox(parent, u"Fehler"_s, message);
+}
+
+std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& message) {
+    return NewCriticalBox(parent, kApplicationTitle, message);
+}
+
+std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, kApplicationTitle, message,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* yes = box->addButton(u"Ja"_s, QMessageBox::YesRole);
+    box->addButton(u"Nein"_s, QMessageBox::NoRole);
+    QPushButton* cancel = box->addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box->setDefaultButton(yes);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+TSaveAnswer SaveAnswerOf(const QMessageBox& question) {
+    switch (question.buttonRole(question.clickedButton())) {
+        case QMessageBox::YesRole:
+            return TSaveAnswer::Save;
+        case QMessageBox::NoRole:
+            return TSaveAnswer::Discard;
+        default:
+            return TSaveAnswer::Cancel;
+    }
+}
+
+std::optional<QString> TQtDialogs::RunOpenDialog(QWidget* parent, const QString& initialDir) {
+    QFileDialog dialog(parent);
+    SetUpOpenDialog(dialog, initialDir);
+    return RunFileDialog(dialog);
+}
+
+std::optional<QString> TQtDialogs::RunSaveDialog(QWidget* parent, const QString& initialDir) {
+    QFileDialog dialog(parent);
+    SetUpSaveDialog(dialog, initialDir);
+    return RunFileDialog(dialog);
+}
+
+void TQtDialogs::ShowErrorBox(QWidget* parent, const QString& message) {
+    NewErrorBox(parent, message)->exec();
+}
+
+void TQtDialogs::ShowErrorReport(QWidget* parent, const QString& message) {
+    NewErrorReport(parent, message)->exec();
+}
+
+TSaveAnswer TQtDialogs::AskToSave(QWidget* parent, const QString& message) {
+    const std::unique_ptr<QMessageBox> question = NewSaveQuestion(parent, message);
+    question->exec();
+    return SaveAnswerOf(*question);
+}
+
+void TQtDialogs::ShowModal(QDialog& dialog) {
+    dialog.exec();
+}
+
+void RouteErrorBoxTo(TDialogs& dialogs) {
+    SetErrorBoxHandler([&dialogs](const std::string& message) {
+        dialogs.ShowErrorBox(QApplication::activeWindow(), MessageFromUtf8(message));
+    });
+}
+
+}  // namespace skrivolt

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QFileDialog;
+class QMessageBox;
+class QWidget;
+
+namespace skrivolt {
+
+// The answers to the question about unsaved edits.
+enum class TSaveAnswer { Save, Discard, Cancel };
+
+// Every modal dialog the editor runs. The program uses TQtDialogs; window tests
+// put a scripted replacement in its place, so no test waits on a dialog.
+class TDialogs {
+  public:
+    virtual ~TDialogs() = default;
+
+    // The open-file dialog: the chosen file's full path, or nothing when cancelled.
+    virtual std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) = 0;
+    // The save-file dialog: the chosen path, or nothing when cancelled.
+    virtual std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) = 0;
+    // The error box through which failures are reported.
+    virtual void ShowErrorBox(QWidget* parent, const QString& message) = 0;
+    // The default report for an error that escaped an event handler.
+    virtual void ShowErrorReport(QWidget* parent, const QString& message) = 0;
+    // Asks whether unsaved edits are to be saved first.
+    virtual TSaveAnswer AskToSave(QWidget* parent, const QString& message) = 0;
+    // Shows `dialog` modally and returns when it has closed.
+    virtual void ShowModal(QDialog& dialog) = 0;
+};
+
+// The real dialogs.
+class TQtDialogs : public TDialogs {
+  public:
+    std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) override;
+    void ShowErrorBox(QWidget* parent, const QString& message) override;
+    void ShowErrorReport(QWidget* parent, const QString& message) override;
+    TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
+    void ShowModal(QDialog& dialog) override;
+};
+
+// The configured dialogs and boxes, apart from running them.
+void SetUpOpenDialog(QFileDialog& dialog, const QString& initialDir);
+void SetUpSaveDialog(QFileDialog& dialog, const QString& initialDir);
+// Error icon, title "Fehler", one "OK" button.
+std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& message);
+// Error icon, the application title "Skrivolt", one "OK" button.
+std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& message);
+// Title "Skrivolt", buttons "Ja", "Nein" and "Abbrechen".
+std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message);
+// The answer that the clicked button of a NewSaveQuestion box stands for.
+TSaveAnswer SaveAnswerOf(const QMessageBox& question);
+
+// Sends what the file layer reports through its error box to `dialogs`, whose
+// lifetime must cover every later report.
+void RouteErrorBoxTo(TDialogs& dialogs);
+
+}  // namespace skrivolt

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace skrivolt {
+
+// Where the settings file lives: `exePath` with its extension replaced by
+// ".ini". When `exeFolderWritable` is false and no such file exists, the same
+// file name in `userConfigFolder` instead.
+QString SettingsFilePath(const QString& exePath, bool exeFolderWritable,
+                         const QString& userConfigFolder);
+
+// The same for the running program: its own path, the writability of its
+// folder and the per-user configuration folder.
+QString SettingsFilePathForProgram();
+
+// The game's data directory remembered in the settings file at `settingsPath`;
+// the default when the file, the section or the key is missing.
+QString ReadDataDirectory(const QString& settingsPath);
+
+// Remembers `directory`, creating the file's folder when needed. Throws
+// skrivolt::Error("nach <path> kann nicht geschrieben werden") when it can't.
+void WriteDataDirectory(const QString& settingsPath, const QString& directory);
+
+// The data directory before one was remembered: the root of the file system.
+QString DefaultDataDirectory();
+
+}  // namespace skrivolt
