@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the main window with a generated GXT file loaded, under
+# xvfb-run, into docs/screenshot.png. Needs xvfb and ImageMagick's "import".
+# Usage: scripts/screenshot.sh [path/to/skrivolt]   (default: build/ui/skrivolt)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$root/build/ui/skrivolt}
+[ -x "$program" ] || "$root/scripts/build.sh"
+for tool in xvfb-run import; do
+    command -v "$tool" >/dev/null || { echo "screenshot.sh needs $tool (packages xvfb, imagemagick)." >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Stored codes of the game for the German letters used below.
+ae='\x9a' oe='\xa8' ue='\xac' Ue='\x95' ss='\x96'
+keys=(ANYCITY BIGBOSS BUSTED CARSTEAL DOWNTOWN GANGWAR HOSPITAL KILLFRNZ LOSER MISSION1 PAYPHONE POLICE RESPECT SAVEGAME WASTED ZAIBATSU)
+texts=(
+    "Willkommen in Anywhere City"
+    "Der Boss will dich sprechen. Komm sofort zur Telefonzelle am Hafen."
+    "Verhaftet!"
+    "Klau den roten Wagen vor dem Hotel und bring ihn unbesch${ae}digt zur Garage."
+    "Innenstadt"
+    "Die Gangs f${ue}hren Krieg. W${ae}hle deine Seite mit Bedacht."
+    "Krankenhaus"
+    "Frenzy! T${oe}te 20 Gegner in 60 Sekunden."
+    "Verloren"
+    "Auftrag 1: Hol das Paket am Bahnhof ab, bevor die Polizei dich findet."
+    "Geh ans Telefon, wenn es klingelt."
+    "Polizei"
+    "Respekt"
+    "Spiel gespeichert. Gro${ss}artige Arbeit!"
+    "Erledigt"
+    "${Ue}berlass die Zaibatsu-Leute nicht dir selbst."
+)
+
+le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
+
+# The text section: each byte as a 16-bit unit with high byte 0, then a terminator.
+: >"$work/texts.bin"
+offsets=()
+for text in "${texts[@]}"; do
+    offsets+=("$(stat -c %s "$work/texts.bin")")
+    printf '%b' "$text" | od -An -v -tx1 | tr -s ' \n' '\n\n' | sed '/^$/d' |
+        while read -r byte; do printf "\\x$byte\\x00"; done >>"$work/texts.bin"
+    printf '\x00\x00' >>"$work/texts.bin"
+done
+
+file="$work/e.gxt"
+{
+    printf 'GBLE\x64\x00TKEY'
+    le32 $((${#keys[@]} * 12))
+    for i in "${!keys[@]}"; do
+        le32 "${offsets[$i]}"
+        printf '%s' "${keys[$i]}"
+        head -c $((8 - ${#keys[$i]})) /dev/zero
+    done
+    printf 'TDAT'
+    le32 "$(stat -c %s "$work/texts.bin")"
+    cat "$work/texts.bin"
+} >"$file"
+
+# A copy of the program, so that its settings file lands in the scratch folder.
+cp "$program" "$work/skrivolt"
+printf '[Paths]\nGTA2Data=%s\n' "$work" >"$work/skrivolt.ini"
+
+mkdir -p "$root/docs"
+xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+    "$1" "$2" &
+    pid=$!
+    sleep 3
+    # The window has no frame without a window manager; trimming the black
+    # screen around it leaves exactly the window.
+    import -window root -trim +repage "$3"
+    kill "$pid"
+' _ "$work/skrivolt" "$file" "$root/docs/screenshot.png"
+echo "Wrote $root/docs/screenshot.png"
