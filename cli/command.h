@@ -24,13 +24,13 @@ struct TCommandLine {
 
 // One command of the tool: how it is called, its help, and what runs it.
 struct TCommand {
-    std::string_view Name;
+    std::string_view Name = {};
     // The call after the program name, e.g. "info DATEI.gxt".
-    std::string_view Synopsis;
+    std::string_view Synopsis = {};
     // One line for the program's overview.
-    std::string_view Summary;
+    std::string_view Summary = {};
     // The paragraphs that `--help` prints after the synopsis.
-    std::string_view Description;
+    std::string_view Description = {};
     int MinFiles = 1;
     int MaxFiles = 1;  // kAnyNumber for no limit
     bool TakesOutput = false;

@@ -61,7 +61,9 @@ class TRowMatcher {
 
     void Take(const TCsvRecord& row) {
         if (row.Fields.size() != 2) {
-            Report(row.Line, std::to_string(row.Fields.size()) + " Felder statt 2");
+            const std::size_t count = row.Fields.size();
+            Report(row.Line,
+                   std::to_string(count) + (count == 1 ? " Feld" : " Felder") + " statt 2");
             return;
         }
         const std::string& keyUtf8 = row.Fields[0];
