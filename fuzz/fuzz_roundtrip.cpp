@@ -1,0 +1,90 @@
+// For every input the reader accepts: write the table, read it back, and require
+// the same table and text order; writing that again must give the same bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "fuzz/fuzzsupport.h"
+#include "gxt/charcodes.h"
+#include "gxt/reader.h"
+#include "gxt/writer.h"
+
+using namespace skrivolt;
+
+namespace {
+
+// Kept across inputs: a table is large, and a load replaces all of it.
+struct Loaded {
+    std::unique_ptr<TGXTFile> table = std::make_unique<TGXTFile>();
+    std::unique_ptr<TTextOrder> order = std::make_unique<TTextOrder>();
+    TReadDetails details;
+};
+
+bool Load(const std::string& path, Loaded& loaded) {
+    fuzz::MessageLog log;
+    bool accepted = ReadGXTFile(path, *loaded.table, *loaded.order, &loaded.details);
+    fuzz::CheckReadOutcome(accepted, log, *loaded.table, *loaded.order, loaded.details.TextCount);
+    return accepted;
+}
+
+void Save(const std::string& path, const Loaded& loaded) {
+    fuzz::MessageLog log;
+    bool written = WriteGXTFile(path, *loaded.table, *loaded.order);
+    fuzz::Require(written && log.Messages().empty(), "the writer refused a table the reader built");
+}
+
+// A text as it comes back from the file. A high byte is taken into a text
+// unconverted, so a text can hold one of the game's own codes for a German
+// letter; the writer stores that code as it is, and reading converts it.
+std::string AfterOneTrip(std::string text) {
+    for (char& ch : text) ch = static_cast<char>(GTAToAnsi(AnsiToGTA(static_cast<uint8_t>(ch))));
+    return text;
+}
+
+bool SameTable(const TGXTFile& before, const TGXTFile& after) {
+    if (after.Language != before.Language || after.Count != before.Count) return false;
+    for (int32_t n = 1; n <= kMaxEntries; ++n) {
+        const TGXTDataEntry& was = before.Data[n];
+        const TGXTDataEntry& is = after.Data[n];
+        if (is.Key != was.Key || is.RawKey != was.RawKey || is.Text != AfterOneTrip(was.Text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The order read back is the writer's order in elements 1..Count, then zeros.
+bool SameOrder(const TGXTFile& table, const TTextOrder& before, const TTextOrder& after) {
+    const std::vector<int32_t> written = TextWriteOrder(table, before);
+    for (int32_t k = 1; k <= kMaxEntries; ++k) {
+        const std::size_t index = static_cast<std::size_t>(k) - 1;
+        if (after[k] != (index < written.size() ? written[index] : 0)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    static const std::string input = fuzz::ScratchPath("input.gxt");
+    static const std::string first = fuzz::ScratchPath("first.gxt");
+    static const std::string second = fuzz::ScratchPath("second.gxt");
+    fuzz::WriteFile(input, data, size);
+
+    static Loaded original;
+    static Loaded reread;
+    if (!Load(input, original)) return 0;
+    Save(first, original);
+
+    fuzz::Require(Load(first, reread), "the reader refused what the writer wrote");
+    fuzz::Require(SameTable(*original.table, *reread.table), "the table changed on a round trip");
+    fuzz::Require(SameOrder(*original.table, *original.order, *reread.order),
+                  "the text order changed on a round trip");
+
+    Save(second, reread);
+    fuzz::Require(fuzz::ReadFile(second) == fuzz::ReadFile(first),
+                  "writing a re-read file changed its bytes");
+    return 0;
+}

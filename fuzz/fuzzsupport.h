@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/gxtdata.h"
+
+namespace skrivolt::fuzz {
+
+// A path for `name` in a folder of this process's own, on a memory file system
+// where there is one, so that each input costs no disk traffic.
+std::string ScratchPath(const std::string& name);
+
+void WriteFile(const std::string& path, const uint8_t* data, std::size_t size);
+std::vector<uint8_t> ReadFile(const std::string& path);
+
+// Records what the file layer reports through the error box while it lives.
+class MessageLog {
+  public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+
+    const std::vector<std::string>& Messages() const { return messages_; }
+
+  private:
+    std::vector<std::string> messages_;
+};
+
+// Aborts with `what` unless `holds`, so that libFuzzer keeps the input as a crash.
+void Require(bool holds, const std::string& what);
+
+// Checks what the reader promises for one input: a refusal is reported once,
+// with one of its own messages; an accepted file fills elements 1..`textCount`
+// of `order` with distinct entry numbers of the table and leaves the rest 0.
+void CheckReadOutcome(bool accepted, const MessageLog& log, const TGXTFile& table,
+                      const TTextOrder& order, int32_t textCount);
+
+}  // namespace skrivolt::fuzz
