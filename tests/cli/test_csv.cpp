@@ -96,7 +96,7 @@ TEST(ParseCsv, NamesTheLineOfMalformedText) {
 
 TEST(Csv, WrittenRecordsReadBackUnchanged) {
     std::mt19937 random(4180);
-    const std::string special = ",\"\r\n";
+    const std::string delimiters = ",\"\r\n";
     for (int round = 0; round < 200; ++round) {
         std::vector<Fields> records(random() % 5 + 1);
         std::string csv;
@@ -104,7 +104,7 @@ TEST(Csv, WrittenRecordsReadBackUnchanged) {
             fields.resize(random() % 3 + 2);
             for (std::string& field : fields) {
                 for (auto n = random() % 12; n > 0; --n) {
-                    field.push_back(random() % 2 ? special[random() % special.size()]
+                    field.push_back(random() % 2 ? delimiters[random() % delimiters.size()]
                                                  : static_cast<char>(random() % 256));
                 }
             }

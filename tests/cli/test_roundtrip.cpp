@@ -28,11 +28,11 @@ std::vector<uint8_t> StableTextBytes() {
     return bytes;
 }
 
-const std::string kCsvSpecials = ",\"\r\n";
+const std::string kCsvDelimiters = ",\"\r\n";
 
 uint8_t PickByte(std::mt19937& random, const std::vector<uint8_t>& pool) {
     if (random() % 3 == 0)
-        return static_cast<uint8_t>(kCsvSpecials[random() % kCsvSpecials.size()]);
+        return static_cast<uint8_t>(kCsvDelimiters[random() % kCsvDelimiters.size()]);
     return pool[random() % pool.size()];
 }
 
@@ -61,7 +61,7 @@ Bytes GenerateKeyField(std::mt19937& random, const std::vector<Bytes>& earlier) 
     Bytes field(8, 0);
     const auto length = static_cast<unsigned>(random() % 9);
     for (unsigned i = 0; i < length; ++i) {
-        field[i] = random() % 4 == 0 ? static_cast<uint8_t>(kCsvSpecials[random() % 4])
+        field[i] = random() % 4 == 0 ? static_cast<uint8_t>(kCsvDelimiters[random() % 4])
                                      : static_cast<uint8_t>(random() % 255 + 1);
     }
     if (length < 7 && random() % 4 == 0) {
