@@ -18,32 +18,13 @@ std::string Quoted(std::string_view utf8) {
     return "„" + std::string(utf8) + "“";
 }
 
-// The character that starts at `offset`, when the bytes there are well-formed UTF-8.
-std::optional<char32_t> CharacterAt(std::string_view utf8, std::size_t offset) {
-    const auto lead = static_cast<unsigned char>(utf8[offset]);
-    const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || lead > 0xF4 || offset + extra >= utf8.size()) return std::nullopt;
-    char32_t ch = lead & (0x7F >> extra);
-    for (int i = 1; i <= extra; ++i) {
-        const auto next = static_cast<unsigned char>(utf8[offset + i]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        ch = (ch << 6) | (next & 0x3F);
-    }
-    static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (ch < kSmallest[extra] || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    return ch;
-}
-
 std::string DescribeUnconvertible(std::string_view utf8, std::size_t offset) {
-    std::optional<char32_t> ch = CharacterAt(utf8, offset);
+    std::size_t end = offset;
+    std::optional<char32_t> ch = DecodeUtf8(utf8, end);
     if (!ch) return "kein gültiges UTF-8";
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*ch));
-    std::size_t length = 1;
-    while (offset + length < utf8.size() && (utf8[offset + length] & 0xC0) == 0x80) ++length;
-    return "das Zeichen " + Quoted(utf8.substr(offset, length)) + " (" + code +
+    return "das Zeichen " + Quoted(utf8.substr(offset, end - offset)) + " (" + code +
            ") gibt es in Windows-1252 nicht";
 }
 

@@ -27,8 +27,10 @@ void AppendUtf8(std::string& out, char32_t ch) {
     }
 }
 
-// Decodes one UTF-8 sequence at `pos`; nothing when it is malformed.
+}  // namespace
+
 std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
+    if (pos >= s.size()) return std::nullopt;
     auto byte = [&](std::size_t i) { return static_cast<uint8_t>(s[i]); };
     uint8_t lead = byte(pos);
     int extra = lead < 0x80             ? 0
@@ -49,8 +51,6 @@ std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
     pos += static_cast<std::size_t>(extra) + 1;
     return ch;
 }
-
-}  // namespace
 
 char32_t Cp1252ToUnicode(uint8_t byte) {
     if (byte >= 0x80 && byte <= 0x9F) return kHighControls[byte - 0x80];

@@ -15,6 +15,10 @@ char32_t Cp1252ToUnicode(uint8_t byte);
 // The byte for a Unicode character, or nothing when Windows-1252 cannot hold it.
 std::optional<uint8_t> UnicodeToCp1252(char32_t ch);
 
+// Decodes the UTF-8 character at `pos` and moves `pos` past it; nothing, with
+// `pos` unchanged, when the bytes there are not well-formed UTF-8.
+std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& pos);
+
 // Byte string <-> UTF-8. Utf8ToCp1252 gives nothing for malformed UTF-8 or a
 // character Windows-1252 cannot hold; `badOffset` then names the byte offset.
 std::string Cp1252ToUtf8(std::string_view bytes);
