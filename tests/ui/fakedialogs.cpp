@@ -1,0 +1,56 @@
+#include "tests/ui/fakedialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace skrivolt::test {
+
+namespace {
+
+// The next scripted answer, or `fallback` (and a failure) when none is left.
+template <typename T>
+T Next(std::deque<T>& answers, const char* dialog, T fallback) {
+    if (answers.empty()) {
+        ADD_FAILURE() << "unexpected " << dialog;
+        return fallback;
+    }
+    T answer = std::move(answers.front());
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> FileAnswer(const QString& answer) {
+    if (answer.isNull()) return std::nullopt;
+    return answer;
+}
+
+}  // namespace
+
+std::optional<QString> TFakeDialogs::RunOpenDialog(QWidget*, const QString& initialDir) {
+    openDirs.push_back(initialDir);
+    return FileAnswer(Next(openAnswers, "open dialog", kCancelled));
+}
+
+std::optional<QString> TFakeDialogs::RunSaveDialog(QWidget*, const QString& initialDir) {
+    saveDirs.push_back(initialDir);
+    return FileAnswer(Next(saveAnswers, "save dialog", kCancelled));
+}
+
+void TFakeDialogs::ShowErrorBox(QWidget*, const QString& message) {
+    errorBoxes.push_back(message);
+}
+
+void TFakeDialogs::ShowErrorReport(QWidget*, const QString& message) {
+    errorReports.push_back(message);
+}
+
+TSaveAnswer TFakeDialogs::AskToSave(QWidget*, const QString& message) {
+    questions.push_back(message);
+    return Next(saveQuestionAnswers, "question", TSaveAnswer::Cancel);
+}
+
+void TFakeDialogs::ShowModal(QDialog& dialog) {
+    ++modalCount;
+    if (onModal) onModal(dialog);
+}
+
+}  // namespace skrivolt::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "ui/dialogs.h"
+
+namespace skrivolt::test {
+
+// The scripted answer of a file dialog that the user cancels.
+inline const QString kCancelled;
+
+// Dialogs that answer from a script and record what they were asked. A dialog
+// that runs without a scripted answer fails the test and is cancelled.
+class TFakeDialogs : public TDialogs {
+  public:
+    std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) override;
+    void ShowErrorBox(QWidget* parent, const QString& message) override;
+    void ShowErrorReport(QWidget* parent, const QString& message) override;
+    TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
+    void ShowModal(QDialog& dialog) override;
+
+    // Scripted answers, used front first; kCancelled cancels the dialog.
+    std::deque<QString> openAnswers;
+    std::deque<QString> saveAnswers;
+    std::deque<TSaveAnswer> saveQuestionAnswers;
+    // Runs in place of the modal loop of ShowModal.
+    std::function<void(QDialog&)> onModal;
+
+    // What was asked and shown.
+    std::vector<QString> openDirs;
+    std::vector<QString> saveDirs;
+    std::vector<QString> errorBoxes;
+    std::vector<QString> errorReports;
+    std::vector<QString> questions;
+    int modalCount = 0;
+};
+
+}  // namespace skrivolt::test

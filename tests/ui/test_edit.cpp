@@ -1,0 +1,274 @@
+// Selecting rows, editing texts and key names, and saving.
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "gxt/reader.h"
+#include "tests/ui/windowtest.h"
+#include "ui/bytestrings.h"
+#include "ui/gxtlistview.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt::test {
+namespace {
+
+class EditTest : public WindowTest {
+  protected:
+    // Starts with a small file loaded; returns its path.
+    std::string StartLoaded() {
+        const std::string path =
+            WriteGxt("e.gxt", {"FIRST", "SECOND", "THIRD"}, {"eins", "zwei", "drei"});
+        Start({path});
+        return path;
+    }
+
+    // The table a fresh load of `path` gives.
+    static TGXTFile Reload(const std::string& path) {
+        auto table = std::make_unique<TGXTFile>();
+        TTextOrder order;
+        EXPECT_TRUE(ReadGXTFile(path, *table, order));
+        return *table;
+    }
+
+    // Opens the key editor of the current row with F2, replaces its text and confirms.
+    void RenameKey(int index, const QString& name) {
+        ClickRow(index);
+        TGXTListView* list = Window().LvGXT;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ProcessEvents();
+    }
+};
+
+TEST_F(EditTest, SelectingARowShowsItsTextAndKeyInBold) {
+    TFMain& window = *(StartLoaded(), &Window());
+    ClickRow(1);
+    EXPECT_EQ(window.EdText->text(), u"zwei"_s);
+    EXPECT_EQ(window.LbKeyName->text(), u"SECOND"_s);
+    EXPECT_TRUE(window.LbKeyName->font().bold());
+    ClickRow(2);
+    EXPECT_EQ(window.EdText->text(), u"drei"_s);
+    EXPECT_EQ(window.LbKeyName->text(), u"THIRD"_s);
+    // Moving the selection copies no text from one row into another.
+    const std::vector<std::pair<QString, QString>> rows = {
+        {u"FIRST"_s, u"eins"_s}, {u"SECOND"_s, u"zwei"_s}, {u"THIRD"_s, u"drei"_s}};
+    EXPECT_EQ(View().rows, rows);
+    EXPECT_FALSE(window.HasUnsavedEdits());
+}
+
+TEST_F(EditTest, SelectingByKeyboardWalksTheRows) {
+    StartLoaded();
+    ClickRow(0);
+    QTest::keyClick(Window().LvGXT, Qt::Key_Down);
+    EXPECT_EQ(Window().EdText->text(), u"zwei"_s);
+    EXPECT_EQ(Row(0)->text(1), u"eins"_s);
+    EXPECT_EQ(Row(1)->text(1), u"zwei"_s);
+}
+
+TEST_F(EditTest, TypingChangesTheSelectedRowAtEveryKeystroke) {
+    StartLoaded();
+    ClickRow(1);
+    TFMain& window = Window();
+    window.EdText->setFocus();
+    window.EdText->end(false);
+    QTest::keyClick(window.EdText, 'x');
+    EXPECT_EQ(Row(1)->text(1), u"zweix"_s);
+    QTest::keyClick(window.EdText, Qt::Key_Backspace);
+    QTest::keyClick(window.EdText, Qt::Key_Backspace);
+    EXPECT_EQ(Row(1)->text(1), u"zwe"_s);
+    EXPECT_EQ(Row(0)->text(1), u"eins"_s);
+    EXPECT_EQ(Row(2)->text(1), u"drei"_s);
+    EXPECT_TRUE(window.HasUnsavedEdits());
+}
+
+TEST_F(EditTest, TypingWithoutASelectedRowChangesNoRow) {
+    TFMain& window = Start();
+    QTest::keyClicks(window.EdText, u"vor dem Laden"_s);
+    EXPECT_EQ(window.LvGXT->topLevelItemCount(), 0);
+
+    LoadThroughDialog(WriteGxt("e.gxt", {"A", "B"}, {"alpha", "beta"}));
+    window.EdText->setFocus();
+    QTest::keyClicks(window.EdText, u" nach dem Laden"_s);
+    EXPECT_EQ(Row(0)->text(1), u"alpha"_s);
+    EXPECT_EQ(Row(1)->text(1), u"beta"_s);
+    EXPECT_FALSE(window.HasUnsavedEdits());
+}
+
+TEST_F(EditTest, DeselectingTheRowStopsTyping) {
+    StartLoaded();
+    ClickRow(0);
+    Window().LvGXT->clearSelection();
+    QTest::keyClicks(Window().EdText, u"!"_s);
+    EXPECT_EQ(Window().EdText->text(), u"eins!"_s);
+    EXPECT_EQ(Row(0)->text(1), u"eins"_s);
+}
+
+TEST_F(EditTest, KeyRenamedInPlaceToTwelveCharactersIsSavedAsItsFirstEight) {
+    const std::string path = StartLoaded();
+    RenameKey(1, u"ABCDEFGHIJKL"_s);
+    EXPECT_EQ(Row(1)->text(0), u"ABCDEFGHIJKL"_s);
+    // The key label shows the name the row had when it was selected.
+    EXPECT_EQ(Window().LbKeyName->text(), u"SECOND"_s);
+    EXPECT_TRUE(Window().HasUnsavedEdits());
+
+    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    EXPECT_EQ(Row(1)->text(0), u"ABCDEFGHIJKL"_s);
+    const TGXTFile saved = Reload(path);
+    EXPECT_EQ(saved.Data[2].Key.str(), "ABCDEFGH");
+    EXPECT_EQ(saved.Data[2].Text, "zwei");
+    EXPECT_EQ(saved.Data[1].Key.str(), "FIRST");
+}
+
+TEST_F(EditTest, ClickOnTheSelectedRowEditsItsKeyEvenInTheTextColumn) {
+    StartLoaded();
+    ClickRow(0);
+    TGXTListView* list = Window().LvGXT;
+    const QRect textCell = list->visualRect(list->model()->index(0, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, textCell.center());
+    // The edit starts once a double click can no longer come.
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return editor != nullptr && editor != Window().EdText;
+    }));
+    EXPECT_EQ(editor->text(), u"FIRST"_s);
+    editor->selectAll();
+    QTest::keyClicks(editor, u"NEU"_s);
+    QTest::keyClick(editor, Qt::Key_Enter);
+    ProcessEvents();
+    EXPECT_EQ(Row(0)->text(0), u"NEU"_s);
+    EXPECT_EQ(Row(0)->text(1), u"eins"_s);
+}
+
+TEST_F(EditTest, CancelledKeyEditKeepsTheName) {
+    StartLoaded();
+    ClickRow(2);
+    QTest::keyClick(Window().LvGXT, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, u"XYZ"_s);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ProcessEvents();
+    EXPECT_EQ(Row(2)->text(0), u"THIRD"_s);
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+}
+
+TEST_F(EditTest, SpeichernWritesTheListOverTheCurrentFile) {
+    const std::string path = StartLoaded();
+    const TWindowView before = View();
+    TypeIntoRow(0, u" plus"_s);
+    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+
+    EXPECT_EQ(Reload(path).Data[1].Text, "eins plus");
+    EXPECT_EQ(Window().windowTitle(), before.caption);
+    EXPECT_TRUE(Window().BtSave->isEnabled());
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+    EXPECT_TRUE(errors.Messages().empty());
+    EXPECT_TRUE(dialogs.saveDirs.empty());
+}
+
+TEST_F(EditTest, CharactersWindows1252CannotHoldAreSavedAsQuestionMarks) {
+    const std::string path = StartLoaded();
+    TypeIntoRow(0, u" \u20AC \u03A9 \U0001F600 \u00E4"_s);
+    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    EXPECT_EQ(Reload(path).Data[1].Text, "eins \x80 ? ? \xE4");
+}
+
+TEST_F(EditTest, CancelledSpeichernUnterChangesNothing) {
+    const std::string path = StartLoaded();
+    const Bytes original = ReadBytes(path);
+    TypeIntoRow(0, u"!"_s);
+    Window().EdGTADir->setText(u"/ziel"_s);
+    dialogs.saveAnswers.push_back(kCancelled);
+    QTest::mouseClick(Window().BtSaveAs, Qt::LeftButton);
+
+    EXPECT_EQ(dialogs.saveDirs, std::vector<QString>{u"/ziel"_s});
+    EXPECT_EQ(GXTFile.Data[1].Text, "eins");  // the list was not copied back
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt"}));
+}
+
+TEST_F(EditTest, SpeichernUnterWritesACopyAndSpeichernStillTheLoadedFile) {
+    const std::string path = StartLoaded();
+    const QString caption = Window().windowTitle();
+    TypeIntoRow(1, u" A"_s);
+    const std::string copy = dir.File("kopie.gxt");
+    dialogs.saveAnswers.push_back(PathFromNative(copy));
+    QTest::mouseClick(Window().BtSaveAs, Qt::LeftButton);
+    EXPECT_EQ(Reload(copy).Data[2].Text, "zwei A");
+    EXPECT_EQ(Reload(path).Data[2].Text, "zwei");
+    EXPECT_EQ(GXTFileName, path);
+    EXPECT_EQ(Window().windowTitle(), caption);
+    EXPECT_TRUE(Window().HasUnsavedEdits());
+
+    TypeIntoRow(1, u"B"_s);
+    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    EXPECT_EQ(Reload(path).Data[2].Text, "zwei AB");
+    EXPECT_EQ(Reload(copy).Data[2].Text, "zwei A");
+    EXPECT_EQ(Window().windowTitle(), caption);
+}
+
+TEST_F(EditTest, FailedSpeichernIsReportedAndKeepsTheEdits) {
+    const std::string path = StartLoaded();
+    const Bytes original = ReadBytes(path);
+    TypeIntoRow(0, u"?"_s);
+    {
+        FaultyOs os;
+        os.Fail(OsCall::Write, 1, ENOSPC);
+        QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    }
+    EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Zu wenig Speicherplatz"});
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_TRUE(Window().HasUnsavedEdits());
+}
+
+// Every byte a text may hold, German letters in the game's codes, a "!" in the
+// high byte, texts in an order of their own and a text beyond QLineEdit's
+// default limit: selecting every row and saving gives back the same bytes.
+TEST_F(EditTest, LoadSelectEveryRowSaveGivesTheFileBackByteForByte) {
+    std::vector<std::string> keys = {"ALLBYTES", "GERMAN", "HIGH", "LONG", "EMPTY", "KEY8CHAR"};
+    // The seven letters the game stores under codes of its own would come back
+    // in those codes, so the stored form leaves them out.
+    const std::string ownCodes = "\xC4\xD6\xDC\xDF\xE4\xF6\xFC";
+    std::string allBytes;
+    for (int b = 1; b < 256; ++b) {
+        if (ownCodes.find(static_cast<char>(b)) == std::string::npos) {
+            allBytes.push_back(static_cast<char>(b));
+        }
+    }
+    const std::string german = Stored("\xC4\xD6\xDC\xDF\xE4\xF6\xFC und \x80\x81\x8D\x8F\x90\x9D");
+    std::string longText(40000, 'x');
+    longText += "Ende";
+    Bytes file = SimpleGxt(keys, {allBytes, german, "x", longText, "", "acht"}, {3, 0, 5, 4, 1, 2});
+    // "x!" stored as one unit: "x" below, "!" in the high byte.
+    const std::size_t highUnit = file.size() - 4;
+    ASSERT_EQ(file[highUnit], 'x');
+    file[highUnit + 1] = '!';
+    const std::string path = dir.File("e.gxt");
+    WriteBytes(path, file);
+
+    TFMain& window = Start({path});
+    ASSERT_EQ(window.LvGXT->topLevelItemCount(), 6);
+    EXPECT_EQ(Row(2)->text(1), u"x!"_s);
+    EXPECT_EQ(Row(3)->text(1).size(), 40004);
+    for (int i = 0; i < 6; ++i) {
+        ClickRow(i);
+        ASSERT_EQ(window.EdText->text(), Row(i)->text(1)) << "row " << i;
+    }
+    QTest::mouseClick(window.BtSave, Qt::LeftButton);
+    EXPECT_TRUE(errors.Messages().empty());
+    EXPECT_EQ(ReadBytes(path), file);
+}
+
+}  // namespace
+}  // namespace skrivolt::test

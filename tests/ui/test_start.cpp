@@ -1,0 +1,194 @@
+// The window at start: settings file, command-line arguments, and the settings
+// written at close.
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "platform/inifile.h"
+#include "tests/ui/windowtest.h"
+#include "ui/bytestrings.h"
+#include "ui/gxtlistview.h"
+#include "ui/settings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt::test {
+namespace {
+
+using StartTest = WindowTest;
+
+TEST_F(StartTest, WithoutSettingsFileOrArgumentsStartsEmpty) {
+    TFMain& window = Start();
+    EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4"_s);
+    EXPECT_EQ(window.EdGTADir->text(), DefaultDataDirectory());
+    EXPECT_FALSE(window.BtSave->isEnabled());
+    EXPECT_FALSE(window.BtSaveAs->isEnabled());
+    EXPECT_EQ(window.LvGXT->topLevelItemCount(), 0);
+    EXPECT_TRUE(window.LbItemsCount->isHidden());
+    EXPECT_EQ(window.LbKeyName->text(), QString());
+    EXPECT_EQ(window.EdText->text(), QString());
+    EXPECT_EQ(window.CbLanguage->currentIndex(), -1);
+    EXPECT_EQ(window.focusWidget(), window.EdGTADir);
+    EXPECT_EQ(GXTFileName, "");
+    EXPECT_TRUE(errors.Messages().empty());
+}
+
+struct SettingsCase {
+    const char* name;
+    const char* content;
+    QString expected;  // null: the default
+};
+
+class SettingsReadTest : public WindowTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(SettingsReadTest, DataDirectoryComesFromTheSettingsFile) {
+    WriteSettings(GetParam().content);
+    const QString expected =
+        GetParam().expected.isNull() ? DefaultDataDirectory() : GetParam().expected;
+    EXPECT_EQ(Start().EdGTADir->text(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsReadTest,
+    ::testing::Values(SettingsCase{"WindowsPath", "[Paths]\nGTA2Data=C:\\Games\\GTA2\\data\\\n",
+                                   u"C:\\Games\\GTA2\\data\\"_s},
+                      SettingsCase{"PresentButEmpty", "[Paths]\nGTA2Data=\n", u""_s},
+                      SettingsCase{"NamesInOtherCase", "[paths]\r\ngta2data = /spiele/gta2 \r\n",
+                                   u"/spiele/gta2"_s},
+                      SettingsCase{"NonAsciiPath", "[Paths]\nGTA2Data=/home/jürgen/gta2\n",
+                                   u"/home/jürgen/gta2"_s},
+                      SettingsCase{"KeyMissing", "[Paths]\nOther=1\n", QString()},
+                      SettingsCase{"SectionMissing", "[Other]\nGTA2Data=/x\n", QString()},
+                      SettingsCase{"EmptyFile", "", QString()}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// A value comes back exactly from a close and the next start.
+class SettingsRoundTripTest : public WindowTest, public ::testing::WithParamInterface<QString> {};
+
+TEST_P(SettingsRoundTripTest, CloseWritesTheDataDirectoryExactly) {
+    WriteSettings("[Paths]\nGTA2Data=" + NativeFromPath(GetParam()) + "\n");
+    Start();
+    Close();
+    EXPECT_EQ(IniFile(settingsPath).ReadString("Paths", "GTA2Data", "missing"),
+              NativeFromPath(GetParam()));
+    EXPECT_EQ(Start().EdGTADir->text(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SettingsRoundTripTest,
+                         ::testing::Values(u"C:\\Games\\GTA2\\data\\"_s, u""_s,
+                                           u"/spiele/gta 2/"_s));
+
+TEST_F(StartTest, BeendenWritesTheTypedDirectoryAndCloses) {
+    TFMain& window = Start();
+    window.EdGTADir->selectAll();
+    QTest::keyClicks(window.EdGTADir, u"/neu/daten"_s);
+    QTest::mouseClick(window.BtExit, Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(IniFile(settingsPath).ReadString("Paths", "GTA2Data", "missing"), "/neu/daten");
+}
+
+TEST_F(StartTest, CloseCommandWritesSettingsAndKeepsOtherLines) {
+    WriteSettings("; remembered by the editor\n[Paths]\nGTA2Data=/alt\n[Other]\nKey=1\n");
+    TFMain& window = Start();
+    window.EdGTADir->setText(u"/neu"_s);
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    const Bytes written = ReadBytes(settingsPath);
+    EXPECT_EQ(std::string(written.begin(), written.end()),
+              "; remembered by the editor\n[Paths]\nGTA2Data=/neu\n[Other]\nKey=1\n");
+}
+
+TEST_F(StartTest, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway) {
+    // A folder in the settings file's place can be written by nobody, root included.
+    std::filesystem::create_directory(settingsPath);
+    TFMain& window = Start();
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_EQ(dialogs.errorReports.size(), 1u);
+    EXPECT_EQ(dialogs.errorReports[0],
+              u"nach "_s + PathFromNative(settingsPath) + u" kann nicht geschrieben werden"_s);
+}
+
+TEST_F(StartTest, FirstArgumentIsLoadedAndASecondIgnored) {
+    const std::string first = WriteGxt("first.gxt", {"ONE", "TWO"}, {"eins", "zwei"});
+    const std::string second = WriteGxt("second.gxt", {"OTHER"}, {"anders"});
+    TFMain& window = Start({first, second});
+    EXPECT_EQ(GXTFileName, first);
+    EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(first));
+    EXPECT_TRUE(window.BtSave->isEnabled());
+    EXPECT_TRUE(window.BtSaveAs->isEnabled());
+    const std::vector<std::pair<QString, QString>> rows = {{u"ONE"_s, u"eins"_s},
+                                                           {u"TWO"_s, u"zwei"_s}};
+    EXPECT_EQ(View().rows, rows);
+    EXPECT_EQ(window.LbItemsCount->text(), u"2 Schlüssel insgesamt"_s);
+    EXPECT_FALSE(window.LbItemsCount->isHidden());
+    EXPECT_TRUE(errors.Messages().empty());
+}
+
+TEST_F(StartTest, ArgumentIsTakenUnchanged) {
+    WriteGxt("file.gxt", {"KEY"}, {"text"});
+    const std::string relative = dir.Path() + "/./file.gxt";
+    TFMain& window = Start({relative});
+    EXPECT_EQ(GXTFileName, relative);
+    EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(relative));
+}
+
+TEST_F(StartTest, MissingArgumentFileIsReportedAndTheWindowStartsEmpty) {
+    const std::string missing = dir.File("missing.gxt");
+    TFMain& window = Start({missing});
+    EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Datei nicht gefunden"});
+    EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4"_s);
+    EXPECT_EQ(GXTFileName, "");
+    EXPECT_FALSE(window.BtSave->isEnabled());
+    EXPECT_TRUE(window.LbItemsCount->isHidden());
+}
+
+struct SettingsPathCase {
+    const char* name;
+    QString exePath;
+    bool folderWritable;
+    QString expected;
+};
+
+class SettingsPathTest : public ::testing::TestWithParam<SettingsPathCase> {};
+
+TEST_P(SettingsPathTest, ExtensionReplacedOrUserFolder) {
+    const SettingsPathCase& c = GetParam();
+    EXPECT_EQ(SettingsFilePath(c.exePath, c.folderWritable, u"/home/user/.config/skrivolt"_s),
+              c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SettingsPathTest,
+    ::testing::Values(SettingsPathCase{"NoExtension", u"/opt/skrivolt/skrivolt"_s, true,
+                                       u"/opt/skrivolt/skrivolt.ini"_s},
+                      SettingsPathCase{"ExtensionReplaced", u"/opt/skrivolt/Skrivolt.exe"_s, true,
+                                       u"/opt/skrivolt/Skrivolt.ini"_s},
+                      SettingsPathCase{"DotInFolderOnly", u"/opt/app.d/skrivolt"_s, true,
+                                       u"/opt/app.d/skrivolt.ini"_s},
+                      SettingsPathCase{"ReadOnlyFolder", u"/nonexistent-folder/skrivolt"_s, false,
+                                       u"/home/user/.config/skrivolt/skrivolt.ini"_s}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(SettingsPathTest, ReadOnlyFolderWithSettingsFileKeepsIt) {
+    TempDir folder;
+    WriteBytes(folder.File("skrivolt.ini"), {});
+    const QString exe = PathFromNative(folder.File("skrivolt"));
+    EXPECT_EQ(SettingsFilePath(exe, false, u"/home/user/.config/skrivolt"_s),
+              PathFromNative(folder.File("skrivolt.ini")));
+}
+
+TEST(SettingsPathTest, WriteCreatesAMissingUserFolder) {
+    TempDir folder;
+    const QString path = PathFromNative(folder.File("config/skrivolt/skrivolt.ini"));
+    WriteDataDirectory(path, u"/daten"_s);
+    EXPECT_EQ(ReadDataDirectory(path), u"/daten"_s);
+}
+
+}  // namespace
+}  // namespace skrivolt::test

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/faultyos.h"
+#include "tests/support/gxtbytes.h"
+#include "tests/support/tempdir.h"
+#include "tests/ui/fakedialogs.h"
+#include "tests/ui/qtprinters.h"
+#include "ui/UMain.h"
+
+class QTreeWidgetItem;
+
+namespace skrivolt::test {
+
+// What a user sees of the main window, for "nothing changed" checks.
+struct TWindowView {
+    std::string fileName;
+    QString caption;
+    bool saveEnabled = false;
+    bool saveAsEnabled = false;
+    bool countVisible = false;
+    QString countText;
+    std::vector<std::pair<QString, QString>> rows;
+
+    bool operator==(const TWindowView&) const = default;
+};
+
+void PrintTo(const TWindowView& view, std::ostream* out);
+
+// A main window over a fresh table, a scratch folder with its settings file,
+// scripted dialogs and a recorder for the error box.
+class WindowTest : public ::testing::Test {
+  protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    // Creates and shows the window with these command-line arguments.
+    TFMain& Start(std::vector<std::string> arguments = {});
+    TFMain& Window() { return *window_; }
+    const TFMain& Window() const { return *window_; }
+    void Close() { window_->close(); }
+
+    // Writes a file in the game's own form into the scratch folder; its path.
+    std::string WriteGxt(const std::string& name, const std::vector<std::string>& keys,
+                         const std::vector<std::string>& texts);
+    // A file that every load refuses (it ends inside its key table).
+    std::string WriteBrokenGxt(const std::string& name);
+    void WriteSettings(const std::string& content);
+
+    TWindowView View() const;
+    QTreeWidgetItem* Row(int index) const;
+    // Clicks row `index` as a user would.
+    void ClickRow(int index);
+    // Chooses item `index` of the language list as a user would, by its first letter.
+    void ChooseLanguage(int index);
+    void LoadThroughDialog(const std::string& path);
+    // Clicks row `index` and types `typed` at the end of its text.
+    void TypeIntoRow(int index, const QString& typed);
+
+    TempDir dir;
+    std::string settingsPath;
+    TFakeDialogs dialogs;
+    ErrorBoxRecorder errors;
+
+  private:
+    std::unique_ptr<TFMain> window_;
+};
+
+// Types `text` into `widget` one character at a time, as a keyboard would,
+// also characters that have no key of their own.
+void TypeText(QWidget* widget, const QString& text);
+
+// Lets queued work run, such as the commit of an in-place edit.
+void ProcessEvents();
+
+// The bytes a German text takes in the game's codes.
+std::string Stored(const std::string& cp1252);
+
+}  // namespace skrivolt::test
