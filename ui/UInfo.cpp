@@ -58,7 +58,7 @@ TFInfo::TFInfo(QWidget* owner)
     Label2 = NewLine(this, 72, 13, u"Version 1.4"_s, plain);
     Label3 = NewLine(this, 96, 13, u"Von den Skrivolt-Entwicklern, 2025"_s, bold);
     Label4 = NewLine(this, 120, 13, u"Erstellt mit C++20 und Qt 6"_s, plain);
-    Label5 = NewLine(this, 144, 13, u"Quelltext: etwa 3000 Zeilen"_s, plain);
+    Label5 = NewLine(this, 144, 13, u"Quelltext: rund 2800 Zeilen C++"_s, plain);
     Label6 = NewLine(this, 176, 13, QString(), bold);
     Label7 = NewLine(this, 200, 13, QString(), plain);
     Label8 = NewLine(this, 216, 13, QString(), plain);
