@@ -184,6 +184,10 @@ TEST_F(LoadTest, NoLanguageChosenDoesNothing) {
 // A failed load leaves the window exactly as it was, whichever way it came.
 enum class LoadWay { Dialog, Language };
 
+void PrintTo(LoadWay way, std::ostream* out) {
+    *out << (way == LoadWay::Dialog ? "Dialog" : "Language");
+}
+
 class FailedLoadTest : public WindowTest, public ::testing::WithParamInterface<LoadWay> {
   protected:
     void LoadBroken() {
