@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/bytefile.h"
 #include "platform/errors.h"
 
 namespace skrivolt {
@@ -114,10 +115,15 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
     std::ostringstream out;
     const char* eol = text.crlf ? "\r\n" : "\n";
     for (const std::string& line : lines) out << line << eol;
-    std::ofstream file(path_, std::ios::binary | std::ios::trunc);
-    file << out.str();
-    file.close();
-    if (!file) throw Error("nach " + path_ + " kann nicht geschrieben werden");
+    const std::string bytes = out.str();
+    try {
+        // Through a replacement file, so a failed write never leaves the settings cut short.
+        ReplacementFile file(path_);
+        if (file.File().BlockWrite(bytes.data(), bytes.size()) != bytes.size()) throw Error("");
+        file.Commit();
+    } catch (const Error&) {
+        throw Error("nach " + path_ + " kann nicht geschrieben werden");
+    }
 }
 
 }  // namespace skrivolt

@@ -16,6 +16,7 @@ class IniFile {
                            const std::string& fallback) const;
 
     // Sets the value, keeping every other line; creates a missing file or section.
+    // The file is replaced whole, so a failed write leaves it as it was.
     // Throws Error("nach <path> kann nicht geschrieben werden") when it can't write.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
 

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the main window with a generated GXT file loaded, under
-# xvfb-run, into docs/screenshot.png. Needs xvfb and ImageMagick's "import".
+# xvfb-run, into docs/screenshot.png. Installs ImageMagick for "import" when missing.
 # Usage: scripts/screenshot.sh [path/to/skrivolt]   (default: build/ui/skrivolt)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/ui/skrivolt}
 [ -x "$program" ] || "$root/scripts/build.sh"
-for tool in xvfb-run import; do
-    command -v "$tool" >/dev/null || { echo "screenshot.sh needs $tool (packages xvfb, imagemagick)." >&2; exit 1; }
-done
+if ! command -v import >/dev/null; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q imagemagick
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "tests/support/faultyos.h"
 #include "tests/support/tempdir.h"
 
 namespace skrivolt {
@@ -69,6 +71,24 @@ TEST(IniFile, ReportsAFileItCannotWrite) {
     } catch (const Error& error) {
         EXPECT_EQ(std::string(error.what()), "nach " + path + " kann nicht geschrieben werden");
     }
+}
+
+TEST(IniFile, AFailedWriteLeavesTheFileAsItWas) {
+    TempDir dir;
+    const std::string path = dir.File("skrivolt.ini");
+    WriteText(path, "[Paths]\nGTA2Data=C:\\\n");
+    for (test::OsCall call : {test::OsCall::Write, test::OsCall::Rename}) {
+        test::FaultyOs os;
+        os.Fail(call, 1, ENOSPC);
+        EXPECT_THROW(IniFile(path).WriteString("Paths", "GTA2Data", "/games"), Error);
+    }
+    {
+        test::FaultyOs os;
+        os.Shorten(test::OsCall::Write, 1);
+        EXPECT_THROW(IniFile(path).WriteString("Paths", "GTA2Data", "/games"), Error);
+    }
+    EXPECT_EQ(ReadText(path), "[Paths]\nGTA2Data=C:\\\n");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"skrivolt.ini"});
 }
 
 }  // namespace
