@@ -1,0 +1,110 @@
+// The reader and the writer against their floors: one read() of the whole file
+// into memory, and one write() of the same bytes to a new file in the same folder.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <vector>
+
+#include "bench/ratioreporter.h"
+#include "bench/samples.h"
+#include "gxt/reader.h"
+#include "gxt/writer.h"
+#include "platform/errorbox.h"
+
+using namespace skrivolt;
+using namespace skrivolt::bench;
+
+namespace {
+
+std::vector<char> FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ReadGXT(benchmark::State& state, const std::string& path, std::size_t size) {
+    TSample loaded;
+    for (auto _ : state) {
+        if (!ReadGXTFile(path, *loaded.table, *loaded.order)) state.SkipWithError("load failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+void ReadFloor(benchmark::State& state, const std::string& path, std::size_t size) {
+    std::vector<char> buffer(size);
+    for (auto _ : state) {
+        int fd = open(path.c_str(), O_RDONLY);
+        ssize_t got = read(fd, buffer.data(), size);
+        close(fd);
+        if (got != static_cast<ssize_t>(size)) state.SkipWithError("short read");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+void WriteGXT(benchmark::State& state, const TSample& sample, const std::string& path,
+              std::size_t size) {
+    for (auto _ : state) {
+        if (!WriteGXTFile(path, *sample.table, *sample.order)) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+// One write() to a new file; with `sync`, also the fsync() that a save needs
+// before its rename to be safe against a crash.
+void WriteFloor(benchmark::State& state, const std::vector<char>& bytes, const std::string& path,
+                bool sync) {
+    for (auto _ : state) {
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ssize_t put = write(fd, bytes.data(), bytes.size());
+        if (sync) fsync(fd);
+        close(fd);
+        if (put != static_cast<ssize_t>(bytes.size())) state.SkipWithError("short write");
+        state.PauseTiming();
+        unlink(path.c_str());
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+struct TCase {
+    std::string name;
+    TSample sample;
+    std::string file;
+    std::vector<char> bytes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetErrorBoxHandler([](const std::string& message) { throw std::runtime_error(message); });
+    TBenchDir dir;
+    std::vector<TCase> cases;
+    cases.push_back({"realistic", RealisticSample(), dir.File("realistic.gxt"), {}});
+    cases.push_back({"3000x2000", LongTextSample(2000), dir.File("long.gxt"), {}});
+
+    std::vector<TFloorPair> pairs;
+    for (TCase& c : cases) {
+        WriteGXTFile(c.file, *c.sample.table, *c.sample.order);
+        c.bytes = FileBytes(c.file);
+        const std::size_t size = c.bytes.size();
+        const auto name = [&](const char* what) { return std::string(what) + "/" + c.name; };
+        benchmark::RegisterBenchmark(name("ReadGXTFile").c_str(), ReadGXT, c.file, size);
+        benchmark::RegisterBenchmark(name("read()").c_str(), ReadFloor, c.file, size);
+        benchmark::RegisterBenchmark(name("WriteGXTFile").c_str(), WriteGXT, std::cref(c.sample),
+                                     dir.File("saved-" + c.name + ".gxt"), size);
+        benchmark::RegisterBenchmark(name("write()").c_str(), WriteFloor, std::cref(c.bytes),
+                                     dir.File("floor-" + c.name + ".bin"), false);
+        benchmark::RegisterBenchmark(name("write()+fsync()").c_str(), WriteFloor,
+                                     std::cref(c.bytes), dir.File("synced-" + c.name + ".bin"),
+                                     true);
+        pairs.push_back({name("ReadGXTFile"), name("read()")});
+        pairs.push_back({name("WriteGXTFile"), name("write()")});
+        pairs.push_back({name("WriteGXTFile"), name("write()+fsync()")});
+    }
+    return RunWithRatios(argc, argv, pairs);
+}
