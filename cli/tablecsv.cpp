@@ -106,8 +106,8 @@ std::string TableToCsv(const TGXTFile& table) {
     std::string csv;
     AppendCsvRecord(csv, kHeader);
     for (int32_t n = 1; n <= table.Count; ++n) {
-        AppendCsvRecord(csv,
-                        {Cp1252ToUtf8(table.Data[n].Key.str()), Cp1252ToUtf8(table.Data[n].Text)});
+        AppendCsvRecord(
+            csv, {Cp1252ToUtf8(table.Data[n].Key.str()), Cp1252ToUtf8(table.Data[n].Text.str())});
     }
     return csv;
 }
@@ -131,7 +131,7 @@ TImportResult ApplyCsv(std::string_view csv, TGXTFile& table) {
         return result;
     }
     for (const auto& [entry, text] : matcher.Assignments()) {
-        std::string& current = table.Data[entry].Text;
+        TText& current = table.Data[entry].Text;
         if (current != text) ++result.TextsChanged;
         current = text;
         ++result.RowsApplied;

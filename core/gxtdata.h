@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -31,14 +33,44 @@ class TKeyName {
     std::string name_;
 };
 
+// A text of Windows-1252 bytes. Copies share one buffer, so keys that share a
+// text in a file cost its memory once.
+class TText {
+  public:
+    TText() = default;
+    TText(std::string text)
+        : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+    TText(const char* text) : TText(std::string(text)) {}
+
+    const std::string& str() const { return text_ ? *text_ : Empty(); }
+    operator const std::string&() const { return str(); }
+    std::size_t size() const { return str().size(); }
+    bool empty() const { return str().empty(); }
+
+    friend bool operator==(const TText& a, const TText& b) { return a.str() == b.str(); }
+    friend bool operator==(const TText& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const TText& a, const char* b) { return a.str() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const TText& text) {
+        return out << text.str();
+    }
+
+  private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+
+    std::shared_ptr<const std::string> text_;
+};
+
 // The 8 bytes of a key field exactly as a file held them.
 using TRawKey = std::array<uint8_t, TKeyName::kMaxLength>;
 
 // One key with its text.
 struct TGXTDataEntry {
     TKeyName Key;
-    // Windows-1252 bytes, already converted from the game's character codes.
-    std::string Text;
+    // Already converted from the game's character codes.
+    TText Text;
     // The key field as read, so that bytes after its zero survive a save as long
     // as the key is not renamed.
     TRawKey RawKey{};

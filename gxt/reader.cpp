@@ -53,7 +53,8 @@ int32_t FindKeyByOffset(const TTextStarts& starts) {
 void AssignText(TGXTFile& table, const TTextStarts& starts, int32_t position,
                 const std::string& text) {
     auto [first, last] = starts.At(position);
-    for (auto it = first; it != last; ++it) table.Data[it->second].Text = text;
+    const TText shared(text);
+    for (auto it = first; it != last; ++it) table.Data[it->second].Text = shared;
 }
 
 int32_t ReadKeyCount(ByteFile& file, int32_t& keySize) {

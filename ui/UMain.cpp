@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QHash>
 #include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,10 +241,14 @@ void TFMain::ShowGXTData() {
     selectedRow_ = nullptr;
     QList<QTreeWidgetItem*> rows;
     rows.reserve(GXTFile.Count);
+    // Keys that share a text share one converted copy too.
+    QHash<const std::string*, QString> converted;
     for (int32_t n = 1; n <= GXTFile.Count; ++n) {
         const TGXTDataEntry& entry = GXTFile.Data[n];
-        rows.append(
-            TGXTListView::NewRow(TextFromCp1252(entry.Key.str()), TextFromCp1252(entry.Text)));
+        const std::string& bytes = entry.Text.str();
+        auto text = converted.find(&bytes);
+        if (text == converted.end()) text = converted.insert(&bytes, TextFromCp1252(bytes));
+        rows.append(TGXTListView::NewRow(TextFromCp1252(entry.Key.str()), *text));
     }
     LvGXT->addTopLevelItems(rows);
     unsavedEdits_ = false;

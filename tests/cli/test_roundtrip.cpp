@@ -152,7 +152,7 @@ TEST(ExportImport, EveryByteOfTextsAndKeysSurvivesTheTable) {
                               all.substr(0, static_cast<std::size_t>(b - 1));
     }
     auto target = std::make_unique<TGXTFile>(*table);
-    for (int n = 1; n <= 255; ++n) target->Data[n].Text.clear();
+    for (int n = 1; n <= 255; ++n) target->Data[n].Text = TText();
 
     cli::TImportResult result = cli::ApplyCsv(cli::TableToCsv(*table), *target);
     ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;

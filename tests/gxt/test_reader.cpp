@@ -311,6 +311,8 @@ TEST_F(ReaderTest, KeysSharingATextStartAllGetTheText) {
     EXPECT_EQ(table->Data[2].Text, "A");
     EXPECT_EQ(table->Data[3].Text, "A");
     EXPECT_EQ(table->Data[4].Text, "B");
+    // One buffer serves every key of a shared text.
+    EXPECT_EQ(&table->Data[2].Text.str(), &table->Data[3].Text.str());
     // Only the lowest entry of each start takes a place in the order.
     EXPECT_EQ(Order(4), (std::vector<int32_t>{2, 1, 0, 0}));
 }
