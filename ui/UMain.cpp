@@ -274,6 +274,7 @@ void TFMain::EdTextChange() {
 }
 
 void TFMain::UpdateGXTArray() {
+    LvGXT->CommitOpenEdit();
     for (int32_t n = 1; n <= GXTFile.Count; ++n) {
         const QTreeWidgetItem* row = LvGXT->topLevelItem(n - 1);
         if (!row) throw RangeError();
@@ -303,6 +304,8 @@ void TFMain::BtSaveAsClick() {
 }
 
 bool TFMain::ConfirmDiscardEdits() {
+    // A rename still being typed is an edit too; closing the window would drop it.
+    LvGXT->CommitOpenEdit();
     if (!unsavedEdits_) return true;
     const QString question = u"Die Änderungen an "_s + PathFromNative(GXTFileName) +
                              u" wurden nicht gespeichert. Jetzt speichern?"_s;

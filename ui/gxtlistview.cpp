@@ -53,6 +53,14 @@ void TGXTListView::FitColumns() {
     }
 }
 
+void TGXTListView::CommitOpenEdit() {
+    // Keys are only ever edited in the current row's first column.
+    QWidget* editor = indexWidget(currentIndex().siblingAtColumn(0));
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 bool TGXTListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Only the key is edited in place, from whichever cell of its row.
     return QTreeWidget::edit(index.siblingAtColumn(0), trigger, event);

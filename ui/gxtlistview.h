@@ -19,6 +19,10 @@ class TGXTListView : public QTreeWidget {
     // Sizes the columns for the current client width.
     void FitColumns();
 
+    // Takes a key name still open in its in-place editor into its row and
+    // closes the editor, so that the row holds what the user sees.
+    void CommitOpenEdit();
+
   protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

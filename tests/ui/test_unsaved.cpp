@@ -86,11 +86,25 @@ class UnsavedTest : public WindowTest {
                u" wurden nicht gespeichert. Jetzt speichern?"_s;
     }
 
-    static std::string SavedText(const std::string& path) {
+    static std::unique_ptr<TGXTFile> Saved(const std::string& path) {
         auto table = std::make_unique<TGXTFile>();
         TTextOrder order;
         EXPECT_TRUE(ReadGXTFile(path, *table, order));
-        return table->Data[1].Text;
+        return table;
+    }
+
+    static std::string SavedText(const std::string& path) { return Saved(path)->Data[1].Text; }
+
+    // Opens the key editor of row `index` with F2 and types `name` over the key,
+    // leaving the editor open.
+    void StartRenaming(int index, const QString& name) {
+        ClickRow(index);
+        Window().LvGXT->setFocus();
+        QTest::keyClick(Window().LvGXT, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
     }
 
     // The window left the current file: loaded the next one, or closed.
@@ -183,6 +197,17 @@ TEST_P(UnsavedLeaveTest, RenamedKeyCountsAsAnEdit) {
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
     DoLeave(GetParam());
     EXPECT_EQ(dialogs.questions.size(), 1u);
+}
+
+TEST_P(UnsavedLeaveTest, RenameStillBeingTypedIsAskedAboutAndSaved) {
+    StartRenaming(1, u"NEUNAME"_s);
+    ASSERT_FALSE(Window().HasUnsavedEdits());  // the row does not hold it yet
+    dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Save);
+    DoLeave(GetParam());
+    EXPECT_EQ(dialogs.questions, std::vector<QString>{Question()});
+    EXPECT_EQ(Saved(current)->Data[2].Key.str(), "NEUNAME");
+    EXPECT_TRUE(WentOn(GetParam()));
+    EXPECT_TRUE(errors.Messages().empty());
 }
 
 TEST_P(UnsavedLeaveTest, SpeichernUnterDoesNotCountAsSaving) {
