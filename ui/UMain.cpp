@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <array>
 #include <limits>
@@ -182,6 +183,7 @@ void TFMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFMain::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (rebuildingList_) return;
     Guard([&] {
         // Rows that lost the selection first, as the list view reports them.
         for (const auto& [ranges, gained] : {std::pair{&deselected, false}, {&selected, true}}) {
@@ -237,7 +239,11 @@ bool TFMain::LoadGXTFile(const std::string& path) {
 }
 
 void TFMain::ShowGXTData() {
-    LvGXT->clear();
+    {
+        // clear() deselects the old row first, which would show it once more.
+        const QScopedValueRollback rebuilding(rebuildingList_, true);
+        LvGXT->clear();
+    }
     selectedRow_ = nullptr;
     QList<QTreeWidgetItem*> rows;
     rows.reserve(GXTFile.Count);

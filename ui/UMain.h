@@ -101,6 +101,9 @@ class TFMain : public QWidget {
     TStartOptions options_;
     // The row that holds the selection, as the selection events have told it so far.
     QTreeWidgetItem* selectedRow_ = nullptr;
+    // While ShowGXTData rebuilds the list, dropped rows leave the selection
+    // without being shown in EdText and LbKeyName.
+    bool rebuildingList_ = false;
     bool unsavedEdits_ = false;
 };
 

@@ -129,6 +129,20 @@ TEST_F(EditTest, KeyRenamedInPlaceToTwelveCharactersIsSavedAsItsFirstEight) {
     EXPECT_EQ(saved.Data[1].Key.str(), "FIRST");
 }
 
+TEST_F(EditTest, LoadingAnotherFileKeepsTheKeyLabelAndTheTextShown) {
+    StartLoaded();
+    RenameKey(1, u"NEU"_s);
+    ASSERT_EQ(Window().LbKeyName->text(), u"SECOND"_s);
+    const std::string other = WriteGxt("other.gxt", {"OTHER"}, {"anders"});
+    dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
+    LoadThroughDialog(other);
+
+    ASSERT_EQ(GXTFileName, other);
+    EXPECT_EQ(Window().LbKeyName->text(), u"SECOND"_s);
+    EXPECT_EQ(Window().EdText->text(), u"zwei"_s);
+    EXPECT_TRUE(Window().LvGXT->selectedItems().isEmpty());
+}
+
 TEST_F(EditTest, ClickOnTheSelectedRowEditsItsKeyEvenInTheTextColumn) {
     StartLoaded();
     ClickRow(0);
