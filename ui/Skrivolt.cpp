@@ -4,40 +4,25 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <cstdlib>
-#include <iostream>
+#include <cstdio>
 
 #include "ui/UMain.h"
 #include "ui/appearance.h"
 #include "ui/dialogs.h"
+#include "ui/displaycheck.h"
 #include "ui/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// Qt would abort with a backtrace when it finds no display to connect to.
-bool DisplayMissing() {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    auto unset = [](const char* name) {
-        const char* value = std::getenv(name);
-        return !value || !*value;
-    };
-    return unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY");
-#else
-    return false;
-#endif
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-    if (DisplayMissing()) {
-        std::cerr << "Skrivolt needs a graphical display, but neither DISPLAY nor WAYLAND_DISPLAY "
-                     "is set.\n";
+    // Without a display Qt would abort with a text of its own and a backtrace.
+    if (skrivolt::DisplayMissing()) {
+        std::fputs((skrivolt::MissingDisplaySentence() + u'\n').toUtf8().constData(), stderr);
         return 1;
     }
+    skrivolt::HoldBackDisplayMessages();
     QApplication application(argc, argv);
+    skrivolt::PassOnDisplayMessages();
     // The application's name is its display name too. Set as display name of its
     // own, Qt would append it to every window title on X11 and Wayland.
     QApplication::setApplicationName(u"Skrivolt"_s);

@@ -1,0 +1,78 @@
+// The program started without a display it can use ends with one German
+// sentence and exit code 1, not with Qt's text and an abort.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include "tests/ui/qtprinters.h"
+#include "ui/displaycheck.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt::test {
+namespace {
+
+struct DisplayCase {
+    const char* name;
+    QString display;   // null: unset
+    QString platform;  // null: unset
+    QString expected;  // the whole of stderr
+};
+
+class ProgramWithoutDisplayTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(ProgramWithoutDisplayTest, EndsWithOneGermanSentence) {
+    const DisplayCase& c = GetParam();
+    if (QFileInfo::exists(u"/tmp/.X11-unix/X77"_s)) GTEST_SKIP() << "display :77 exists here";
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name :
+         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"XDG_SESSION_TYPE"_s}) {
+        environment.remove(name);
+    }
+    if (!c.display.isNull()) environment.insert(u"DISPLAY"_s, c.display);
+    if (!c.platform.isNull()) environment.insert(u"QT_QPA_PLATFORM"_s, c.platform);
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromUtf8(SKRIVOLT_PROGRAM), QStringList{});
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardError()), c.expected + u'\n');
+    EXPECT_EQ(program.readAllStandardOutput(), QByteArray());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramWithoutDisplayTest,
+    ::testing::Values(
+        DisplayCase{"NoneNamed", QString(), QString(), MissingDisplaySentence()},
+        DisplayCase{"NamedEmpty", u""_s, QString(), MissingDisplaySentence()},
+        DisplayCase{"Stale", u":77"_s, QString(),
+                    u"Skrivolt braucht eine grafische Oberfläche, aber die Anzeige lässt sich "
+                    u"nicht öffnen (DISPLAY=:77)."_s},
+        DisplayCase{"UnknownPlatform", u":77"_s, u"keine"_s,
+                    u"Skrivolt braucht eine grafische Oberfläche, aber die Anzeige lässt sich "
+                    u"nicht öffnen (DISPLAY=:77, QT_QPA_PLATFORM=keine)."_s}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DisplaySentenceTest, MissingDisplayIsNamed) {
+    EXPECT_EQ(MissingDisplaySentence(),
+              u"Skrivolt braucht eine grafische Oberfläche, aber es ist keine Anzeige verfügbar "
+              u"(DISPLAY und WAYLAND_DISPLAY sind leer)."_s);
+}
+
+TEST(DisplaySentenceTest, UnusableDisplayNamesOnlyTheVariablesSet) {
+    const QString start =
+        u"Skrivolt braucht eine grafische Oberfläche, aber die Anzeige lässt sich nicht öffnen"_s;
+    EXPECT_EQ(UnusableDisplaySentence({}, u"wayland-0"_s, {}),
+              start + u" (WAYLAND_DISPLAY=wayland-0)."_s);
+    EXPECT_EQ(UnusableDisplaySentence(u":1"_s, u"wayland-0"_s, u"xcb"_s),
+              start + u" (DISPLAY=:1, WAYLAND_DISPLAY=wayland-0, QT_QPA_PLATFORM=xcb)."_s);
+    EXPECT_EQ(UnusableDisplaySentence({}, {}, {}), start + u'.');
+}
+
+}  // namespace
+}  // namespace skrivolt::test
