@@ -1,7 +1,9 @@
 #include "ui/dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -26,10 +28,9 @@ void SetUpGXTDialog(QFileDialog& dialog, const QString& initialDir) {
     dialog.setDirectory(initialDir);
 }
 
-std::unique_ptr<QMessageBox> NewCriticalBox(QWidget* parent, const QString& title,
-                                            const QString& message) {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, message,
-                                             QMessageBox::NoButton, parent);
+std::unique_ptr<QMessageBox> NewOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                      const QString& message) {
+    auto box = std::make_unique<QMessageBox>(icon, title, message, QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
     QPushButton* ok = box->addButton(u"OK"_s, QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
@@ -60,11 +61,15 @@ void SetUpSaveDialog(QFileDialog& dialog, const QString& initialDir) {
 }
 
 std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& message) {
-    return NewCriticalBox(parent, u"Fehler"_s, message);
+    return NewOkBox(parent, QMessageBox::Critical, u"Fehler"_s, message);
 }
 
 std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& message) {
-    return NewCriticalBox(parent, kApplicationTitle, message);
+    return NewOkBox(parent, QMessageBox::Critical, kApplicationTitle, message);
+}
+
+std::unique_ptr<QMessageBox> NewWarningBox(QWidget* parent, const QString& message) {
+    return NewOkBox(parent, QMessageBox::Warning, kApplicationTitle, message);
 }
 
 std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message) {
@@ -96,10 +101,24 @@ std::optional<QString> TQtDialogs::RunOpenDialog(QWidget* parent, const QString&
     return RunFileDialog(dialog);
 }
 
+std::optional<QString> MissingFolderWarning(const QString& path) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (folder.exists()) return std::nullopt;
+    return u"Der Ordner "_s + QDir::toNativeSeparators(folder.absolutePath()) +
+           u" existiert nicht."_s;
+}
+
 std::optional<QString> TQtDialogs::RunSaveDialog(QWidget* parent, const QString& initialDir) {
     QFileDialog dialog(parent);
     SetUpSaveDialog(dialog, initialDir);
-    return RunFileDialog(dialog);
+    // The dialog accepts a typed path into a folder that isn't there; the
+    // writer could only fail on it, so the user is asked again.
+    while (std::optional<QString> chosen = RunFileDialog(dialog)) {
+        const std::optional<QString> warning = MissingFolderWarning(*chosen);
+        if (!warning) return chosen;
+        NewWarningBox(parent, *warning)->exec();
+    }
+    return std::nullopt;
 }
 
 void TQtDialogs::ShowErrorBox(QWidget* parent, const QString& message) {

@@ -52,10 +52,16 @@ void SetUpSaveDialog(QFileDialog& dialog, const QString& initialDir);
 std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& message);
 // Error icon, the application title "Skrivolt", one "OK" button.
 std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& message);
+// Warning icon, the application title "Skrivolt", one "OK" button.
+std::unique_ptr<QMessageBox> NewWarningBox(QWidget* parent, const QString& message);
 // Title "Skrivolt", buttons "Ja", "Nein" and "Abbrechen".
 std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message);
 // The answer that the clicked button of a NewSaveQuestion box stands for.
 TSaveAnswer SaveAnswerOf(const QMessageBox& question);
+
+// The warning for a path chosen to save to whose folder does not exist, or
+// nothing when the folder is there.
+std::optional<QString> MissingFolderWarning(const QString& path);
 
 // Sends what the file layer reports through its error box to `dialogs`, whose
 // lifetime must cover every later report.

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <stdexcept>
 
 #include "platform/errorbox.h"
+#include "tests/support/tempdir.h"
 #include "tests/ui/fakedialogs.h"
 #include "tests/ui/qtprinters.h"
 #include "ui/dialogs.h"
@@ -50,6 +55,89 @@ TEST(DialogSetUpTest, SaveDialogAsksBeforeOverwriting) {
     EXPECT_EQ(dialog.directory().absolutePath(), u"/tmp"_s);
 }
 
+TEST(MissingFolderTest, OnlyAPathIntoAMissingFolderIsWarnedAbout) {
+    TempDir dir;
+    const QString folder = QString::fromUtf8(dir.Path());
+    EXPECT_EQ(MissingFolderWarning(folder + u"/neu.gxt"_s), std::nullopt);
+    EXPECT_EQ(
+        MissingFolderWarning(folder + u"/fehlt/neu.gxt"_s),
+        u"Der Ordner "_s + QDir::toNativeSeparators(folder + u"/fehlt"_s) + u" existiert nicht."_s);
+    EXPECT_EQ(
+        MissingFolderWarning(folder + u"/a/b/neu.gxt"_s),
+        u"Der Ordner "_s + QDir::toNativeSeparators(folder + u"/a/b"_s) + u" existiert nicht."_s);
+}
+
+// Answers each modal window as it opens, one step for each, in turn. A modal
+// window that no step answers (or that its step left open) is rejected after
+// a few seconds and fails the test, so the test cannot hang.
+class ModalScript {
+  public:
+    explicit ModalScript(std::vector<std::function<void(QWidget&)>> steps)
+        : steps_(std::move(steps)) {
+        Tick();
+    }
+    std::size_t Done() const { return done_; }
+
+  private:
+    static constexpr int kTickMs = 10;
+    static constexpr int kPatienceTicks = 300;
+
+    void Tick() {
+        // Tied to context_, so no tick outlives the script.
+        QTimer::singleShot(kTickMs, &context_, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && modal != last_) {
+                last_ = modal;
+                waited_ = 0;
+                if (done_ < steps_.size()) steps_[done_++](*modal);
+            } else if (modal && ++waited_ > kPatienceTicks) {
+                ADD_FAILURE() << "modal " << modal->metaObject()->className() << " left open";
+                if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+                last_ = nullptr;
+            }
+            if (modal || done_ < steps_.size()) Tick();
+        });
+    }
+
+    QObject context_;
+    std::vector<std::function<void(QWidget&)>> steps_;
+    std::size_t done_ = 0;
+    QWidget* last_ = nullptr;
+    int waited_ = 0;
+};
+
+TEST(SaveDialogTest, PathIntoAMissingFolderIsWarnedAboutAndAskedAgain) {
+    TempDir dir;
+    const QString folder = QString::fromUtf8(dir.Path());
+    QStringList warnings;
+    auto choose = [](const QString& path) {
+        return [path](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            // Typed into the name field, as a user would.
+            auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+            ASSERT_NE(name, nullptr);
+            name->setText(path);
+            static_cast<QDialog*>(dialog)->accept();  // as its "Speichern" button does
+        };
+    };
+    ModalScript script({choose(folder + u"/fehlt/neu.gxt"_s),
+                        [&](QWidget& modal) {
+                            auto* box = qobject_cast<QMessageBox*>(&modal);
+                            ASSERT_NE(box, nullptr);
+                            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+                            EXPECT_EQ(box->windowTitle(), u"Skrivolt"_s);
+                            warnings.append(box->text());
+                            box->accept();
+                        },
+                        choose(folder + u"/neu.gxt"_s)});
+    TQtDialogs dialogs;
+    EXPECT_EQ(dialogs.RunSaveDialog(nullptr, folder), folder + u"/neu.gxt"_s);
+    EXPECT_EQ(script.Done(), 3u);
+    EXPECT_EQ(warnings, QStringList{u"Der Ordner "_s + QDir::toNativeSeparators(folder) +
+                                    u"/fehlt existiert nicht."_s});
+}
+
 TEST(MessageBoxTest, ErrorBoxAndErrorReport) {
     const auto box = NewErrorBox(nullptr, u"Fehler: Lesefehler!"_s);
     EXPECT_EQ(box->windowTitle(), u"Fehler"_s);
@@ -61,6 +149,11 @@ TEST(MessageBoxTest, ErrorBoxAndErrorReport) {
     EXPECT_EQ(report->windowTitle(), u"Skrivolt"_s);
     EXPECT_EQ(report->icon(), QMessageBox::Critical);
     EXPECT_EQ(ButtonTexts(*report), QStringList{u"OK"_s});
+
+    const auto warning = NewWarningBox(nullptr, u"Der Ordner /x existiert nicht."_s);
+    EXPECT_EQ(warning->windowTitle(), u"Skrivolt"_s);
+    EXPECT_EQ(warning->icon(), QMessageBox::Warning);
+    EXPECT_EQ(ButtonTexts(*warning), QStringList{u"OK"_s});
 }
 
 class SaveQuestionTest : public ::testing::TestWithParam<std::pair<QString, TSaveAnswer>> {};
