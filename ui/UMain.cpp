@@ -211,15 +211,23 @@ void TFMain::BtLoadClick() {
 }
 
 void TFMain::CbLanguageChange() {
-    const std::optional<QString> languageFile =
-        LanguageFilePath(EdGTADir->text(), CbLanguage->currentIndex());
+    const int chosen = CbLanguage->currentIndex();
+    const std::optional<QString> languageFile = LanguageFilePath(EdGTADir->text(), chosen);
     if (!languageFile) return;
     const QString& path = *languageFile;
     if (!QFileInfo(path).isFile()) {
+        // The missing file is reported, and its language stays shown.
+        shownLanguage_ = chosen;
         ShowErrorBox(Utf8FromMessage(u"Fehler: Datei existiert nicht: "_s + path));
         return;
     }
-    if (!ConfirmDiscardEdits()) return;
+    if (!ConfirmDiscardEdits()) {
+        // Called off: nothing changes, the language shown included. This does
+        // not fire `activated`, so it loads nothing.
+        CbLanguage->setCurrentIndex(shownLanguage_);
+        return;
+    }
+    shownLanguage_ = chosen;
 
     CbLanguage->setEnabled(false);
     const auto enableAgain = qScopeGuard([this] { CbLanguage->setEnabled(true); });

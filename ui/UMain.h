@@ -104,6 +104,9 @@ class TFMain : public QWidget {
     // While ShowGXTData rebuilds the list, dropped rows leave the selection
     // without being shown in EdText and LbKeyName.
     bool rebuildingList_ = false;
+    // The language CbLanguage showed before the user's latest choice; a
+    // choice that is called off shows it again.
+    int shownLanguage_ = -1;
     bool unsavedEdits_ = false;
 };
 

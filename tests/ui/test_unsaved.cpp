@@ -142,6 +142,7 @@ TEST_P(UnsavedAnswerTest, QuestionIsAskedAndAnswered) {
             EXPECT_TRUE(Window().isVisible());
             EXPECT_TRUE(Window().HasUnsavedEdits());
             EXPECT_TRUE(Window().CbLanguage->isEnabled());
+            EXPECT_EQ(Window().CbLanguage->currentIndex(), -1);
             break;
     }
     // Settings are written by a close that goes on, and only then.
@@ -184,6 +185,7 @@ TEST_P(UnsavedLeaveTest, FailedSaveAfterJaStops) {
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(SettingsWritten());
     EXPECT_EQ(ReadBytes(current), currentBytes);
+    EXPECT_EQ(Window().CbLanguage->currentIndex(), -1);
 }
 
 TEST_P(UnsavedLeaveTest, RenamedKeyCountsAsAnEdit) {
@@ -236,6 +238,25 @@ TEST_F(UnsavedTest, CancelledDialogAsksNothing) {
     dialogs.openAnswers.push_back(kCancelled);
     QTest::mouseClick(Window().BtLoad, Qt::LeftButton);
     EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(UnsavedTest, AbbrechenShowsTheLanguageChosenBefore) {
+    const std::string german = WriteGxt("g.gxt", {"DEUTSCH"}, {"Text"});
+    ChooseLanguage(1);
+    ASSERT_EQ(GXTFileName, german);
+    Edit();
+    const TWindowView edited = View();
+    dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Cancel);
+    ChooseLanguage(0);
+
+    EXPECT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(Window().CbLanguage->currentIndex(), 1);
+    EXPECT_EQ(View(), edited);
+    // Chosen again, the language asks again and then loads.
+    dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
+    ChooseLanguage(0);
+    EXPECT_EQ(GXTFileName, next);
+    EXPECT_EQ(Window().CbLanguage->currentIndex(), 0);
 }
 
 TEST_F(UnsavedTest, MissingLanguageFileAsksNothing) {

@@ -1,10 +1,12 @@
 #include "tests/ui/windowtest.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <fstream>
 
@@ -85,8 +87,14 @@ void WindowTest::ChooseLanguage(int index) {
     static const char letters[] = {'E', 'D', 'F', 'S', 'I'};
     QComboBox* languages = window_->CbLanguage;
     languages->setFocus();
+    // An empty search starts the next one afresh, so that a letter typed soon
+    // after another does not extend the search instead.
+    languages->view()->keyboardSearch(QString());
+    const QSignalSpy chosen(languages, &QComboBox::activated);
     QTest::keyClick(languages, letters[index]);
-    ASSERT_EQ(languages->currentIndex(), index);
+    // Chosen; what the list shows afterwards is up to the window.
+    ASSERT_EQ(chosen.count(), 1);
+    ASSERT_EQ(chosen.at(0).at(0).toInt(), index);
 }
 
 void WindowTest::LoadThroughDialog(const std::string& path) {
