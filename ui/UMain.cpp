@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <array>
 #include <limits>
 
@@ -49,6 +50,7 @@ constexpr int kTopHeight = 97;
 constexpr int kBottomHeight = 35;
 constexpr int kEdTextLeft = 88;
 constexpr int kEdTextRightGap = 8;
+constexpr int kLanguageItemHeight = 13;
 
 QFrame* NewPanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
@@ -71,6 +73,21 @@ QPushButton* NewButton(QWidget* parent, const QRect& geometry, const QString& te
     button->setAutoDefault(false);
     return button;
 }
+
+// Draws list items at a fixed height. Some styles' own drop-down delegates
+// ignore an item's size hint, so the height is set here.
+class TFixedHeightDelegate : public QStyledItemDelegate {
+  public:
+    TFixedHeightDelegate(int height, QObject* parent)
+        : QStyledItemDelegate(parent), height_(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+    }
+
+  private:
+    int height_;
+};
 
 void SetLabelText(QLabel* label, const QString& text) {
     label->setText(text);
@@ -114,6 +131,7 @@ void TFMain::BuildTopPanel() {
     CbLanguage = new QComboBox(PaTop);
     CbLanguage->setEditable(false);
     CbLanguage->addItems(LanguageItems());
+    CbLanguage->setItemDelegate(new TFixedHeightDelegate(kLanguageItemHeight, CbLanguage));
     CbLanguage->setCurrentIndex(-1);
     CbLanguage->setGeometry(496, 16, 121, 21);
     BtInfo = NewButton(PaTop, {432, 48, 81, 25}, u"Info"_s);

@@ -1,6 +1,7 @@
 // The form as laid out: controls, places, texts, tab order and how the
 // controls follow the window's size.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
@@ -83,6 +84,11 @@ TEST_F(FormTest, TextsFontsAndChoices) {
     for (int i = 0; i < w.CbLanguage->count(); ++i) items.append(w.CbLanguage->itemText(i));
     EXPECT_EQ(items, (QStringList{u"Englisch"_s, u"Deutsch"_s, u"Französisch"_s, u"Spanisch"_s,
                                   u"Italienisch"_s}));
+    // The drop-down list draws each item 13 pixels high.
+    for (int i = 0; i < w.CbLanguage->count(); ++i) {
+        const QModelIndex item = w.CbLanguage->model()->index(i, 0);
+        EXPECT_EQ(w.CbLanguage->view()->sizeHintForIndex(item).height(), 13) << "item " << i;
+    }
     for (QFrame* panel : {w.PaTop, w.PaBottom}) {
         EXPECT_EQ(panel->frameShape(), QFrame::Panel);
         EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
