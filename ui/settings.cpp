@@ -17,6 +17,12 @@ namespace {
 const std::string kSection = "Paths";
 const std::string kDataDirectoryKey = "GTA2Data";
 
+// The INI file names its path in its messages; on Windows that path should
+// read as a Windows path.
+std::string IniPath(const QString& settingsPath) {
+    return NativeFromPath(QDir::toNativeSeparators(settingsPath));
+}
+
 }  // namespace
 
 QString DefaultDataDirectory() {
@@ -48,7 +54,7 @@ QString SettingsFilePathForProgram() {
 }
 
 QString ReadDataDirectory(const QString& settingsPath) {
-    const IniFile ini(NativeFromPath(settingsPath));
+    const IniFile ini(IniPath(settingsPath));
     const std::string fallback = NativeFromPath(DefaultDataDirectory());
     return PathFromNative(ini.ReadString(kSection, kDataDirectoryKey, fallback));
 }
@@ -56,7 +62,7 @@ QString ReadDataDirectory(const QString& settingsPath) {
 void WriteDataDirectory(const QString& settingsPath, const QString& directory) {
     // The per-user folder may not exist yet; a failure shows in the write below.
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    IniFile ini(NativeFromPath(settingsPath));
+    IniFile ini(IniPath(settingsPath));
     ini.WriteString(kSection, kDataDirectoryKey, NativeFromPath(directory));
 }
 

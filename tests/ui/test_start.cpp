@@ -9,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 
+#include "platform/errors.h"
 #include "platform/inifile.h"
 #include "tests/ui/windowtest.h"
 #include "ui/bytestrings.h"
@@ -110,8 +111,9 @@ TEST_F(StartTest, UnwritableSettingsFileIsReportedAndTheWindowClosesAnyway) {
     window.close();
     EXPECT_FALSE(window.isVisible());
     ASSERT_EQ(dialogs.errorReports.size(), 1u);
-    EXPECT_EQ(dialogs.errorReports[0],
-              u"nach "_s + PathFromNative(settingsPath) + u" kann nicht geschrieben werden"_s);
+    EXPECT_EQ(dialogs.errorReports[0], u"nach "_s +
+                                           QDir::toNativeSeparators(PathFromNative(settingsPath)) +
+                                           u" kann nicht geschrieben werden"_s);
 }
 
 TEST_F(StartTest, FirstArgumentIsLoadedAndASecondIgnored) {
@@ -181,6 +183,20 @@ TEST(SettingsPathTest, ReadOnlyFolderWithSettingsFileKeepsIt) {
     const QString exe = PathFromNative(folder.File("skrivolt"));
     EXPECT_EQ(SettingsFilePath(exe, false, u"/home/user/.config/skrivolt"_s),
               PathFromNative(folder.File("skrivolt.ini")));
+}
+
+TEST(SettingsPathTest, FailedWriteNamesThePathInThePlatformsOwnForm) {
+    TempDir folder;
+    // A folder in the file's place can be written by nobody.
+    std::filesystem::create_directory(folder.File("skrivolt.ini"));
+    const QString path = PathFromNative(folder.Path()) + u"/skrivolt.ini"_s;
+    try {
+        WriteDataDirectory(path, u"/daten"_s);
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const Error& error) {
+        EXPECT_EQ(MessageFromUtf8(error.what()), u"nach "_s + QDir::toNativeSeparators(path) +
+                                                     u" kann nicht geschrieben werden"_s);
+    }
 }
 
 TEST(SettingsPathTest, WriteCreatesAMissingUserFolder) {
