@@ -82,6 +82,19 @@ TTextStarts ReadKeyTable(ByteFile& file, TGXTFile& table, int32_t keySize, TRead
     return starts;
 }
 
+// One text unit, low byte first; the same as two ReadByte calls, without the
+// per-byte calls while both bytes lie in the current block.
+std::pair<uint8_t, uint8_t> ReadUnit(ByteFile& file) {
+    if (BufCount - BufPos < 2) {
+        uint8_t low = ReadByte(file);
+        return {low, ReadByte(file)};
+    }
+    const auto at = static_cast<std::size_t>(BufPos);
+    BufPos += 2;
+    StreamPos = CheckedAdd(StreamPos, 2);
+    return {IOBuffer[at], IOBuffer[at + 1]};
+}
+
 void ReadTexts(ByteFile& file, TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
                TReadDetails& details) {
     int64_t size = file.Size();
@@ -94,8 +107,7 @@ void ReadTexts(ByteFile& file, TGXTFile& table, TTextOrder& order, const TTextSt
     order[orderCount] = FindKeyByOffset(starts);
     bool textOpen = true;
     do {
-        uint8_t low = ReadByte(file);
-        uint8_t high = ReadByte(file);
+        auto [low, high] = ReadUnit(file);
         if (low == 0) {
             AssignText(table, starts, textStart, text);
             text.clear();
