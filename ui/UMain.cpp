@@ -96,6 +96,13 @@ void SetLabelText(QLabel* label, const QString& text) {
 
 }  // namespace
 
+// The list outlives this part of the window during destruction; an editor it
+// commits then must not reach the window's members any more.
+TFMain::~TFMain() {
+    LvGXT->disconnect(this);
+    LvGXT->selectionModel()->disconnect(this);
+}
+
 TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     : QWidget(parent), dialogs_(dialogs), options_(std::move(options)) {
     setWindowTitle(u"Skrivolt"_s);

@@ -36,6 +36,7 @@ class TFMain : public QWidget {
   public:
     // Builds the form and runs FormCreate. `dialogs` must outlive the window.
     TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent = nullptr);
+    ~TFMain() override;
 
     QFrame* PaTop;
     QLineEdit* EdGTADir;
