@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/cp1252.h"
-
 namespace skrivolt::cli {
 
 namespace {
-
-std::string Quoted(const TKeyName& key) {
-    return "„" + Cp1252ToUtf8(key.str()) + "“";
-}
 
 bool HasOddHashes(const std::string& text) {
     return std::count(text.begin(), text.end(), '#') % 2 != 0;
@@ -30,15 +24,31 @@ bool KeyBefore(std::string_view a, std::string_view b) {
     });
 }
 
+int32_t GameLookup(const TGXTFile& table, std::string_view key) {
+    int32_t low = 1;
+    int32_t high = table.Count;
+    while (low <= high) {
+        const int32_t middle = low + (high - low) / 2;
+        const std::string& probe = table.Data[middle].Key.str();
+        if (KeyBefore(probe, key)) {
+            low = middle + 1;
+        } else if (KeyBefore(key, probe)) {
+            high = middle - 1;
+        } else {
+            return middle;
+        }
+    }
+    return 0;
+}
+
 std::vector<TFinding> FindProblems(const TGXTFile& table) {
     std::vector<TFinding> findings;
     std::map<std::string, int32_t> firstEntryOfKey;
     for (int32_t n = 1; n <= table.Count; ++n) {
         const std::string& key = table.Data[n].Key.str();
-        // An equal neighbour is reported as a duplicate, not a second time as out of order.
-        if (n > 1 && KeyBefore(key, table.Data[n - 1].Key.str())) {
-            findings.push_back({n, TFindingKind::OutOfOrder, n - 1});
-        }
+        // A search that ends on another entry with the same key is the duplicate's
+        // finding, not a second one for the order.
+        if (GameLookup(table, key) == 0) findings.push_back({n, TFindingKind::OutOfOrder, 0});
         auto [first, isNew] = firstEntryOfKey.emplace(key, n);
         if (!isNew) findings.push_back({n, TFindingKind::DuplicateKey, first->second});
         if (key.empty()) findings.push_back({n, TFindingKind::EmptyKey, 0});
@@ -50,13 +60,12 @@ std::vector<TFinding> FindProblems(const TGXTFile& table) {
     return findings;
 }
 
-std::string DescribeFinding(const TGXTFile& table, const TFinding& finding) {
+std::string DescribeFinding(const TFinding& finding) {
     const std::string other = std::to_string(finding.OtherEntry);
     switch (finding.Kind) {
         case TFindingKind::OutOfOrder:
-            return "Fehler: nicht in aufsteigender Bytefolge nach Eintrag " + other + " (" +
-                   Quoted(table.Data[finding.OtherEntry].Key) +
-                   "); das Spiel sucht binär und findet den Schlüssel nicht";
+            return "Fehler: die binäre Suche des Spiels findet diesen Schlüssel nicht "
+                   "(Schlüssel nicht in aufsteigender Bytefolge)";
         case TFindingKind::DuplicateKey:
             return "Fehler: doppelter Schlüssel, wie Eintrag " + other;
         case TFindingKind::EmptyKey:

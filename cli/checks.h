@@ -10,7 +10,7 @@
 namespace skrivolt::cli {
 
 enum class TFindingKind {
-    OutOfOrder,     // not above the key before it: the game's binary search misses it
+    OutOfOrder,     // the game's binary search does not find it: keys not in ascending order
     DuplicateKey,   // a key an earlier entry already has
     EmptyKey,       // no name at all
     FullLengthKey,  // 8 characters leave no room for a closing zero
@@ -20,8 +20,7 @@ enum class TFindingKind {
 struct TFinding {
     int32_t Entry = 0;
     TFindingKind Kind = TFindingKind::OutOfOrder;
-    // The entry the finding refers to: the one before (OutOfOrder) or the
-    // first with the same key (DuplicateKey); 0 otherwise.
+    // The first entry with the same key (DuplicateKey); 0 otherwise.
     int32_t OtherEntry = 0;
 };
 
@@ -31,11 +30,15 @@ bool IsError(TFindingKind kind);
 // Whether `a` comes before `b` when their bytes are compared as unsigned values.
 bool KeyBefore(std::string_view a, std::string_view b);
 
+// The entry where the game's lookup of `key` ends: a binary search over entries
+// 1..Count by KeyBefore, as if the keys were sorted; 0 when it finds nothing.
+int32_t GameLookup(const TGXTFile& table, std::string_view key);
+
 // Everything in entries 1..Count that the game cannot use, by entry and then in
 // the order of TFindingKind.
 std::vector<TFinding> FindProblems(const TGXTFile& table);
 
 // The finding in German, starting with "Fehler: " or "Warnung: ".
-std::string DescribeFinding(const TGXTFile& table, const TFinding& finding);
+std::string DescribeFinding(const TFinding& finding);
 
 }  // namespace skrivolt::cli

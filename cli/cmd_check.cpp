@@ -27,7 +27,7 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
         ++(IsError(finding.Kind) ? errors : warnings);
         out << path << ": Eintrag " << finding.Entry << ", Schlüssel „"
             << Cp1252ToUtf8(table.Data[finding.Entry].Key.str())
-            << "“: " << DescribeFinding(table, finding) << '\n';
+            << "“: " << DescribeFinding(finding) << '\n';
     }
     out << path << ": " << Summary(errors, warnings) << '\n';
     return errors == 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/checks.h"
@@ -10,7 +12,9 @@
 namespace skrivolt::test {
 namespace {
 
-const std::string kOrderError = "das Spiel sucht binär und findet den Schlüssel nicht";
+const std::string kOrderError =
+    "Fehler: die binäre Suche des Spiels findet diesen Schlüssel nicht (Schlüssel nicht in "
+    "aufsteigender Bytefolge)";
 
 struct CheckCase {
     const char* name;
@@ -26,9 +30,7 @@ TEST(CheckCommand, ReportsEveryFinding) {
         {"descending",
          {"B", "A"},
          {"", ""},
-         "f.gxt: Eintrag 2, Schlüssel „A“: Fehler: nicht in aufsteigender Bytefolge nach Eintrag 1 "
-         "(„B“); " +
-             kOrderError +
+         "f.gxt: Eintrag 2, Schlüssel „A“: " + kOrderError +
              "\n"
              "f.gxt: 1 Fehler, 0 Warnungen\n",
          1},
@@ -36,18 +38,14 @@ TEST(CheckCommand, ReportsEveryFinding) {
         {"high byte before low byte",
          {"\xE4", "Z"},
          {"", ""},
-         "f.gxt: Eintrag 2, Schlüssel „Z“: Fehler: nicht in aufsteigender Bytefolge nach Eintrag 1 "
-         "(„ä“); " +
-             kOrderError +
+         "f.gxt: Eintrag 2, Schlüssel „Z“: " + kOrderError +
              "\n"
              "f.gxt: 1 Fehler, 0 Warnungen\n",
          1},
         {"prefix sorts first",
          {"AB", "A"},
          {"", ""},
-         "f.gxt: Eintrag 2, Schlüssel „A“: Fehler: nicht in aufsteigender Bytefolge nach Eintrag 1 "
-         "(„AB“); " +
-             kOrderError +
+         "f.gxt: Eintrag 2, Schlüssel „A“: " + kOrderError +
              "\n"
              "f.gxt: 1 Fehler, 0 Warnungen\n",
          1},
@@ -57,14 +55,34 @@ TEST(CheckCommand, ReportsEveryFinding) {
          "f.gxt: Eintrag 2, Schlüssel „A“: Fehler: doppelter Schlüssel, wie Eintrag 1\n"
          "f.gxt: 1 Fehler, 0 Warnungen\n",
          1},
+        // The search ends on entry 1, so the later "A" is the duplicate only.
         {"distant duplicate",
          {"A", "B", "A"},
          {"", "", ""},
-         "f.gxt: Eintrag 3, Schlüssel „A“: Fehler: nicht in aufsteigender Bytefolge nach Eintrag 2 "
-         "(„B“); " +
+         "f.gxt: Eintrag 3, Schlüssel „A“: Fehler: doppelter Schlüssel, wie Eintrag 1\n"
+         "f.gxt: 1 Fehler, 0 Warnungen\n",
+         1},
+        // "alarm" sits where the search looks first; it is the two keys before it that
+        // the game never finds.
+        {"misplaced keys are the ones the search misses",
+         {"bank1", "bonus", "alarm", "mission", "zz"},
+         {"", "", "", "", ""},
+         "f.gxt: Eintrag 1, Schlüssel „bank1“: " + kOrderError +
+             "\n"
+             "f.gxt: Eintrag 2, Schlüssel „bonus“: " +
              kOrderError +
              "\n"
-             "f.gxt: Eintrag 3, Schlüssel „A“: Fehler: doppelter Schlüssel, wie Eintrag 1\n"
+             "f.gxt: 2 Fehler, 0 Warnungen\n",
+         1},
+        // One key too far up hides every later key from the search.
+        {"one high key hides the keys after it",
+         {"A", "B", "Z", "C", "D"},
+         {"", "", "", "", ""},
+         "f.gxt: Eintrag 4, Schlüssel „C“: " + kOrderError +
+             "\n"
+             "f.gxt: Eintrag 5, Schlüssel „D“: " +
+             kOrderError +
+             "\n"
              "f.gxt: 2 Fehler, 0 Warnungen\n",
          1},
         {"empty key",
@@ -92,16 +110,12 @@ TEST(CheckCommand, ReportsEveryFinding) {
         {"everything at once",
          {"B", "A", "A", "", "ABCDEFGH"},
          {"", "#", "", "", ""},
-         "f.gxt: Eintrag 2, Schlüssel „A“: Fehler: nicht in aufsteigender Bytefolge nach Eintrag 1 "
-         "(„B“); " +
-             kOrderError +
+         "f.gxt: Eintrag 1, Schlüssel „B“: " + kOrderError +
              "\n"
              "f.gxt: Eintrag 2, Schlüssel „A“: Warnung: ungerade Anzahl von „#“ im Text "
              "(Farbmarkierung nicht geschlossen)\n"
              "f.gxt: Eintrag 3, Schlüssel „A“: Fehler: doppelter Schlüssel, wie Eintrag 2\n"
-             "f.gxt: Eintrag 4, Schlüssel „“: Fehler: nicht in aufsteigender Bytefolge nach "
-             "Eintrag 3 "
-             "(„A“); " +
+             "f.gxt: Eintrag 4, Schlüssel „“: " +
              kOrderError +
              "\n"
              "f.gxt: Eintrag 4, Schlüssel „“: Fehler: leerer Schlüssel\n"
@@ -170,10 +184,27 @@ TEST(FindProblems, NamesTheEntryTheFindingRefersTo) {
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].Entry, 3);
     EXPECT_EQ(findings[0].Kind, cli::TFindingKind::OutOfOrder);
-    EXPECT_EQ(findings[0].OtherEntry, 2);
+    EXPECT_EQ(findings[0].OtherEntry, 0);
     EXPECT_EQ(findings[1].Entry, 4);
     EXPECT_EQ(findings[1].Kind, cli::TFindingKind::DuplicateKey);
     EXPECT_EQ(findings[1].OtherEntry, 2);
+}
+
+TEST(GameLookup, EndsWhereABinarySearchEnds) {
+    auto table = std::make_unique<TGXTFile>();
+    auto order = std::make_unique<TTextOrder>();
+    FillTable(*table, *order, {"A", "C", "M", "D", "X", "\xE4"}, {"", "", "", "", "", ""});
+    // The first probe is entry 3; a signed compare would send "\xE4" left.
+    const std::pair<std::string, int32_t> cases[] = {
+        {"A", 1}, {"C", 2},    {"M", 3},
+        {"X", 5}, {"\xE4", 6}, {"D", 0},  // "D" < "M" sends the search left, away from entry 4
+        {"B", 0}, {"", 0},
+    };
+    for (const auto& [key, entry] : cases) {
+        EXPECT_EQ(cli::GameLookup(*table, key), entry) << key;
+    }
+    auto empty = std::make_unique<TGXTFile>();
+    EXPECT_EQ(cli::GameLookup(*empty, "A"), 0);
 }
 
 }  // namespace
