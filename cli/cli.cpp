@@ -52,9 +52,7 @@ int UsageFailure(std::ostream& err, const std::string& message, const TCommand* 
     return kExitUsage;
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return UsageFailure(err, "es fehlt ein Befehl", nullptr);
     const std::string& name = args.front();
     if (name == "--help" || name == "-h") {
@@ -74,6 +72,19 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return kExitOk;
     }
     return command->Run(line, out, err);
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const int code = RunCommand(args, out, err);
+    // Results lost on the way out (a full disk, a closed pipe) must not look like success.
+    out.flush();
+    if (!out) {
+        err << kProgramName << ": Fehler: Schreibfehler auf der Standardausgabe!\n";
+        return kExitRefused;
+    }
+    return code;
 }
 
 }  // namespace skrivolt::cli

@@ -14,12 +14,8 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (!LoadGxt(line.Files.front(), loaded, err)) return kExitRefused;
     const std::string csv = TableToCsv(*loaded.Table);
     if (line.Output) return WriteWholeFile(*line.Output, csv, err) ? kExitOk : kExitRefused;
+    // A failed write is reported where every command's output is flushed.
     out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-    out.flush();
-    if (!out) {
-        err << kProgramName << ": Fehler: Schreibfehler auf der Standardausgabe!\n";
-        return kExitRefused;
-    }
     return kExitOk;
 }
 

@@ -23,15 +23,18 @@ std::string ShellQuoted(const std::string& arg) {
     return quoted + "'";
 }
 
-// Runs the built program; its standard output and error land in files in `dir`.
-TToolRun RunExecutable(const TempDir& dir, const std::vector<std::string>& args) {
+// Runs the built program; its standard output goes to `stdoutPath` (a file in
+// `dir` when empty) and its standard error to a file in `dir`.
+TToolRun RunExecutable(const TempDir& dir, const std::vector<std::string>& args,
+                       const std::string& stdoutPath = "") {
+    const std::string outPath = stdoutPath.empty() ? dir.File("stdout") : stdoutPath;
     std::string command = ShellQuoted(SKRIVOLT_GXT_EXE);
     for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " >" + ShellQuoted(dir.File("stdout")) + " 2>" + ShellQuoted(dir.File("stderr"));
+    command += " >" + ShellQuoted(outPath) + " 2>" + ShellQuoted(dir.File("stderr"));
     const int status = std::system(command.c_str());
     TToolRun run;
     run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = AsString(ReadBytes(dir.File("stdout")));
+    if (stdoutPath.empty()) run.Out = AsString(ReadBytes(outPath));
     run.Err = AsString(ReadBytes(dir.File("stderr")));
     return run;
 }
@@ -127,6 +130,24 @@ TEST(Executable, ExportsToStandardOutputAndImportsBack) {
     TToolRun refused = RunExecutable(dir, {"import", dir.File("e.gxt"), dir.File("e.csv")});
     EXPECT_EQ(refused.Code, 1);
     EXPECT_EQ(ReadBytes(dir.File("e.gxt")), original);
+}
+
+TEST(Executable, AFullStandardOutputIsAnError) {
+    TempDir dir;
+    WriteBytes(dir.File("g.gxt"), SimpleGxt({"A", "B"}, {"x", "y"}));
+    const std::vector<std::string> calls[] = {
+        {"--help"},
+        {"check", "--help"},
+        {"info", dir.File("g.gxt")},
+        {"check", dir.File("g.gxt")},
+        {"export", dir.File("g.gxt")},
+    };
+    for (const auto& args : calls) {
+        TToolRun run = RunExecutable(dir, args, "/dev/full");
+        EXPECT_EQ(run.Code, 1) << testing::PrintToString(args);
+        EXPECT_EQ(run.Err, "skrivolt-gxt: Fehler: Schreibfehler auf der Standardausgabe!\n")
+            << testing::PrintToString(args);
+    }
 }
 
 }  // namespace
