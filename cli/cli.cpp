@@ -1,11 +1,13 @@
 #include "cli/cli.h"
 
 #include <array>
+#include <exception>
 #include <ostream>
 #include <span>
 
 #include "cli/args.h"
 #include "cli/command.h"
+#include "cli/files.h"
 
 namespace skrivolt::cli {
 
@@ -77,14 +79,19 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const int code = RunCommand(args, out, err);
-    // Results lost on the way out (a full disk, a closed pipe) must not look like success.
-    out.flush();
-    if (!out) {
-        err << kProgramName << ": Fehler: Schreibfehler auf der Standardausgabe!\n";
+    try {
+        const int code = RunCommand(args, out, err);
+        // Results lost on the way out (a full disk, a closed pipe) must not look like success.
+        out.flush();
+        if (!out) {
+            err << kProgramName << ": Fehler: Schreibfehler auf der Standardausgabe!\n";
+            return kExitRefused;
+        }
+        return code;
+    } catch (const std::exception& error) {
+        err << kProgramName << ": Fehler: " << DescribeException(error) << '\n';
         return kExitRefused;
     }
-    return code;
 }
 
 }  // namespace skrivolt::cli

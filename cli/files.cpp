@@ -1,5 +1,6 @@
 #include "cli/files.h"
 
+#include <new>
 #include <ostream>
 
 #include "gxt/writer.h"
@@ -13,10 +14,16 @@ namespace {
 constexpr std::size_t kBlockSize = 4096;
 
 void PrintFileError(std::ostream& err, const std::string& path, const std::exception& error) {
-    err << path << ": Fehler: " << error.what() << '\n';
+    err << path << ": Fehler: " << DescribeException(error) << '\n';
 }
 
 }  // namespace
+
+std::string DescribeException(const std::exception& error) {
+    if (dynamic_cast<const Error*>(&error)) return error.what();
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return "Nicht genug Arbeitsspeicher!";
+    return std::string("Unerwarteter Fehler: ") + error.what();
+}
 
 TErrorBoxToStream::TErrorBoxToStream(std::ostream& err, std::string path)
     : previous_(SetErrorBoxHandler([&err, path = std::move(path)](const std::string& message) {
@@ -28,13 +35,25 @@ TErrorBoxToStream::~TErrorBoxToStream() {
 }
 
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
-    TErrorBoxToStream errorBox(err, path);
-    return ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+    try {
+        TErrorBoxToStream errorBox(err, path);
+        return ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+    } catch (const std::exception& error) {
+        // The reader's fresh tables are made before it catches anything itself.
+        PrintFileError(err, path, error);
+        return false;
+    }
 }
 
 bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err) {
-    TErrorBoxToStream errorBox(err, path);
-    return WriteGXTFile(path, *loaded.Table, *loaded.Order);
+    try {
+        TErrorBoxToStream errorBox(err, path);
+        return WriteGXTFile(path, *loaded.Table, *loaded.Order);
+    } catch (const std::exception& error) {
+        // The writer takes its table by copy before it catches anything itself.
+        PrintFileError(err, path, error);
+        return false;
+    }
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err) {
@@ -47,7 +66,7 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& 
             content.append(block, count);
         file.Close();
         return true;
-    } catch (const Error& error) {
+    } catch (const std::exception& error) {
         PrintFileError(err, path, error);
         return false;
     }
@@ -65,7 +84,7 @@ bool WriteWholeFile(const std::string& path, std::string_view content, std::ostr
         }
         output.Commit();
         return true;
-    } catch (const Error& error) {
+    } catch (const std::exception& error) {
         PrintFileError(err, path, error);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -31,6 +32,10 @@ struct TLoadedGxt {
     std::unique_ptr<TTextOrder> Order = std::make_unique<TTextOrder>();
     TReadDetails Details;
 };
+
+// The German message for an exception: the file layer's own text, or a word on
+// memory or on an error nobody expected.
+std::string DescribeException(const std::exception& error);
 
 // Loads `path` with ReadGXTFile; its message on failure goes to `err`.
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err);

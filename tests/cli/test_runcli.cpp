@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "platform/oscalls.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
 
@@ -53,6 +56,94 @@ TEST(RunCli, AWritableOutputKeepsTheCommandsExitCode) {
     EXPECT_EQ(RunTool({"check", dir.File("bad.gxt")}).Err, "");
     EXPECT_EQ(RunTool({"frobnicate"}).Code, 2);
     EXPECT_EQ(RunTool({"--help"}).Code, 0);
+}
+
+// A device whose every write throws what `Throw` throws.
+template <class Throw>
+class TThrowingBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type) override {
+        Throw()();
+        return traits_type::eof();
+    }
+    std::streamsize xsputn(const char*, std::streamsize) override {
+        Throw()();
+        return 0;
+    }
+};
+
+struct ThrowLengthError {
+    void operator()() const { throw std::length_error("zu lang"); }
+};
+struct ThrowBadAlloc {
+    void operator()() const { throw std::bad_alloc(); }
+};
+
+template <class Throw>
+TToolRun RunWithThrowingOutput(const std::vector<std::string>& args) {
+    TThrowingBuffer<Throw> buffer;
+    std::ostream out(&buffer);
+    out.exceptions(std::ios::badbit);  // hands the device's exception on
+    std::ostringstream err;
+    TToolRun run;
+    run.Code = cli::RunCli(args, out, err);
+    run.Err = err.str();
+    return run;
+}
+
+TEST(RunCli, AnUnexpectedExceptionIsAnErrorNotAnAbort) {
+    TToolRun run = RunWithThrowingOutput<ThrowLengthError>({"--help"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, "skrivolt-gxt: Fehler: Unerwarteter Fehler: zu lang\n");
+    run = RunWithThrowingOutput<ThrowBadAlloc>({"check", "--help"});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, "skrivolt-gxt: Fehler: Nicht genug Arbeitsspeicher!\n");
+}
+
+// Puts the real operating-system calls back when the test ends.
+class TOsCallsRestorer {
+  public:
+    ~TOsCallsRestorer() { Os() = saved_; }
+
+  private:
+    OsCalls saved_ = Os();
+};
+
+TEST(FileHelpers, ReportAnUnexpectedExceptionForTheirFile) {
+    TempDir dir;
+    const std::string gxt = dir.File("g.gxt");
+    const std::string csv = dir.File("t.csv");
+    const Bytes original = SimpleGxt({"A"}, {"x"});
+    WriteBytes(gxt, original);
+    WriteBytes(csv, AsBytes("key,text\r\nA,y\r\n"));
+    TToolRun imported;
+    TToolRun exported;
+    {
+        TOsCallsRestorer restorer;
+        const OsCalls real = RealOsCalls();
+        int csvFd = -1;
+        Os().open = [&](const char* path, int flags, mode_t mode) {
+            const int fd = real.open(path, flags, mode);
+            // Descriptors are reused: only the latest open of the table counts.
+            csvFd = path == csv ? fd : -1;
+            return fd;
+        };
+        Os().read = [&](int fd, void* buf, size_t count) -> ssize_t {
+            if (fd == csvFd) throw std::bad_alloc();
+            return real.read(fd, buf, count);
+        };
+        imported = RunTool({"import", gxt, csv, "-o", dir.File("n.gxt")});
+        Os().write = [](int, const void*, size_t) -> ssize_t {
+            throw std::length_error("zu lang");
+        };
+        exported = RunTool({"export", gxt, "-o", dir.File("e.csv")});
+    }
+    EXPECT_EQ(imported.Code, 1);
+    EXPECT_EQ(imported.Err, csv + ": Fehler: Nicht genug Arbeitsspeicher!\n");
+    EXPECT_EQ(exported.Code, 1);
+    EXPECT_EQ(exported.Err, dir.File("e.csv") + ": Fehler: Unerwarteter Fehler: zu lang\n");
+    EXPECT_EQ(ReadBytes(gxt), original);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"g.gxt", "t.csv"}));
 }
 
 }  // namespace
