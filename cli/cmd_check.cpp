@@ -4,6 +4,7 @@
 #include "cli/checks.h"
 #include "cli/command.h"
 #include "cli/files.h"
+#include "cli/quote.h"
 #include "platform/cp1252.h"
 
 namespace skrivolt::cli {
@@ -25,9 +26,9 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
     int warnings = 0;
     for (const TFinding& finding : FindProblems(table)) {
         ++(IsError(finding.Kind) ? errors : warnings);
-        out << path << ": Eintrag " << finding.Entry << ", Schlüssel „"
-            << Cp1252ToUtf8(table.Data[finding.Entry].Key.str())
-            << "“: " << DescribeFinding(finding) << '\n';
+        out << path << ": Eintrag " << finding.Entry << ", Schlüssel "
+            << QuoteForMessage(Cp1252ToUtf8(table.Data[finding.Entry].Key.str())) << ": "
+            << DescribeFinding(finding) << '\n';
     }
     out << path << ": " << Summary(errors, warnings) << '\n';
     return errors == 0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/csv.h"
+#include "cli/quote.h"
 #include "platform/cp1252.h"
 
 namespace skrivolt::cli {
@@ -14,17 +15,13 @@ namespace {
 
 const std::vector<std::string> kHeader = {"key", "text"};
 
-std::string Quoted(std::string_view utf8) {
-    return "„" + std::string(utf8) + "“";
-}
-
 std::string DescribeUnconvertible(std::string_view utf8, std::size_t offset) {
     std::size_t end = offset;
     std::optional<char32_t> ch = DecodeUtf8(utf8, end);
     if (!ch) return "kein gültiges UTF-8";
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*ch));
-    return "das Zeichen " + Quoted(utf8.substr(offset, end - offset)) + " (" + code +
+    return "das Zeichen " + QuoteForMessage(utf8.substr(offset, end - offset)) + " (" + code +
            ") gibt es in Windows-1252 nicht";
 }
 
@@ -80,13 +77,14 @@ class TRowMatcher {
     std::optional<int32_t> Match(int line, const std::string& key, const std::string& keyUtf8) {
         auto found = entries_.find(key);
         if (found == entries_.end()) {
-            Report(line, "den Schlüssel " + Quoted(keyUtf8) + " gibt es in der Datei nicht");
+            Report(line,
+                   "den Schlüssel " + QuoteForMessage(keyUtf8) + " gibt es in der Datei nicht");
             return std::nullopt;
         }
         auto& [used, firstLine] = uses_[key];
         if (used == 0) firstLine = line;
         if (used == found->second.size()) {
-            Report(line, "der Schlüssel " + Quoted(keyUtf8) +
+            Report(line, "der Schlüssel " + QuoteForMessage(keyUtf8) +
                              " steht mehrfach in der Tabelle (zuerst in Zeile " +
                              std::to_string(firstLine) + ")");
             return std::nullopt;

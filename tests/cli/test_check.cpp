@@ -107,6 +107,13 @@ TEST(CheckCommand, ReportsEveryFinding) {
          "(Farbmarkierung nicht geschlossen)\n"
          "f.gxt: 0 Fehler, 2 Warnungen\n",
          0},
+        {"control bytes in keys are written as codes",
+         {"A\x7F", "A\n"},
+         {"", ""},
+         "f.gxt: Eintrag 2, Schlüssel „A\\x0A“: " + kOrderError +
+             "\n"
+             "f.gxt: 1 Fehler, 0 Warnungen\n",
+         1},
         {"everything at once",
          {"B", "A", "A", "", "ABCDEFGH"},
          {"", "#", "", "", ""},
