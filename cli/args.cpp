@@ -26,6 +26,9 @@ void TakeOutput(const TCommand& command, std::span<const std::string> args, std:
     if (line.Output) throw UsageError("die Option „-o“ ist doppelt angegeben");
     if (i + 1 >= args.size()) throw UsageError("nach „-o“ fehlt der Dateiname");
     line.Output = args[++i];
+    if (*line.Output == "-" && !command.DashMeansStandardOutput) {
+        throw UsageError("„-“ ist als Ausgabedatei nicht möglich");
+    }
 }
 
 void CheckFileCount(const TCommand& command, const TCommandLine& line) {

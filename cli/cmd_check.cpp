@@ -65,6 +65,7 @@ const TCommand kCheckCommand = {
     .MinFiles = 1,
     .MaxFiles = kAnyNumber,
     .TakesOutput = false,
+    .DashMeansStandardOutput = false,
     .Run = RunCheck,
 };
 

@@ -13,7 +13,8 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
     if (!LoadGxt(line.Files.front(), loaded, err)) return kExitRefused;
     const std::string csv = TableToCsv(*loaded.Table);
-    if (line.Output) return WriteWholeFile(*line.Output, csv, err) ? kExitOk : kExitRefused;
+    if (line.Output && *line.Output != "-")
+        return WriteWholeFile(*line.Output, csv, err) ? kExitOk : kExitRefused;
     // A failed write is reported where every command's output is flushed.
     out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
     return kExitOk;
@@ -34,10 +35,12 @@ const TCommand kExportCommand = {
         "1..255 den Weg zurück mit „import“ übersteht.\n"
         "\n"
         "Optionen:\n"
-        "  -o TABELLE.csv   schreibt in diese Datei statt auf die Standardausgabe\n",
+        "  -o TABELLE.csv   schreibt in diese Datei statt auf die Standardausgabe;\n"
+        "                   „-o -“ schreibt auf die Standardausgabe\n",
     .MinFiles = 1,
     .MaxFiles = 1,
     .TakesOutput = true,
+    .DashMeansStandardOutput = true,
     .Run = RunExport,
 };
 

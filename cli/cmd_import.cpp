@@ -58,6 +58,7 @@ const TCommand kImportCommand = {
     .MinFiles = 2,
     .MaxFiles = 2,
     .TakesOutput = true,
+    .DashMeansStandardOutput = false,
     .Run = RunImport,
 };
 

@@ -87,6 +87,7 @@ const TCommand kInfoCommand = {
     .MinFiles = 1,
     .MaxFiles = 1,
     .TakesOutput = false,
+    .DashMeansStandardOutput = false,
     .Run = RunInfo,
 };
 

@@ -34,6 +34,9 @@ struct TCommand {
     int MinFiles = 1;
     int MaxFiles = 1;  // kAnyNumber for no limit
     bool TakesOutput = false;
+    // Whether "-o -" names standard output; otherwise "-" is refused as an output
+    // name rather than creating a file called "-".
+    bool DashMeansStandardOutput = false;
     // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
     int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err) = nullptr;
 };

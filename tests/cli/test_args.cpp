@@ -10,6 +10,8 @@ namespace skrivolt::cli {
 namespace {
 
 const TCommand kOneFile = {.Name = "one", .MinFiles = 1, .MaxFiles = 1, .TakesOutput = true};
+const TCommand kDashIsStdout = {
+    .Name = "dash", .TakesOutput = true, .DashMeansStandardOutput = true};
 const TCommand kManyFiles = {.Name = "many", .MinFiles = 1, .MaxFiles = kAnyNumber};
 
 TEST(ParseCommandLine, TakesFilesAndOutputInAnyOrder) {
@@ -41,6 +43,11 @@ TEST(ParseCommandLine, TreatsALoneDashAsAFileName) {
     EXPECT_EQ(line.Files, std::vector<std::string>{"-"});
 }
 
+TEST(ParseCommandLine, TakesADashOutputWhereItMeansStandardOutput) {
+    TCommandLine line = ParseCommandLine(kDashIsStdout, std::vector<std::string>{"a", "-o", "-"});
+    EXPECT_EQ(line.Output, "-");
+}
+
 TEST(ParseCommandLine, HelpWinsOverEveryOtherProblem) {
     for (const char* help : {"--help", "-h"}) {
         TCommandLine line =
@@ -64,6 +71,7 @@ TEST(ParseCommandLine, RefusesWrongCalls) {
         {&kOneFile, {"a", "--output"}, "unbekannte Option „--output“"},
         {&kManyFiles, {"a", "-o", "x"}, "unbekannte Option „-o“"},
         {&kManyFiles, {"-v", "a"}, "unbekannte Option „-v“"},
+        {&kOneFile, {"a", "-o", "-"}, "„-“ ist als Ausgabedatei nicht möglich"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/cli/runtool.h"
@@ -39,6 +40,18 @@ TEST(ExportCommand, WritesToTheFileThatOptionNames) {
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(AsString(ReadBytes(dir.File("t.csv"))), kCsv);
+}
+
+TEST(ExportCommand, DashOutputIsStandardOutput) {
+    TempDir dir;
+    const std::string path = dir.File("e.gxt");
+    WriteBytes(path, SimpleGxt(kKeys, kTexts, {4, 3, 2, 1, 0}));
+    const bool dashBefore = std::filesystem::exists("-");
+    TToolRun run = RunTool({"export", path, "-o", "-"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, kCsv);
+    EXPECT_EQ(std::filesystem::exists("-"), dashBefore);
 }
 
 TEST(ExportCommand, ReplacesAnExistingTable) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,22 @@ TEST(ImportCommand, GivesEachRowOfAKeyThatTheFileHoldsTwiceItsOwnEntry) {
                            ", Zeile 4: der Schlüssel „A“ steht mehrfach in der Tabelle (zuerst in "
                            "Zeile 2)\n" +
                            gxt + ": nichts geschrieben\n");
+}
+
+TEST(ImportCommand, RefusesADashAsOutputName) {
+    TempDir dir;
+    const Bytes original = SimpleGxt(kKeys, kTexts);
+    WriteBytes(dir.File("e.gxt"), original);
+    WriteBytes(dir.File("t.csv"), AsBytes("key,text\r\nA,neu\r\n"));
+    const bool dashBefore = std::filesystem::exists("-");
+    TToolRun run = RunTool({"import", dir.File("e.gxt"), dir.File("t.csv"), "-o", "-"});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(
+        run.Err.starts_with("skrivolt-gxt import: „-“ ist als Ausgabedatei nicht möglich\n"))
+        << run.Err;
+    EXPECT_EQ(std::filesystem::exists("-"), dashBefore);
+    EXPECT_EQ(ReadBytes(dir.File("e.gxt")), original);
 }
 
 TEST(ImportCommand, ReportsAMissingTable) {
