@@ -10,11 +10,15 @@ namespace skrivolt::cli {
 namespace {
 
 int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
+    const bool toFile = line.Output && *line.Output != "-";
+    if (toFile && SameFile(line.Files.front(), *line.Output)) {
+        PrintOutputIsInput(err, *line.Output);
+        return kExitRefused;
+    }
     TLoadedGxt loaded;
     if (!LoadGxt(line.Files.front(), loaded, err)) return kExitRefused;
     const std::string csv = TableToCsv(*loaded.Table);
-    if (line.Output && *line.Output != "-")
-        return WriteWholeFile(*line.Output, csv, err) ? kExitOk : kExitRefused;
+    if (toFile) return WriteWholeFile(*line.Output, csv, err) ? kExitOk : kExitRefused;
     // A failed write is reported where every command's output is flushed.
     out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
     return kExitOk;

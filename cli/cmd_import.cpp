@@ -17,6 +17,10 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::string& gxtPath = line.Files[0];
     const std::string& csvPath = line.Files[1];
     const std::string& target = line.Output.value_or(gxtPath);
+    if (SameFile(csvPath, target)) {
+        PrintOutputIsInput(err, target);
+        return kExitRefused;
+    }
     TLoadedGxt loaded;
     if (!LoadGxt(gxtPath, loaded, err)) return kExitRefused;
     std::string csv;

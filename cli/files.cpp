@@ -1,5 +1,6 @@
 #include "cli/files.h"
 
+#include <filesystem>
 #include <new>
 #include <ostream>
 
@@ -70,6 +71,23 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& 
         PrintFileError(err, path, error);
         return false;
     }
+}
+
+bool SameFile(const std::string& input, const std::string& output) {
+    // The writer replaces the file a link finally names, so compare those files.
+    const std::filesystem::path resolvedInput = ResolveSymlinks(input);
+    const std::filesystem::path resolvedOutput = ResolveSymlinks(output);
+    std::error_code error;
+    if (!std::filesystem::exists(resolvedInput, error) ||
+        !std::filesystem::exists(resolvedOutput, error)) {
+        return false;
+    }
+    return std::filesystem::equivalent(resolvedInput, resolvedOutput, error);
+}
+
+void PrintOutputIsInput(std::ostream& err, const std::string& output) {
+    err << output
+        << ": Fehler: die Ausgabedatei ist zugleich eine Eingabedatei; nichts geschrieben\n";
 }
 
 bool WriteWholeFile(const std::string& path, std::string_view content, std::ostream& err) {

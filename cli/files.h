@@ -48,6 +48,14 @@ bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& er
 // layer's form and gives false.
 bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err);
 
+// Whether writing to `output` would replace the file `input`: both exist and name
+// the same file once links are followed. A check may then refuse before anything
+// is written.
+bool SameFile(const std::string& input, const std::string& output);
+
+// Prints that `output` would replace the input, in the file layer's form.
+void PrintOutputIsInput(std::ostream& err, const std::string& output);
+
 // Replaces `path` with `content` through a temporary file, so a failure leaves
 // an existing file as it was; a failure is printed to `err` and gives false.
 bool WriteWholeFile(const std::string& path, std::string_view content, std::ostream& err);
