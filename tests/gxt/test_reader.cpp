@@ -254,6 +254,16 @@ TEST_F(ReaderTest, ReportsFailuresOfTheFileSystem) {
     }
 }
 
+TEST_F(ReaderTest, ReportsLackOfMemoryInGerman) {
+    test::WriteBytes(path, test::SimpleGxt({"A"}, {"x"}));
+    test::ErrorBoxRecorder box;
+    test::FaultyOs os;
+    Os().read = [](int, void*, size_t) -> ssize_t { throw std::bad_alloc(); };
+    EXPECT_FALSE(ReadGXTFile(path, *table, *order));
+    EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: Zu wenig Arbeitsspeicher"});
+    ExpectUnchanged();
+}
+
 TEST_F(ReaderTest, OpensTheFileForReadingOnlyAndReadsWholeBlocks) {
     std::vector<std::string> keys, texts;
     for (int i = 0; i < 1000; ++i) {
