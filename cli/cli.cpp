@@ -8,6 +8,7 @@
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/files.h"
+#include "platform/errors.h"
 
 namespace skrivolt::cli {
 
@@ -89,7 +90,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         }
         return code;
     } catch (const std::exception& error) {
-        err << kProgramName << ": Fehler: " << DescribeException(error) << '\n';
+        err << kProgramName << ": Fehler: " << ErrorMessage(error) << '\n';
         return kExitRefused;
     }
 }

@@ -1,7 +1,6 @@
 #include "cli/files.h"
 
 #include <filesystem>
-#include <new>
 #include <ostream>
 
 #include "gxt/writer.h"
@@ -15,16 +14,10 @@ namespace {
 constexpr std::size_t kBlockSize = 4096;
 
 void PrintFileError(std::ostream& err, const std::string& path, const std::exception& error) {
-    err << path << ": Fehler: " << DescribeException(error) << '\n';
+    err << path << ": Fehler: " << ErrorMessage(error) << '\n';
 }
 
 }  // namespace
-
-std::string DescribeException(const std::exception& error) {
-    if (dynamic_cast<const Error*>(&error)) return error.what();
-    if (dynamic_cast<const std::bad_alloc*>(&error)) return "Nicht genug Arbeitsspeicher!";
-    return std::string("Unerwarteter Fehler: ") + error.what();
-}
 
 TErrorBoxToStream::TErrorBoxToStream(std::ostream& err, std::string path)
     : previous_(SetErrorBoxHandler([&err, path = std::move(path)](const std::string& message) {
@@ -36,14 +29,8 @@ TErrorBoxToStream::~TErrorBoxToStream() {
 }
 
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
-    try {
-        TErrorBoxToStream errorBox(err, path);
-        return ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
-    } catch (const std::exception& error) {
-        // The reader's fresh tables are made before it catches anything itself.
-        PrintFileError(err, path, error);
-        return false;
-    }
+    TErrorBoxToStream errorBox(err, path);
+    return ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
 }
 
 bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err) {

@@ -33,10 +33,6 @@ struct TLoadedGxt {
     TReadDetails Details;
 };
 
-// The German message for an exception: the file layer's own text, or a word on
-// memory or on an error nobody expected.
-std::string DescribeException(const std::exception& error);
-
 // Loads `path` with ReadGXTFile; its message on failure goes to `err`.
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err);
 

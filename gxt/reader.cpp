@@ -185,11 +185,13 @@ bool ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& order,
                  TReadDetails* details) {
     StreamPos = 0;
     // A fresh table and order, so that a failed load leaves the caller's as they were.
-    auto freshTable = std::make_unique<TGXTFile>();
-    auto freshOrder = std::make_unique<TTextOrder>();
+    std::unique_ptr<TGXTFile> freshTable;
+    std::unique_ptr<TTextOrder> freshOrder;
     TReadDetails freshDetails;
     ByteFile file;
     try {
+        freshTable = std::make_unique<TGXTFile>();
+        freshOrder = std::make_unique<TTextOrder>();
         LoadFile(file, path, *freshTable, *freshOrder, freshDetails);
         file.Close();
     } catch (const std::exception& error) {

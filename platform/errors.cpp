@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <new>
 
 namespace skrivolt {
 
@@ -11,6 +12,12 @@ IOError IOError::FromErrno(int err, const std::string& path) {
     int code = IOCodeFromErrno(err, path);
     if (code != 0) return IOError(code);
     return IOError(err, "E/A-Fehler " + std::to_string(err));
+}
+
+std::string ErrorMessage(const std::exception& error) {
+    if (dynamic_cast<const Error*>(&error)) return error.what();
+    if (dynamic_cast<const std::bad_alloc*>(&error)) return "Zu wenig Arbeitsspeicher";
+    return std::string("Unerwarteter Fehler: ") + error.what();
 }
 
 std::string IOErrorMessage(int code) {

@@ -39,6 +39,11 @@ class OverflowError : public Error {
     OverflowError() : Error("Integerüberlauf") {}
 };
 
+// The message to show for an error that ended an operation: our own errors
+// texts, a German one for lack of memory, and the text of any other error
+// marked as unexpected.
+std::string ErrorMessage(const std::exception& error);
+
 // The German message for a run-time library I/O error code.
 std::string IOErrorMessage(int code);
 

@@ -97,7 +97,7 @@ TEST(RunCli, AnUnexpectedExceptionIsAnErrorNotAnAbort) {
     EXPECT_EQ(run.Err, "skrivolt-gxt: Fehler: Unerwarteter Fehler: zu lang\n");
     run = RunWithThrowingOutput<ThrowBadAlloc>({"check", "--help"});
     EXPECT_EQ(run.Code, 1);
-    EXPECT_EQ(run.Err, "skrivolt-gxt: Fehler: Nicht genug Arbeitsspeicher!\n");
+    EXPECT_EQ(run.Err, "skrivolt-gxt: Fehler: Zu wenig Arbeitsspeicher\n");
 }
 
 // Puts the real operating-system calls back when the test ends.
@@ -139,7 +139,7 @@ TEST(FileHelpers, ReportAnUnexpectedExceptionForTheirFile) {
         exported = RunTool({"export", gxt, "-o", dir.File("e.csv")});
     }
     EXPECT_EQ(imported.Code, 1);
-    EXPECT_EQ(imported.Err, csv + ": Fehler: Nicht genug Arbeitsspeicher!\n");
+    EXPECT_EQ(imported.Err, csv + ": Fehler: Zu wenig Arbeitsspeicher\n");
     EXPECT_EQ(exported.Code, 1);
     EXPECT_EQ(exported.Err, dir.File("e.csv") + ": Fehler: Unerwarteter Fehler: zu lang\n");
     EXPECT_EQ(ReadBytes(gxt), original);

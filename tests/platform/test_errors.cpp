@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 #include "platform/errors.h"
 #include "tests/support/tempdir.h"
@@ -58,6 +60,13 @@ TEST(IOErrorFromErrno, MapsPosixErrors) {
     for (const Case& c : cases) {
         EXPECT_EQ(IOError::FromErrno(c.err, c.path).what(), c.message) << "errno " << c.err;
     }
+}
+
+TEST(ErrorMessage, NamesEveryKindOfError) {
+    EXPECT_EQ(ErrorMessage(Error("Lesefehler!")), "Lesefehler!");
+    EXPECT_EQ(ErrorMessage(IOError(2)), "Datei nicht gefunden");
+    EXPECT_EQ(ErrorMessage(std::bad_alloc()), "Zu wenig Arbeitsspeicher");
+    EXPECT_EQ(ErrorMessage(std::length_error("zu lang")), "Unerwarteter Fehler: zu lang");
 }
 
 }  // namespace
