@@ -6,11 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/ui/skrivolt}
 [ -x "$program" ] || "$root/scripts/build.sh"
-if ! command -v import >/dev/null; then
-    sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    $sudo apt-get update -q && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q imagemagick
-fi
+"$root/scripts/install-deps.sh" imagemagick
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
