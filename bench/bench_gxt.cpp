@@ -14,7 +14,6 @@
 #include "bench/samples.h"
 #include "gxt/reader.h"
 #include "gxt/writer.h"
-#include "platform/errorbox.h"
 
 using namespace skrivolt;
 using namespace skrivolt::bench;
@@ -81,7 +80,6 @@ struct TCase {
 }  // namespace
 
 int main(int argc, char** argv) {
-    SetErrorBoxHandler([](const std::string& message) { throw std::runtime_error(message); });
     TBenchDir dir;
     std::vector<TCase> cases;
     cases.push_back({"realistic", RealisticSample(), dir.File("realistic.gxt"), {}});
@@ -89,7 +87,8 @@ int main(int argc, char** argv) {
 
     std::vector<TFloorPair> pairs;
     for (TCase& c : cases) {
-        WriteGXTFile(c.file, *c.sample.table, *c.sample.order);
+        const TFileResult written = WriteGXTFile(c.file, *c.sample.table, *c.sample.order);
+        if (!written) throw std::runtime_error(written.Message);
         c.bytes = FileBytes(c.file);
         const std::size_t size = c.bytes.size();
         const auto name = [&](const char* what) { return std::string(what) + "/" + c.name; };

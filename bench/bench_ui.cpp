@@ -13,7 +13,6 @@
 #include "bench/ratioreporter.h"
 #include "bench/samples.h"
 #include "gxt/writer.h"
-#include "platform/errorbox.h"
 #include "ui/UMain.h"
 #include "ui/dialogs.h"
 
@@ -41,11 +40,9 @@ void Start(benchmark::State& state, std::vector<std::string> arguments) {
     }
 }
 
-void ShowRows(benchmark::State& state, const TSample& sample, const std::string& settings) {
-    GXTFile = *sample.table;
-    TextOrder = *sample.order;
+void ShowRows(benchmark::State& state, const std::string& file, const std::string& settings) {
     TQtDialogs dialogs;
-    TFMain window(dialogs, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {}});
+    TFMain window(dialogs, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {file}});
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -59,12 +56,12 @@ void ShowRows(benchmark::State& state, const TSample& sample, const std::string&
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    SetErrorBoxHandler([](const std::string& message) { throw std::runtime_error(message); });
     QApplication application(argc, argv);
     TBenchDir dir;
     const TSample sample = RealisticSample();
     const std::string file = dir.File("e.gxt");
-    WriteGXTFile(file, *sample.table, *sample.order);
+    const TFileResult written = WriteGXTFile(file, *sample.table, *sample.order);
+    if (!written) throw std::runtime_error(written.Message);
 
     benchmark::RegisterBenchmark("start/no file", Start, std::vector<std::string>{})
         ->UseRealTime()
@@ -72,8 +69,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("start/3000-key file", Start, std::vector<std::string>{file})
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ShowGXTData/3000 rows", ShowRows, std::cref(sample),
-                                 dir.File("skrivolt.ini"))
+    benchmark::RegisterBenchmark("ShowGXTData/3000 rows", ShowRows, file, dir.File("skrivolt.ini"))
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     return RunWithRatios(

@@ -62,7 +62,7 @@ TSample Sample(int count, const auto& textOf) {
     for (int n = 1; n <= count; ++n) {
         char key[16];
         std::snprintf(key, sizeof key, "K%05d", n);
-        sample.table->Data[n].Key = key;
+        sample.table->Data[n].Key = TKeyName(key);
         sample.table->Data[n].Text = textOf(n);
         (*sample.order)[n] = n;
     }

@@ -6,13 +6,11 @@
 
 #include "cli/command.h"
 #include "cli/files.h"
+#include "gxt/format.h"
 
 namespace skrivolt::cli {
 
 namespace {
-
-constexpr int32_t kFixedBytesBeforeTexts = 22;
-constexpr int32_t kKeyEntrySize = 12;
 
 std::string LanguageByte(uint8_t language) {
     char hex[8];
@@ -27,8 +25,8 @@ std::string TextSectionSize(const std::string& path, const TLoadedGxt& loaded) {
     std::error_code error;
     const auto fileSize = std::filesystem::file_size(path, error);
     if (error) return std::to_string(stored) + " Bytes (laut Kopf)";
-    const auto actual = static_cast<int64_t>(fileSize) - kFixedBytesBeforeTexts -
-                        int64_t{kKeyEntrySize} * loaded.Table->Count;
+    const auto actual = static_cast<int64_t>(fileSize) - gxtformat::kHeaderSize -
+                        int64_t{gxtformat::kKeyRecordSize} * loaded.Table->Count;
     std::string size = std::to_string(actual) + " Bytes";
     if (actual != stored) size += " (laut Kopf " + std::to_string(stored) + ")";
     return size;

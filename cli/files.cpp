@@ -13,35 +13,22 @@ namespace {
 
 constexpr std::size_t kBlockSize = 4096;
 
-void PrintFileError(std::ostream& err, const std::string& path, const std::exception& error) {
-    err << path << ": Fehler: " << ErrorMessage(error) << '\n';
+void PrintFailure(std::ostream& err, const std::string& path, const std::string& message) {
+    err << path << ": Fehler: " << message << '\n';
 }
 
 }  // namespace
 
-TErrorBoxToStream::TErrorBoxToStream(std::ostream& err, std::string path)
-    : previous_(SetErrorBoxHandler([&err, path = std::move(path)](const std::string& message) {
-          err << path << ": " << message << '\n';
-      })) {}
-
-TErrorBoxToStream::~TErrorBoxToStream() {
-    SetErrorBoxHandler(std::move(previous_));
-}
-
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
-    TErrorBoxToStream errorBox(err, path);
-    return ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+    const TFileResult result = ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+    if (!result) PrintFailure(err, path, result.Message);
+    return result.Ok;
 }
 
 bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err) {
-    try {
-        TErrorBoxToStream errorBox(err, path);
-        return WriteGXTFile(path, *loaded.Table, *loaded.Order);
-    } catch (const std::exception& error) {
-        // The writer takes its table by copy before it catches anything itself.
-        PrintFileError(err, path, error);
-        return false;
-    }
+    const TFileResult result = WriteGXTFile(path, *loaded.Table, *loaded.Order);
+    if (!result) PrintFailure(err, path, result.Message);
+    return result.Ok;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err) {
@@ -55,7 +42,7 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& 
         file.Close();
         return true;
     } catch (const std::exception& error) {
-        PrintFileError(err, path, error);
+        PrintFailure(err, path, ErrorMessage(error));
         return false;
     }
 }
@@ -90,7 +77,7 @@ bool WriteWholeFile(const std::string& path, std::string_view content, std::ostr
         output.Commit();
         return true;
     } catch (const std::exception& error) {
-        PrintFileError(err, path, error);
+        PrintFailure(err, path, ErrorMessage(error));
         return false;
     }
 }

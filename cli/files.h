@@ -8,23 +8,8 @@
 
 #include "core/gxtdata.h"
 #include "gxt/reader.h"
-#include "platform/errorbox.h"
 
 namespace skrivolt::cli {
-
-// While it lives, the file layer's error box prints to `err`, each message
-// behind the path it concerns ("<path>: Fehler: ..."). Restores the previous
-// handler when destroyed.
-class TErrorBoxToStream {
-  public:
-    TErrorBoxToStream(std::ostream& err, std::string path);
-    ~TErrorBoxToStream();
-    TErrorBoxToStream(const TErrorBoxToStream&) = delete;
-    TErrorBoxToStream& operator=(const TErrorBoxToStream&) = delete;
-
-  private:
-    ErrorBoxHandler previous_;
-};
 
 // A loaded GXT file. The table is large, so it lives on the heap.
 struct TLoadedGxt {
@@ -33,11 +18,11 @@ struct TLoadedGxt {
     TReadDetails Details;
 };
 
-// Loads `path` with ReadGXTFile; its message on failure goes to `err`.
+// Loads `path` with ReadGXTFile; on failure "<path>: Fehler: <message>" goes to `err`.
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err);
 
-// Writes `loaded` with WriteGXTFile, its texts in the loaded order; its message
-// on failure goes to `err`.
+// Writes `loaded` with WriteGXTFile, its texts in the loaded order; on failure
+// "<path>: Fehler: <message>" goes to `err`.
 bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err);
 
 // Reads a whole file into `content`; a failure is printed to `err` in the file

@@ -14,15 +14,14 @@ namespace skrivolt {
 // Most keys one GXT file may have.
 inline constexpr int kMaxEntries = 3000;
 
-// A key name of at most 8 characters; assigning a longer one keeps its first 8.
+// A key name of at most 8 characters; constructing one from a longer name keeps its first 8.
 class TKeyName {
   public:
     static constexpr std::size_t kMaxLength = 8;
 
     TKeyName() = default;
-    TKeyName(std::string_view name) : name_(name.substr(0, kMaxLength)) {}
-    TKeyName(const char* name) : TKeyName(std::string_view(name)) {}
-    TKeyName(const std::string& name) : TKeyName(std::string_view(name)) {}
+    // Explicit, so that a cut to 8 characters is always visible where it happens.
+    explicit TKeyName(std::string_view name) : name_(name.substr(0, kMaxLength)) {}
 
     const std::string& str() const { return name_; }
     std::size_t size() const { return name_.size(); }
@@ -91,11 +90,5 @@ struct TGXTFile {
 
 // Entry numbers in the order in which their texts lie in the file.
 using TTextOrder = CheckedArray<int32_t, kMaxEntries>;
-
-// The table of the file loaded last, the path "Speichern" writes to, and the
-// order of the texts in that file. Shared by the file layer and the window.
-extern TGXTFile GXTFile;
-extern std::string GXTFileName;
-extern TTextOrder TextOrder;
 
 }  // namespace skrivolt

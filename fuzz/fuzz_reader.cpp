@@ -11,15 +11,11 @@
 using namespace skrivolt;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const std::string input = fuzz::ScratchPath("input.gxt");
-    fuzz::WriteFile(input, data, size);
-
     // Kept across inputs: a table is large, and a load replaces all of it.
     static const auto table = std::make_unique<TGXTFile>();
     static const auto order = std::make_unique<TTextOrder>();
     TReadDetails details;
-    fuzz::MessageLog log;
-    bool accepted = ReadGXTFile(input, *table, *order, &details);
-    fuzz::CheckReadOutcome(accepted, log, *table, *order, details.TextCount);
+    const TFileResult result = ReadGXTBytes({data, size}, *table, *order, &details);
+    fuzz::CheckReadOutcome(result, *table, *order, details.TextCount);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "fuzz/fuzzsupport.h"
@@ -22,17 +23,15 @@ struct Loaded {
     TReadDetails details;
 };
 
-bool Load(const std::string& path, Loaded& loaded) {
-    fuzz::MessageLog log;
-    bool accepted = ReadGXTFile(path, *loaded.table, *loaded.order, &loaded.details);
-    fuzz::CheckReadOutcome(accepted, log, *loaded.table, *loaded.order, loaded.details.TextCount);
-    return accepted;
+bool Load(std::span<const uint8_t> bytes, Loaded& loaded) {
+    const TFileResult result = ReadGXTBytes(bytes, *loaded.table, *loaded.order, &loaded.details);
+    fuzz::CheckReadOutcome(result, *loaded.table, *loaded.order, loaded.details.TextCount);
+    return result.Ok;
 }
 
 void Save(const std::string& path, const Loaded& loaded) {
-    fuzz::MessageLog log;
-    bool written = WriteGXTFile(path, *loaded.table, *loaded.order);
-    fuzz::Require(written && log.Messages().empty(), "the writer refused a table the reader built");
+    const TFileResult result = WriteGXTFile(path, *loaded.table, *loaded.order);
+    fuzz::Require(result.Ok, "the writer refused a table the reader built: " + result.Message);
 }
 
 // A text as it comes back from the file. A high byte is taken into a text
@@ -68,23 +67,21 @@ bool SameOrder(const TGXTFile& table, const TTextOrder& before, const TTextOrder
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const std::string input = fuzz::ScratchPath("input.gxt");
     static const std::string first = fuzz::ScratchPath("first.gxt");
     static const std::string second = fuzz::ScratchPath("second.gxt");
-    fuzz::WriteFile(input, data, size);
 
     static Loaded original;
     static Loaded reread;
-    if (!Load(input, original)) return 0;
+    if (!Load({data, size}, original)) return 0;
     Save(first, original);
 
-    fuzz::Require(Load(first, reread), "the reader refused what the writer wrote");
+    const std::vector<uint8_t> firstBytes = fuzz::ReadFile(first);
+    fuzz::Require(Load(firstBytes, reread), "the reader refused what the writer wrote");
     fuzz::Require(SameTable(*original.table, *reread.table), "the table changed on a round trip");
     fuzz::Require(SameOrder(*original.table, *original.order, *reread.order),
                   "the text order changed on a round trip");
 
     Save(second, reread);
-    fuzz::Require(fuzz::ReadFile(second) == fuzz::ReadFile(first),
-                  "writing a re-read file changed its bytes");
+    fuzz::Require(fuzz::ReadFile(second) == firstBytes, "writing a re-read file changed its bytes");
     return 0;
 }

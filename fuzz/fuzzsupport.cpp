@@ -8,7 +8,6 @@
 #include <iterator>
 #include <set>
 
-#include "platform/errorbox.h"
 #include "tests/robustness/readermessages.h"
 
 namespace skrivolt::fuzz {
@@ -47,24 +46,10 @@ std::string ScratchPath(const std::string& name) {
     return (dir.Path() / name).string();
 }
 
-void WriteFile(const std::string& path, const uint8_t* data, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    Require(out.good(), "cannot write the input to " + path);
-}
-
 std::vector<uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     Require(in.good(), "cannot read " + path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-MessageLog::MessageLog() {
-    SetErrorBoxHandler([this](const std::string& message) { messages_.push_back(message); });
-}
-
-MessageLog::~MessageLog() {
-    SetErrorBoxHandler(nullptr);
 }
 
 void Require(bool holds, const std::string& what) {
@@ -73,15 +58,13 @@ void Require(bool holds, const std::string& what) {
     abort();
 }
 
-void CheckReadOutcome(bool accepted, const MessageLog& log, const TGXTFile& table,
-                      const TTextOrder& order, int32_t textCount) {
-    if (!accepted) {
-        Require(log.Messages().size() == 1, "a refusal must be reported exactly once");
-        Require(test::IsReaderMessage(log.Messages().front()),
-                "unexpected message: " + log.Messages().front());
+void CheckReadOutcome(const TFileResult& result, const TGXTFile& table, const TTextOrder& order,
+                      int32_t textCount) {
+    if (!result) {
+        Require(test::IsReaderMessage(result.Message), "unexpected message: " + result.Message);
         return;
     }
-    Require(log.Messages().empty(), "an accepted file must report nothing");
+    Require(result.Message.empty(), "an accepted file must carry no message");
     Require(table.Count >= 1 && table.Count <= kMaxEntries, "accepted Count out of range");
     Require(textCount >= 1 && textCount <= table.Count, "more texts than keys");
     std::set<int32_t> seen;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/gxtdata.h"
+#include "gxt/result.h"
 
 namespace skrivolt::fuzz {
 
@@ -13,30 +14,15 @@ namespace skrivolt::fuzz {
 // where there is one, so that each input costs no disk traffic.
 std::string ScratchPath(const std::string& name);
 
-void WriteFile(const std::string& path, const uint8_t* data, std::size_t size);
 std::vector<uint8_t> ReadFile(const std::string& path);
-
-// Records what the file layer reports through the error box while it lives.
-class MessageLog {
-  public:
-    MessageLog();
-    ~MessageLog();
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-
-    const std::vector<std::string>& Messages() const { return messages_; }
-
-  private:
-    std::vector<std::string> messages_;
-};
 
 // Aborts with `what` unless `holds`, so that libFuzzer keeps the input as a crash.
 void Require(bool holds, const std::string& what);
 
-// Checks what the reader promises for one input: a refusal is reported once,
-// with one of its own messages; an accepted file fills elements 1..`textCount`
-// of `order` with distinct entry numbers of the table and leaves the rest 0.
-void CheckReadOutcome(bool accepted, const MessageLog& log, const TGXTFile& table,
-                      const TTextOrder& order, int32_t textCount);
+// Checks what the reader promises for one input: a refusal carries one of its
+// own messages; an accepted file fills elements 1..`textCount` of `order` with
+// distinct entry numbers of the table and leaves the rest 0.
+void CheckReadOutcome(const TFileResult& result, const TGXTFile& table, const TTextOrder& order,
+                      int32_t textCount);
 
 }  // namespace skrivolt::fuzz

@@ -44,8 +44,4 @@ inline uint8_t AnsiToGTA(uint8_t ch) {
     return charcodes_detail::kToGTA[ch];
 }
 
-// The character in a text whose position-2 occurrence rides in the high byte
-// of the first unit.
-inline constexpr uint8_t kHighByteMark = 0x21;
-
 }  // namespace skrivolt

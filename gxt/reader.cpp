@@ -1,13 +1,15 @@
 #include "gxt/reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
 
 #include "gxt/charcodes.h"
-#include "gxt/failure.h"
-#include "gxt/iobuffer.h"
+#include "gxt/format.h"
+#include "platform/bytefile.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
 
@@ -15,91 +17,224 @@ namespace skrivolt {
 
 namespace {
 
-constexpr int32_t kHeaderSize = 22;
+using namespace gxtformat;
+
+// Where the reader takes its blocks from.
+class TBlockSource {
+  public:
+    virtual ~TBlockSource() = default;
+    // Bytes in the whole source; asked once.
+    virtual int64_t Size() = 0;
+    // Up to `count` bytes; 0 only at the end or when the source fails to deliver.
+    virtual std::size_t ReadBlock(uint8_t* buffer, std::size_t count) = 0;
+};
+
+class TFileSource : public TBlockSource {
+  public:
+    explicit TFileSource(ByteFile& file) : file_(file) {}
+    int64_t Size() override { return file_.Size(); }
+    std::size_t ReadBlock(uint8_t* buffer, std::size_t count) override {
+        return file_.BlockRead(buffer, count);
+    }
+
+  private:
+    ByteFile& file_;
+};
+
+class TMemorySource : public TBlockSource {
+  public:
+    explicit TMemorySource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    int64_t Size() override { return static_cast<int64_t>(bytes_.size()); }
+    std::size_t ReadBlock(uint8_t* buffer, std::size_t count) override {
+        const std::size_t n = std::min(count, bytes_.size() - taken_);
+        if (n > 0) std::memcpy(buffer, bytes_.data() + taken_, n);
+        taken_ += n;
+        return n;
+    }
+
+  private:
+    std::span<const uint8_t> bytes_;
+    std::size_t taken_ = 0;
+};
 
 // Where each key's text starts in the file, sorted by position and then by
 // entry number, so the lowest entry of a shared start comes first.
 class TTextStarts {
   public:
+    using TStart = std::pair<int32_t, int32_t>;  // position, entry
+
     void Add(int32_t position, int32_t entry) { starts_.emplace_back(position, entry); }
     void Seal() { std::sort(starts_.begin(), starts_.end()); }
 
     // The entries whose text starts at `position`, lowest first.
-    std::pair<const std::pair<int32_t, int32_t>*, const std::pair<int32_t, int32_t>*> At(
-        int32_t position) const {
+    std::span<const TStart> At(int32_t position) const {
         auto first = std::lower_bound(starts_.begin(), starts_.end(),
-                                      std::pair(position, std::numeric_limits<int32_t>::min()));
+                                      TStart(position, std::numeric_limits<int32_t>::min()));
         auto last = first;
         while (last != starts_.end() && last->first == position) ++last;
-        return {std::to_address(first), std::to_address(last)};
+        return {first, last};
     }
 
   private:
-    std::vector<std::pair<int32_t, int32_t>> starts_;
+    std::vector<TStart> starts_;
 };
 
+// One load: the block buffer and the running count of bytes consumed, which is
+// all the reader knows of where it stands.
+class TGXTReader {
+  public:
+    explicit TGXTReader(TBlockSource& source) : source_(source) {}
+
+    void Load(TGXTFile& table, TTextOrder& order, TReadDetails& details);
+
+  private:
+    void FillBuffer();
+    uint8_t ReadByte();
+    void SkipBytes(int32_t count);
+    int32_t ReadLong();
+    TKeyName ReadKeyName(TRawKey& raw);
+    int32_t FindKeyByOffset(const TTextStarts& starts) const;
+
+    int32_t ReadKeyCount(int32_t& keySize);
+    TTextStarts ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDetails& details);
+    void ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
+                   TReadDetails& details);
+    bool ReadTextRun(std::string& text);
+
+    TBlockSource& source_;
+    std::array<uint8_t, kIOBlockSize> IOBuffer{};
+    int32_t BufPos = 0;
+    int32_t BufCount = 0;
+    int32_t StreamPos = 0;
+    // The source's size, and how much of it the blocks have taken so far.
+    int64_t size_ = -1;
+    int64_t taken_ = 0;
+};
+
+void TGXTReader::FillBuffer() {
+    if (size_ < 0) size_ = source_.Size();
+    if (taken_ >= size_) throw Error("Lesen über Dateiende!");
+    BufCount = static_cast<int32_t>(source_.ReadBlock(IOBuffer.data(), IOBuffer.size()));
+    if (BufCount == 0) throw Error("Lesefehler!");
+    taken_ += BufCount;
+    BufPos = 0;
+}
+
+uint8_t TGXTReader::ReadByte() {
+    if (BufPos >= BufCount) FillBuffer();
+    uint8_t byte = IOBuffer[static_cast<std::size_t>(BufPos)];
+    ++BufPos;
+    StreamPos = CheckedAdd(StreamPos, 1);
+    return byte;
+}
+
+void TGXTReader::SkipBytes(int32_t count) {
+    BufPos += count;
+    StreamPos = CheckedAdd(StreamPos, count);
+    if (BufPos >= BufCount) {
+        int32_t excess = BufPos - BufCount;
+        FillBuffer();
+        BufPos = excess;
+    }
+}
+
+int32_t TGXTReader::ReadLong() {
+    uint32_t value = 0;
+    for (int shift = 0; shift < 32; shift += 8) value |= uint32_t{ReadByte()} << shift;
+    return static_cast<int32_t>(value);
+}
+
+TKeyName TGXTReader::ReadKeyName(TRawKey& raw) {
+    for (uint8_t& byte : raw) byte = ReadByte();
+    auto end = std::find(raw.begin(), raw.end(), uint8_t{0});
+    return TKeyName(std::string_view(reinterpret_cast<const char*>(raw.data()),
+                                     static_cast<std::size_t>(end - raw.begin())));
+}
+
 // The lowest entry whose text starts at StreamPos.
-int32_t FindKeyByOffset(const TTextStarts& starts) {
-    auto [first, last] = starts.At(StreamPos);
-    if (first == last) {
+int32_t TGXTReader::FindKeyByOffset(const TTextStarts& starts) const {
+    std::span<const TTextStarts::TStart> found = starts.At(StreamPos);
+    if (found.empty()) {
         throw Error(
             "Falsches Dateiformat: Text kann nicht Schlüssel zugeordnet werden, weil kein Index "
             "auf ihn zeigt!");
     }
-    return first->second;
+    return found.front().second;
 }
 
-// Every key whose text starts at `position` gets the text.
-void AssignText(TGXTFile& table, const TTextStarts& starts, int32_t position,
-                const std::string& text) {
-    auto [first, last] = starts.At(position);
-    const TText shared(text);
-    for (auto it = first; it != last; ++it) table.Data[it->second].Text = shared;
-}
-
-int32_t ReadKeyCount(ByteFile& file, int32_t& keySize) {
-    keySize = ReadLong(file);
-    if (keySize % 12 != 0) {
+int32_t TGXTReader::ReadKeyCount(int32_t& keySize) {
+    keySize = ReadLong();
+    if (keySize % kKeyRecordSize != 0) {
         throw Error("Falsches Dateiformat: Größe des Schlüsselteils nicht durch 12 teilbar!");
     }
-    int32_t count = keySize / 12;
+    int32_t count = keySize / kKeyRecordSize;
     if (count > kMaxEntries) {
         throw Error("Zu viele Texte in der Datei (mehr als " + std::to_string(kMaxEntries) + ") !");
     }
     return count;
 }
 
-TTextStarts ReadKeyTable(ByteFile& file, TGXTFile& table, int32_t keySize, TReadDetails& details) {
+TTextStarts TGXTReader::ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDetails& details) {
     TTextStarts starts;
+    // Nothing reserved up front: a header may announce keys the file does not hold.
     for (int32_t i = 1; i <= table.Count; ++i) {
-        int32_t offset = ReadLong(file);
+        int32_t offset = ReadLong();
         details.TextOffsets.push_back(offset);
         starts.Add(CheckedAdd(CheckedAdd(offset, kHeaderSize), keySize), i);
         TGXTDataEntry& entry = table.Data[i];
-        entry.Key = ReadKeyName(file, entry.RawKey);
+        entry.Key = ReadKeyName(entry.RawKey);
     }
     starts.Seal();
     return starts;
 }
 
-// One text unit, low byte first; the same as two ReadByte calls, without the
-// per-byte calls while both bytes lie in the current block.
-std::pair<uint8_t, uint8_t> ReadUnit(ByteFile& file) {
-    if (BufCount - BufPos < 2) {
-        uint8_t low = ReadByte(file);
-        return {low, ReadByte(file)};
+// Takes the units of the current text that lie whole in the block, up to and
+// including a terminator; returns whether the text ended. A unit split over two
+// blocks is read byte by byte.
+bool TGXTReader::ReadTextRun(std::string& text) {
+    if (BufCount - BufPos < 2 || size_ - StreamPos < 2) {
+        const uint8_t low = ReadByte();
+        const uint8_t high = ReadByte();
+        if (low == 0) return true;
+        text.push_back(static_cast<char>(GTAToAnsi(low)));
+        if (high != 0) text.push_back(static_cast<char>(high));
+        return false;
     }
-    const auto at = static_cast<std::size_t>(BufPos);
-    BufPos += 2;
-    StreamPos = CheckedAdd(StreamPos, 2);
-    return {IOBuffer[at], IOBuffer[at + 1]};
+    const uint8_t* const first = IOBuffer.data() + BufPos;
+    // Bytes past the size taken at the start are not the file's (it grew meanwhile).
+    const int64_t inFile = std::min<int64_t>(BufCount - BufPos, size_ - StreamPos);
+    const uint8_t* const last = first + (std::max<int64_t>(inFile, 0) & ~int64_t{1});
+    const uint8_t* unit = first;
+    std::size_t characters = 0;
+    while (unit != last && unit[0] != 0) {
+        characters += unit[1] != 0 ? 2 : 1;
+        unit += 2;
+    }
+    // Sized first, then converted, so a long text grows once per block.
+    std::size_t at = text.size();
+    text.resize(at + characters);
+    for (const uint8_t* u = first; u != unit; u += 2) {
+        text[at++] = static_cast<char>(GTAToAnsi(u[0]));
+        if (u[1] != 0) text[at++] = static_cast<char>(u[1]);
+    }
+    const bool ended = unit != last;
+    if (ended) unit += 2;
+    const auto consumed = static_cast<int32_t>(unit - first);
+    BufPos += consumed;
+    StreamPos = CheckedAdd(StreamPos, consumed);
+    return ended;
 }
 
-void ReadTexts(ByteFile& file, TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
-               TReadDetails& details) {
-    int64_t size = file.Size();
-    if (size > std::numeric_limits<int32_t>::max()) throw OverflowError();
-    const auto fileSize = static_cast<int32_t>(size);
+void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
+                           TReadDetails& details) {
+    if (size_ > std::numeric_limits<int32_t>::max()) throw OverflowError();
+    const auto fileSize = static_cast<int32_t>(size_);
+
+    // Every key whose text starts where the text did gets it.
+    auto assign = [&](int32_t position, std::string&& text) {
+        const TText shared(std::move(text));
+        for (const auto& start : starts.At(position)) table.Data[start.second].Text = shared;
+    };
 
     std::string text;
     int32_t textStart = StreamPos;
@@ -107,106 +242,89 @@ void ReadTexts(ByteFile& file, TGXTFile& table, TTextOrder& order, const TTextSt
     order[orderCount] = FindKeyByOffset(starts);
     bool textOpen = true;
     do {
-        auto [low, high] = ReadUnit(file);
-        if (low == 0) {
-            AssignText(table, starts, textStart, text);
-            text.clear();
-            textOpen = false;
-            if (StreamPos < fileSize) {
-                textStart = StreamPos;
-                order[++orderCount] = FindKeyByOffset(starts);
-                textOpen = true;
-            }
-        } else {
-            text.push_back(static_cast<char>(GTAToAnsi(low)));
-            if (high != 0) text.push_back(static_cast<char>(high));
+        if (!ReadTextRun(text)) continue;
+        assign(textStart, std::move(text));
+        text = std::string();
+        textOpen = false;
+        if (StreamPos < fileSize) {
+            textStart = StreamPos;
+            order[++orderCount] = FindKeyByOffset(starts);
+            textOpen = true;
         }
     } while (StreamPos < fileSize);
     // A last text cut off before its terminator keeps what was read of it.
-    if (textOpen) AssignText(table, starts, textStart, text);
+    if (textOpen) assign(textStart, std::move(text));
     details.TextCount = orderCount;
 }
 
-void LoadFile(ByteFile& file, const std::string& path, TGXTFile& table, TTextOrder& order,
-              TReadDetails& details) {
-    file.OpenRead(path);
-    FillBuffer(file);
-    SkipBytes(file, 3);
-    table.Language = ReadByte(file);
-    SkipBytes(file, 6);
+void TGXTReader::Load(TGXTFile& table, TTextOrder& order, TReadDetails& details) {
+    FillBuffer();
+    SkipBytes(kLanguageOffset);
+    table.Language = ReadByte();
+    SkipBytes(kKeySizeOffset - kVersionOffset);
     int32_t keySize = 0;
-    table.Count = ReadKeyCount(file, keySize);
-    TTextStarts starts = ReadKeyTable(file, table, keySize, details);
-    SkipBytes(file, 4);
-    details.StoredTextSize = ReadLong(file);
-    ReadTexts(file, table, order, starts, details);
+    table.Count = ReadKeyCount(keySize);
+    TTextStarts starts = ReadKeyTable(table, keySize, details);
+    SkipBytes(kTagSize);
+    details.StoredTextSize = ReadLong();
+    ReadTexts(table, order, starts, details);
 }
 
-}  // namespace
-
-void FillBuffer(ByteFile& file) {
-    if (file.Eof()) throw Error("Lesen über Dateiende!");
-    BufCount = static_cast<int32_t>(file.BlockRead(IOBuffer.data(), IOBuffer.size()));
-    if (BufCount == 0) throw Error("Lesefehler!");
-    BufPos = 0;
-}
-
-uint8_t ReadByte(ByteFile& file) {
-    if (BufPos >= BufCount) FillBuffer(file);
-    uint8_t byte = IOBuffer[static_cast<std::size_t>(BufPos)];
-    ++BufPos;
-    StreamPos = CheckedAdd(StreamPos, 1);
-    return byte;
-}
-
-void SkipBytes(ByteFile& file, int32_t count) {
-    BufPos += count;
-    StreamPos = CheckedAdd(StreamPos, count);
-    if (BufPos >= BufCount) {
-        int32_t excess = BufPos - BufCount;
-        FillBuffer(file);
-        BufPos = excess;
-    }
-}
-
-int32_t ReadLong(ByteFile& file) {
-    uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 8) value |= uint32_t{ReadByte(file)} << shift;
-    return static_cast<int32_t>(value);
-}
-
-TKeyName ReadKeyName(ByteFile& file, TRawKey& raw) {
-    for (uint8_t& byte : raw) byte = ReadByte(file);
-    auto end = std::find(raw.begin(), raw.end(), uint8_t{0});
-    return TKeyName(std::string(raw.begin(), end));
-}
-
-bool ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& order,
-                 TReadDetails* details) {
-    StreamPos = 0;
-    // A fresh table and order, so that a failed load leaves the caller's as they were.
+// Runs `load` on a fresh table and order, so that a failed load leaves the
+// caller's as they were; every failure becomes the result's message.
+template <typename Load>
+TFileResult LoadFresh(TGXTFile& table, TTextOrder& order, TReadDetails* details, Load load) {
     std::unique_ptr<TGXTFile> freshTable;
     std::unique_ptr<TTextOrder> freshOrder;
     TReadDetails freshDetails;
-    ByteFile file;
     try {
         freshTable = std::make_unique<TGXTFile>();
         freshOrder = std::make_unique<TTextOrder>();
-        LoadFile(file, path, *freshTable, *freshOrder, freshDetails);
-        file.Close();
+        load(*freshTable, *freshOrder, freshDetails);
     } catch (const std::exception& error) {
-        file.CloseQuietly();
-        ReportFileError(error);
-        return false;
+        return TFileResult::Failed(ErrorMessage(error));
     }
     table = std::move(*freshTable);
     order = *freshOrder;
     if (details) *details = std::move(freshDetails);
-    return true;
+    return {};
 }
 
-bool ReadGXTFile(const std::string& path, TGXTFile& table) {
-    return ReadGXTFile(path, table, TextOrder);
+}  // namespace
+
+TFileResult ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& order,
+                        TReadDetails* details) {
+    return LoadFresh(table, order, details,
+                     [&path](TGXTFile& fresh, TTextOrder& freshOrder, TReadDetails& found) {
+                         ByteFile file;
+                         try {
+                             file.OpenRead(path);
+                             TFileSource source(file);
+                             TGXTReader(source).Load(fresh, freshOrder, found);
+                             file.Close();
+                         } catch (...) {
+                             file.CloseQuietly();
+                             throw;
+                         }
+                     });
+}
+
+TFileResult ReadGXTBytes(std::span<const uint8_t> bytes, TGXTFile& table, TTextOrder& order,
+                         TReadDetails* details) {
+    return LoadFresh(table, order, details,
+                     [bytes](TGXTFile& fresh, TTextOrder& freshOrder, TReadDetails& found) {
+                         TMemorySource source(bytes);
+                         TGXTReader(source).Load(fresh, freshOrder, found);
+                     });
+}
+
+TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path) {
+    TFileResult result = ReadGXTFile(path, document.GXTFile, document.TextOrder);
+    if (result) {
+        document.GXTFileName = path;
+        document.Modified = false;
+    }
+    return result;
 }
 
 }  // namespace skrivolt

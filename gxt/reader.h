@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/gxtdata.h"
-#include "platform/bytefile.h"
+#include "core/gxtdocument.h"
+#include "gxt/result.h"
 
 namespace skrivolt {
 
@@ -21,20 +23,16 @@ struct TReadDetails {
 
 // Loads the GXT file at `path`. The load is all or nothing: only when the whole
 // file was read are `table` and `order` replaced; after a failure both are as
-// they were. Every failure is reported once through the error box as
-// "Fehler: " + message, and the result is false.
-bool ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& order,
-                 TReadDetails* details = nullptr);
+// they were and the result carries the message. Shows nothing.
+TFileResult ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& order,
+                        TReadDetails* details = nullptr);
 
-// The same, filling the process-wide TextOrder.
-bool ReadGXTFile(const std::string& path, TGXTFile& table);
+// The same for a file's bytes already in memory.
+TFileResult ReadGXTBytes(std::span<const uint8_t> bytes, TGXTFile& table, TTextOrder& order,
+                         TReadDetails* details = nullptr);
 
-// The input routines, over IOBuffer, BufPos, BufCount and StreamPos.
-void FillBuffer(ByteFile& file);
-uint8_t ReadByte(ByteFile& file);
-void SkipBytes(ByteFile& file, int32_t count);
-int32_t ReadLong(ByteFile& file);
-// Consumes a whole key field; the name is the bytes before its first zero.
-TKeyName ReadKeyName(ByteFile& file, TRawKey& raw);
+// Loads `path` into `document`; only when that worked does it become the
+// document's file, with no unsaved edits.
+TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path);
 
 }  // namespace skrivolt

@@ -1,12 +1,14 @@
 #include "gxt/writer.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 #include <memory>
 #include <string_view>
 
 #include "gxt/charcodes.h"
-#include "gxt/failure.h"
-#include "gxt/iobuffer.h"
+#include "gxt/format.h"
+#include "platform/bytefile.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
 
@@ -14,63 +16,164 @@ namespace skrivolt {
 
 namespace {
 
-constexpr int32_t kHeaderSize = 22;
-constexpr int32_t kFirstOffsetField = 14;
-constexpr int32_t kKeyNameSize = 8;
-constexpr int32_t kTagSize = 4;
+using namespace gxtformat;
 
-void WriteTag(ByteFile& file, std::string_view tag) {
-    for (char ch : tag) WriteByte(file, static_cast<uint8_t>(ch));
+void PutLong(uint8_t* at, int32_t value) {
+    auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(bits >> (8 * i));
 }
 
-// Encodes one text with its terminator; returns the bytes written.
-int32_t WriteText(ByteFile& file, const std::string& text) {
-    const bool markInHighByte = text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
-    int32_t written = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        if (pos == 1 && markInHighByte) continue;
-        WriteByte(file, AnsiToGTA(static_cast<uint8_t>(text[pos])));
-        WriteByte(file, pos == 0 && markInHighByte ? kHighByteMark : 0);
-        written = CheckedAdd(written, 2);
-    }
-    WriteByte(file, 0);
-    WriteByte(file, 0);
-    return CheckedAdd(written, 2);
+// The key field: the bytes as read while the key is unchanged, else the name
+// followed by zero bytes.
+TRawKey KeyField(const TGXTDataEntry& entry) {
+    const TRawKey& raw = entry.RawKey;
+    auto rawEnd = std::find(raw.begin(), raw.end(), uint8_t{0});
+    const std::string& name = entry.Key.str();
+    const std::string_view rawName(reinterpret_cast<const char*>(raw.data()),
+                                   static_cast<std::size_t>(rawEnd - raw.begin()));
+    if (rawName == name) return raw;
+    TRawKey field{};
+    std::copy(name.begin(), name.end(), field.begin());
+    return field;
 }
 
-void WriteFile(ByteFile& file, const TGXTFile& table, const std::vector<int32_t>& textOrder) {
-    // First pass: everything, with zeros where the offsets and the size go.
-    StreamPos = 0;
+// One save: the output buffer and the count of bytes handed to it.
+class TGXTWriter {
+  public:
+    TGXTWriter(ByteFile& file, const TGXTFile& table) : file_(file), table_(table) {}
+
+    void Write(const std::vector<int32_t>& textOrder);
+
+  private:
+    void FlushBuffer();
+    void WriteByte(uint8_t byte);
+    void WriteLong(int32_t value);
+    void WriteTag(std::string_view tag);
+    void WriteKeyName(const TGXTDataEntry& entry);
+    int32_t WriteText(const std::string& text);
+    // `count` bytes straight to the file at its current position.
+    void WriteDirect(const uint8_t* bytes, std::size_t count);
+
+    void WriteFirstPass(const std::vector<int32_t>& textOrder);
+    void WriteSecondPass();
+
+    ByteFile& file_;
+    const TGXTFile& table_;
+    std::array<uint8_t, kIOBlockSize> IOBuffer{};
+    int32_t BufPos = 0;
+    int32_t StreamPos = 0;
+    int32_t keySize_ = 0;
+    int32_t textSize_ = 0;
+    std::vector<int32_t> textOffsets_;
+};
+
+void TGXTWriter::FlushBuffer() {
+    std::size_t written = file_.BlockWrite(IOBuffer.data(), static_cast<std::size_t>(BufPos));
+    if (written != static_cast<std::size_t>(BufPos)) throw Error("Schreibfehler!");
     BufPos = 0;
-    WriteTag(file, "GBL");
-    WriteByte(file, table.Language);
-    WriteByte(file, 0x64);
-    WriteByte(file, 0x00);
-    WriteTag(file, "TKEY");
-    const int32_t keySize = CheckedMul(table.Count, 12);
-    WriteLong(file, keySize);
-    for (int32_t n = 1; n <= table.Count; ++n) {
-        WriteLong(file, 0);
-        WriteKeyName(file, table.Data[n]);
-    }
-    WriteTag(file, "TDAT");
-    WriteLong(file, 0);
-    auto textOffsets = std::make_unique<CheckedArray<int32_t, kMaxEntries>>();
-    int32_t textSize = 0;
-    for (int32_t n : textOrder) {
-        (*textOffsets)[n] = CheckedSub(CheckedSub(StreamPos, kHeaderSize), keySize);
-        textSize = CheckedAdd(textSize, WriteText(file, table.Data[n].Text));
-    }
-    if (BufPos > 0) FlushBuffer(file);
+}
 
-    // Second pass: patch the offsets and the text-data size.
-    file.Seek(kFirstOffsetField);
-    for (int32_t n = 1; n <= table.Count; ++n) {
-        WriteLongDirect(file, (*textOffsets)[n]);
-        file.Seek(file.Position() + kKeyNameSize);
+void TGXTWriter::WriteByte(uint8_t byte) {
+    IOBuffer[static_cast<std::size_t>(BufPos)] = byte;
+    ++BufPos;
+    StreamPos = CheckedAdd(StreamPos, 1);
+    if (BufPos == kIOBlockSize) FlushBuffer();
+}
+
+void TGXTWriter::WriteLong(int32_t value) {
+    auto bits = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) WriteByte(static_cast<uint8_t>(bits >> shift));
+}
+
+void TGXTWriter::WriteTag(std::string_view tag) {
+    for (char ch : tag) WriteByte(static_cast<uint8_t>(ch));
+}
+
+void TGXTWriter::WriteKeyName(const TGXTDataEntry& entry) {
+    for (uint8_t byte : KeyField(entry)) WriteByte(byte);
+}
+
+// Encodes one text with its terminator; returns the bytes written. The units go
+// into the buffer a block at a time rather than byte by byte.
+int32_t TGXTWriter::WriteText(const std::string& text) {
+    const bool markInHighByte = text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
+    const std::size_t units = text.size() - (markInHighByte ? 1 : 0) + 1;
+    if (units > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2)) {
+        throw OverflowError();
     }
-    file.Seek(file.Position() + kTagSize);
-    WriteLongDirect(file, textSize);
+    const auto bytes = static_cast<int32_t>(units * 2);
+    StreamPos = CheckedAdd(StreamPos, bytes);
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        if (BufPos == kIOBlockSize) FlushBuffer();
+        uint8_t* out = IOBuffer.data() + BufPos;
+        uint8_t* const end = IOBuffer.data() + kIOBlockSize;
+        for (; out != end && pos <= text.size(); ++pos) {
+            if (pos == text.size()) {
+                out[0] = 0;
+                out[1] = 0;
+            } else if (pos == 1 && markInHighByte) {
+                continue;
+            } else {
+                out[0] = AnsiToGTA(static_cast<uint8_t>(text[pos]));
+                out[1] = pos == 0 && markInHighByte ? kHighByteMark : 0;
+            }
+            out += 2;
+        }
+        BufPos = static_cast<int32_t>(out - IOBuffer.data());
+    }
+    if (BufPos == kIOBlockSize) FlushBuffer();
+    return bytes;
+}
+
+void TGXTWriter::WriteDirect(const uint8_t* bytes, std::size_t count) {
+    if (file_.BlockWrite(bytes, count) != count) throw Error("Schreibfehler beim 2. Durchgang!");
+}
+
+// Everything, with zeros where the offsets and the size go.
+void TGXTWriter::WriteFirstPass(const std::vector<int32_t>& textOrder) {
+    WriteTag(kSignature);
+    WriteByte(table_.Language);
+    WriteByte(static_cast<uint8_t>(kVersion & 0xFF));
+    WriteByte(static_cast<uint8_t>(kVersion >> 8));
+    WriteTag(kKeyTag);
+    keySize_ = CheckedMul(table_.Count, kKeyRecordSize);
+    WriteLong(keySize_);
+    for (int32_t n = 1; n <= table_.Count; ++n) {
+        WriteLong(0);
+        WriteKeyName(table_.Data[n]);
+    }
+    WriteTag(kTextTag);
+    WriteLong(0);
+    textOffsets_.assign(static_cast<std::size_t>(table_.Count) + 1, 0);
+    for (int32_t n : textOrder) {
+        textOffsets_[static_cast<std::size_t>(n)] =
+            CheckedSub(CheckedSub(StreamPos, kHeaderSize), keySize_);
+        textSize_ = CheckedAdd(textSize_, WriteText(table_.Data[n].Text));
+    }
+    if (BufPos > 0) FlushBuffer();
+}
+
+// The key table with its true offsets in one write, then the text-data size.
+void TGXTWriter::WriteSecondPass() {
+    std::vector<uint8_t> keyTable(static_cast<std::size_t>(keySize_));
+    for (int32_t n = 1; n <= table_.Count; ++n) {
+        uint8_t* record = keyTable.data() + static_cast<std::size_t>(n - 1) * kKeyRecordSize;
+        PutLong(record, textOffsets_[static_cast<std::size_t>(n)]);
+        const TRawKey field = KeyField(table_.Data[n]);
+        std::copy(field.begin(), field.end(), record + 4);
+    }
+    file_.Seek(kFirstKeyRecord);
+    if (!keyTable.empty()) WriteDirect(keyTable.data(), keyTable.size());
+    file_.Seek(int64_t{kFirstKeyRecord} + keySize_ + kTagSize);
+    uint8_t size[4];
+    PutLong(size, textSize_);
+    WriteDirect(size, sizeof size);
+}
+
+void TGXTWriter::Write(const std::vector<int32_t>& textOrder) {
+    WriteFirstPass(textOrder);
+    WriteSecondPass();
 }
 
 }  // namespace
@@ -93,63 +196,21 @@ std::vector<int32_t> TextWriteOrder(const TGXTFile& table, const TTextOrder& ord
     return result;
 }
 
-void FlushBuffer(ByteFile& file) {
-    std::size_t written = file.BlockWrite(IOBuffer.data(), static_cast<std::size_t>(BufPos));
-    if (written != static_cast<std::size_t>(BufPos)) throw Error("Schreibfehler!");
-    BufPos = 0;
-}
-
-void WriteByte(ByteFile& file, uint8_t byte) {
-    IOBuffer[static_cast<std::size_t>(BufPos)] = byte;
-    ++BufPos;
-    StreamPos = CheckedAdd(StreamPos, 1);
-    if (BufPos == kIOBlockSize) FlushBuffer(file);
-}
-
-void WriteLong(ByteFile& file, int32_t value) {
-    auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8)
-        WriteByte(file, static_cast<uint8_t>(bits >> shift));
-}
-
-void WriteKeyName(ByteFile& file, const TGXTDataEntry& entry) {
-    const TRawKey& raw = entry.RawKey;
-    auto rawEnd = std::find(raw.begin(), raw.end(), uint8_t{0});
-    if (std::string(raw.begin(), rawEnd) == entry.Key.str()) {
-        for (uint8_t byte : raw) WriteByte(file, byte);
-        return;
-    }
-    const std::string& name = entry.Key.str();
-    for (std::size_t i = 0; i < TKeyName::kMaxLength; ++i) {
-        WriteByte(file, i < name.size() ? static_cast<uint8_t>(name[i]) : 0);
-    }
-}
-
-void WriteLongDirect(ByteFile& file, int32_t value) {
-    auto bits = static_cast<uint32_t>(value);
-    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
-                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
-    if (file.BlockWrite(bytes, sizeof bytes) != sizeof bytes) {
-        throw Error("Schreibfehler beim 2. Durchgang!");
-    }
-}
-
-bool WriteGXTFile(const std::string& path, TGXTFile table, const TTextOrder& order) {
+TFileResult WriteGXTFile(const std::string& path, const TGXTFile& table, const TTextOrder& order) {
     try {
         if (table.Count < 0 || table.Count > kMaxEntries) throw RangeError();
         const std::vector<int32_t> textOrder = TextWriteOrder(table, order);
         ReplacementFile output(path);
-        WriteFile(output.File(), table, textOrder);
+        TGXTWriter(output.File(), table).Write(textOrder);
         output.Commit();
-        return true;
+        return {};
     } catch (const std::exception& error) {
-        ReportFileError(error);
-        return false;
+        return TFileResult::Failed(ErrorMessage(error));
     }
 }
 
-bool WriteGXTFile(const std::string& path, TGXTFile table) {
-    return WriteGXTFile(path, std::move(table), TextOrder);
+TFileResult SaveGXTDocument(const TGXTDocument& document, const std::string& path) {
+    return WriteGXTFile(path, document.GXTFile, document.TextOrder);
 }
 
 }  // namespace skrivolt

@@ -6,12 +6,11 @@
 
 namespace skrivolt {
 
-IOError::IOError(int code) : Error(IOErrorMessage(code)), code_(code) {}
+IOError::IOError(TIOCode code, int osError)
+    : Error(IOErrorMessage(code, osError)), code_(code), osError_(osError) {}
 
 IOError IOError::FromErrno(int err, const std::string& path) {
-    int code = IOCodeFromErrno(err, path);
-    if (code != 0) return IOError(code);
-    return IOError(err, "E/A-Fehler " + std::to_string(err));
+    return IOError(IOCodeFromErrno(err, path), err);
 }
 
 std::string ErrorMessage(const std::exception& error) {
@@ -20,25 +19,26 @@ std::string ErrorMessage(const std::exception& error) {
     return std::string("Unerwarteter Fehler: ") + error.what();
 }
 
-std::string IOErrorMessage(int code) {
+std::string IOErrorMessage(TIOCode code, int osError) {
     switch (code) {
-        case 2:
+        case TIOCode::FileNotFound:
             return "Datei nicht gefunden";
-        case 3:
+        case TIOCode::InvalidFileName:
             return "Ungültiger Dateiname";
-        case 4:
+        case TIOCode::TooManyOpenFiles:
             return "Zu viele geöffnete Dateien";
-        case 5:
+        case TIOCode::AccessDenied:
             return "Dateizugriff verweigert";
-        case 100:
+        case TIOCode::ReadPastEnd:
             return "Versuch hinter dem Dateiende zu lesen";
-        case 101:
+        case TIOCode::DiskFull:
             return "Zu wenig Speicherplatz";
-        case 106:
+        case TIOCode::InvalidNumericInput:
             return "Ungültige numerische Eingabe";
-        default:
-            return "E/A-Fehler " + std::to_string(code);
+        case TIOCode::Other:
+            break;
     }
+    return "E/A-Fehler " + std::to_string(osError);
 }
 
 static bool FolderPartExists(const std::string& path) {
@@ -48,29 +48,29 @@ static bool FolderPartExists(const std::string& path) {
     return std::filesystem::is_directory(folder, ec);
 }
 
-int IOCodeFromErrno(int err, const std::string& path) {
+TIOCode IOCodeFromErrno(int err, const std::string& path) {
     switch (err) {
         case ENOENT:
-            return FolderPartExists(path) ? 2 : 3;
+            return FolderPartExists(path) ? TIOCode::FileNotFound : TIOCode::InvalidFileName;
         case ENOTDIR:
         case ENAMETOOLONG:
         case EINVAL:
-            return 3;
+            return TIOCode::InvalidFileName;
         case EMFILE:
         case ENFILE:
-            return 4;
+            return TIOCode::TooManyOpenFiles;
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
-            return 5;
+            return TIOCode::AccessDenied;
         case ENOSPC:
 #ifdef EDQUOT
         case EDQUOT:
 #endif
-            return 101;
+            return TIOCode::DiskFull;
         default:
-            return 0;
+            return TIOCode::Other;
     }
 }
 

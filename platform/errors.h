@@ -11,20 +11,33 @@ class Error : public std::runtime_error {
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
-// A failed file operation, carrying the run-time library's error code.
+// The run-time library's I/O error codes that have a message of their own.
+enum class TIOCode : int {
+    Other = 0,  // none of these: the message names the system's own error number
+    FileNotFound = 2,
+    InvalidFileName = 3,
+    TooManyOpenFiles = 4,
+    AccessDenied = 5,
+    ReadPastEnd = 100,
+    DiskFull = 101,
+    InvalidNumericInput = 106,
+};
+
+// A failed file operation: the run-time library's code and, beside it, the
+// operating system's own error number (0 when none caused it).
 class IOError : public Error {
   public:
-    // An error with the run-time library's code and its message.
-    explicit IOError(int code);
+    explicit IOError(TIOCode code, int osError = 0);
     // The error for a failed POSIX call on `path`; an errno with no code of its
-    // own keeps its number in "E/A-Fehler <errno>".
+    // own is TIOCode::Other and keeps its number in "E/A-Fehler <errno>".
     static IOError FromErrno(int err, const std::string& path);
 
-    int Code() const { return code_; }
+    TIOCode Code() const { return code_; }
+    int OsError() const { return osError_; }
 
   private:
-    IOError(int code, const std::string& message) : Error(message), code_(code) {}
-    int code_;
+    TIOCode code_;
+    int osError_;
 };
 
 // An array index outside its declared bounds.
@@ -44,11 +57,12 @@ class OverflowError : public Error {
 // marked as unexpected.
 std::string ErrorMessage(const std::exception& error);
 
-// The German message for a run-time library I/O error code.
-std::string IOErrorMessage(int code);
+// The German message for a run-time library I/O error code; for TIOCode::Other
+// it names `osError`.
+std::string IOErrorMessage(TIOCode code, int osError = 0);
 
-// Maps a POSIX errno onto the run-time library's code, or 0 when it has none.
-// `path` decides between "file not found" (2) and "invalid file name" (3) for ENOENT.
-int IOCodeFromErrno(int err, const std::string& path);
+// Maps a POSIX errno onto the run-time library's code, TIOCode::Other when it
+// has none. `path` decides between "file not found" and "invalid file name" for ENOENT.
+TIOCode IOCodeFromErrno(int err, const std::string& path);
 
 }  // namespace skrivolt

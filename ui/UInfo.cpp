@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "skrivolt_version.h"
 #include "ui/appearance.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,7 +56,7 @@ TFInfo::TFInfo(QWidget* owner)
     const QFont plain = FormFont();
     const QFont bold = FormFont(11, true);
     Label1 = NewLine(this, 48, 22, u"Skrivolt"_s, TitleFont());
-    Label2 = NewLine(this, 72, 13, u"Version 1.4"_s, plain);
+    Label2 = NewLine(this, 72, 13, u"Version "_s + QStringLiteral(SKRIVOLT_VERSION), plain);
     Label3 = NewLine(this, 96, 13, u"Von den Skrivolt-Entwicklern, 2026"_s, bold);
     Label4 = NewLine(this, 120, 13, u"Erstellt mit C++20 und Qt 6"_s, plain);
     Label5 = NewLine(this, 144, 13, u"Quelltext: rund 2800 Zeilen C++"_s, plain);

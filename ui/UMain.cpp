@@ -21,8 +21,8 @@
 #include "core/gxtdata.h"
 #include "gxt/reader.h"
 #include "gxt/writer.h"
-#include "platform/errorbox.h"
 #include "platform/errors.h"
+#include "skrivolt_version.h"
 #include "ui/UInfo.h"
 #include "ui/appearance.h"
 #include "ui/bytestrings.h"
@@ -40,8 +40,8 @@ TFMain* FMain = nullptr;
 
 namespace {
 
-const QString kCaption = u"Skrivolt v1.4"_s;
-const QString kCaptionBeforePath = u"Skrivolt v1.4 - "_s;
+const QString kCaption = u"Skrivolt v"_s + QStringLiteral(SKRIVOLT_VERSION);
+const QString kCaptionBeforePath = kCaption + u" - "_s;
 
 // The client size that gives the designed outer size of 640 x 460.
 constexpr int kClientWidth = 632;
@@ -104,7 +104,10 @@ TFMain::~TFMain() {
 }
 
 TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
-    : QWidget(parent), dialogs_(dialogs), options_(std::move(options)) {
+    : QWidget(parent),
+      dialogs_(dialogs),
+      options_(std::move(options)),
+      document_(std::make_unique<TGXTDocument>()) {
     setWindowTitle(u"Skrivolt"_s);
     setWindowIcon(ProgramIcon());
     setFont(FormFont());
@@ -115,6 +118,7 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     LvGXT = new TGXTListView(this);
     PaBottom = NewPanel(this);
     BuildBottomPanel();
+    NameControls();
     SetTabOrder();
     ConnectEvents();
 
@@ -155,6 +159,27 @@ void TFMain::BuildBottomPanel() {
     EdText->setGeometry(kEdTextLeft, 8, 536, 21);
 }
 
+void TFMain::NameControls() {
+    const std::pair<QObject*, const char*> controls[] = {
+        {PaTop, "PaTop"},
+        {EdGTADir, "EdGTADir"},
+        {BtLoad, "BtLoad"},
+        {BtSave, "BtSave"},
+        {BtSaveAs, "BtSaveAs"},
+        {BtExit, "BtExit"},
+        {LbGTADirCaption, "LbGTADirCaption"},
+        {LvGXT, "LvGXT"},
+        {PaBottom, "PaBottom"},
+        {EdText, "EdText"},
+        {CbLanguage, "CbLanguage"},
+        {LbItemsCount, "LbItemsCount"},
+        {LbKeyName, "LbKeyName"},
+        {BtInfo, "BtInfo"},
+        {Label1, "Label1"},
+    };
+    for (auto [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
+}
+
 void TFMain::SetTabOrder() {
     const std::array<QWidget*, 9> order = {EdGTADir,   BtLoad, BtSave, BtSaveAs, BtExit,
                                            CbLanguage, BtInfo, LvGXT,  EdText};
@@ -173,7 +198,7 @@ void TFMain::ConnectEvents() {
     connect(LvGXT->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFMain::OnSelectionChanged);
     // Rows are only ever built whole, so every change after that is an edit.
-    connect(LvGXT, &QTreeWidget::itemChanged, this, [this] { unsavedEdits_ = true; });
+    connect(LvGXT, &QTreeWidget::itemChanged, this, [this] { document_->Modified = true; });
 }
 
 void TFMain::CentreOnScreen() {
@@ -182,6 +207,10 @@ void TFMain::CentreOnScreen() {
     QRect frame(QPoint(), size());
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
+}
+
+void TFMain::ShowFileError(const TFileResult& result) {
+    dialogs_.ShowErrorBox(this, u"Fehler: "_s + MessageFromUtf8(result.Message));
 }
 
 void TFMain::Guard(void (TFMain::*handler)()) {
@@ -243,7 +272,7 @@ void TFMain::CbLanguageChange() {
     if (!QFileInfo(path).isFile()) {
         // The missing file is reported, and its language stays shown.
         shownLanguage_ = chosen;
-        ShowErrorBox(Utf8FromMessage(u"Fehler: Datei existiert nicht: "_s + path));
+        dialogs_.ShowErrorBox(this, u"Fehler: Datei existiert nicht: "_s + path);
         return;
     }
     if (!ConfirmDiscardEdits()) {
@@ -261,10 +290,13 @@ void TFMain::CbLanguageChange() {
 }
 
 bool TFMain::LoadGXTFile(const std::string& path) {
-    // A failed load has left the table as it was, so the window stays as it is.
-    if (!ReadGXTFile(path, GXTFile)) return false;
-    GXTFileName = path;
-    setWindowTitle(kCaptionBeforePath + PathFromNative(GXTFileName));
+    // A failed load has left the document as it was, so the window stays as it is.
+    const TFileResult result = LoadGXTDocument(*document_, path);
+    if (!result) {
+        ShowFileError(result);
+        return false;
+    }
+    setWindowTitle(kCaptionBeforePath + PathFromNative(document_->GXTFileName));
     BtSave->setEnabled(true);
     BtSaveAs->setEnabled(true);
     ShowGXTData();
@@ -278,20 +310,21 @@ void TFMain::ShowGXTData() {
         LvGXT->clear();
     }
     selectedRow_ = nullptr;
+    const TGXTFile& table = document_->GXTFile;
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(GXTFile.Count);
+    rows.reserve(table.Count);
     // Keys that share a text share one converted copy too.
     QHash<const std::string*, QString> converted;
-    for (int32_t n = 1; n <= GXTFile.Count; ++n) {
-        const TGXTDataEntry& entry = GXTFile.Data[n];
+    for (int32_t n = 1; n <= table.Count; ++n) {
+        const TGXTDataEntry& entry = table.Data[n];
         const std::string& bytes = entry.Text.str();
         auto text = converted.find(&bytes);
         if (text == converted.end()) text = converted.insert(&bytes, TextFromCp1252(bytes));
         rows.append(TGXTListView::NewRow(TextFromCp1252(entry.Key.str()), *text));
     }
     LvGXT->addTopLevelItems(rows);
-    unsavedEdits_ = false;
-    SetLabelText(LbItemsCount, QString::number(GXTFile.Count) + u" Schlüssel insgesamt"_s);
+    document_->Modified = false;
+    SetLabelText(LbItemsCount, QString::number(table.Count) + u" Schlüssel insgesamt"_s);
     LbItemsCount->show();
 }
 
@@ -314,10 +347,11 @@ void TFMain::EdTextChange() {
 
 void TFMain::UpdateGXTArray() {
     LvGXT->CommitOpenEdit();
-    for (int32_t n = 1; n <= GXTFile.Count; ++n) {
+    TGXTFile& table = document_->GXTFile;
+    for (int32_t n = 1; n <= table.Count; ++n) {
         const QTreeWidgetItem* row = LvGXT->topLevelItem(n - 1);
-        if (!row) throw RangeError();
-        TGXTDataEntry& entry = GXTFile.Data[n];
+        if (!row) throw Error("Die Liste hat weniger Zeilen als die Tabelle.");
+        TGXTDataEntry& entry = table.Data[n];
         entry.Key = TKeyName(Cp1252FromText(row->text(0)));
         entry.Text = Cp1252FromText(row->text(1));
     }
@@ -325,8 +359,12 @@ void TFMain::UpdateGXTArray() {
 
 bool TFMain::SaveCurrentFile() {
     UpdateGXTArray();
-    if (!WriteGXTFile(GXTFileName, GXTFile)) return false;
-    unsavedEdits_ = false;
+    const TFileResult result = SaveGXTDocument(*document_, document_->GXTFileName);
+    if (!result) {
+        ShowFileError(result);
+        return false;
+    }
+    document_->Modified = false;
     return true;
 }
 
@@ -339,14 +377,15 @@ void TFMain::BtSaveAsClick() {
     if (!chosen) return;
     UpdateGXTArray();
     // A copy: the current file, and whether it has unsaved edits, stay as they are.
-    WriteGXTFile(NativeFromPath(*chosen), GXTFile);
+    const TFileResult result = SaveGXTDocument(*document_, NativeFromPath(*chosen));
+    if (!result) ShowFileError(result);
 }
 
 bool TFMain::ConfirmDiscardEdits() {
     // A rename still being typed is an edit too; closing the window would drop it.
     LvGXT->CommitOpenEdit();
-    if (!unsavedEdits_) return true;
-    const QString question = u"Die Änderungen an "_s + PathFromNative(GXTFileName) +
+    if (!document_->Modified) return true;
+    const QString question = u"Die Änderungen an "_s + PathFromNative(document_->GXTFileName) +
                              u" wurden nicht gespeichert. Jetzt speichern?"_s;
     switch (dialogs_.AskToSave(this, question)) {
         case TSaveAnswer::Save:

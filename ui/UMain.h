@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidgetItem;
+
+#include "core/gxtdocument.h"
+#include "gxt/result.h"
 
 namespace skrivolt {
 
@@ -28,31 +32,15 @@ struct TStartOptions {
 };
 
 // The main window: the data directory, the ways to open a file, the list of
-// keys and texts, the text of the selected key, and the ways to save. The table
-// itself is GXTFile, the current file GXTFileName; between a load and a save
-// the list is the copy the user edits.
+// keys and texts, the text of the selected key, and the ways to save. The
+// window owns the loaded document; between a load and a save the list is the
+// copy the user edits.
 class TFMain : public QWidget {
     Q_OBJECT
   public:
     // Builds the form and runs FormCreate. `dialogs` must outlive the window.
     TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent = nullptr);
     ~TFMain() override;
-
-    QFrame* PaTop;
-    QLineEdit* EdGTADir;
-    QPushButton* BtLoad;
-    QPushButton* BtSave;
-    QPushButton* BtSaveAs;
-    QPushButton* BtExit;
-    QLabel* LbGTADirCaption;
-    TGXTListView* LvGXT;
-    QFrame* PaBottom;
-    QLineEdit* EdText;
-    QComboBox* CbLanguage;
-    QLabel* LbItemsCount;
-    QLabel* LbKeyName;
-    QPushButton* BtInfo;
-    QLabel* Label1;
 
     // The event handlers; the form's signals reach them through RunGuarded.
     void BtExitClick();
@@ -74,18 +62,40 @@ class TFMain : public QWidget {
     void CbLanguageChange();
 
     // Whether a text or key name in the list changed since the last load or "Speichern".
-    bool HasUnsavedEdits() const { return unsavedEdits_; }
+    bool HasUnsavedEdits() const { return document_->Modified; }
+    // The loaded file; its table is brought up to date with the list at every save.
+    const TGXTDocument& Document() const { return *document_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The controls; each carries its name as objectName, by which tests find it.
+    QFrame* PaTop;
+    QLineEdit* EdGTADir;
+    QPushButton* BtLoad;
+    QPushButton* BtSave;
+    QPushButton* BtSaveAs;
+    QPushButton* BtExit;
+    QLabel* LbGTADirCaption;
+    TGXTListView* LvGXT;
+    QFrame* PaBottom;
+    QLineEdit* EdText;
+    QComboBox* CbLanguage;
+    QLabel* LbItemsCount;
+    QLabel* LbKeyName;
+    QPushButton* BtInfo;
+    QLabel* Label1;
+
     void BuildTopPanel();
     void BuildBottomPanel();
+    void NameControls();
     void SetTabOrder();
     void ConnectEvents();
     void CentreOnScreen();
+    // Shows a failure of the file layer in the error box.
+    void ShowFileError(const TFileResult& result);
     // Runs `handler` so that no exception reaches Qt.
     void Guard(void (TFMain::*handler)());
     void Guard(const std::function<void()>& handler);
@@ -108,7 +118,7 @@ class TFMain : public QWidget {
     // The language CbLanguage showed before the user's latest choice; a
     // choice that is called off shows it again.
     int shownLanguage_ = -1;
-    bool unsavedEdits_ = false;
+    std::unique_ptr<TGXTDocument> document_;
 };
 
 // The program's main window.

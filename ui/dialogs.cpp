@@ -7,7 +7,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "platform/errorbox.h"
 #include "ui/bytestrings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -137,12 +136,6 @@ TSaveAnswer TQtDialogs::AskToSave(QWidget* parent, const QString& message) {
 
 void TQtDialogs::ShowModal(QDialog& dialog) {
     dialog.exec();
-}
-
-void RouteErrorBoxTo(TDialogs& dialogs) {
-    SetErrorBoxHandler([&dialogs](const std::string& message) {
-        dialogs.ShowErrorBox(QApplication::activeWindow(), MessageFromUtf8(message));
-    });
 }
 
 }  // namespace skrivolt

@@ -63,8 +63,4 @@ TSaveAnswer SaveAnswerOf(const QMessageBox& question);
 // nothing when the folder is there.
 std::optional<QString> MissingFolderWarning(const QString& path);
 
-// Sends what the file layer reports through its error box to `dialogs`, whose
-// lifetime must cover every later report.
-void RouteErrorBoxTo(TDialogs& dialogs);
-
 }  // namespace skrivolt

@@ -27,7 +27,6 @@ int RunEditor(int argc, char* argv[], bool quitOnceShown) {
     InstallFontSubstitutions();
 
     TQtDialogs dialogs;
-    RouteErrorBoxTo(dialogs);
 
     // QApplication has taken its own options out of argv; the rest are ours, as bytes.
     TStartOptions options{SettingsFilePathForProgram(), {}};

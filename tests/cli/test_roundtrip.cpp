@@ -147,7 +147,7 @@ TEST(ExportImport, EveryByteOfTextsAndKeysSurvivesTheTable) {
     for (int b = 1; b <= 255; ++b) all.push_back(static_cast<char>(b));
     for (int b = 1; b <= 255; ++b) {
         // Every byte as a key of its own and, rotated, in every position of a text.
-        table->Data[b].Key = std::string(1, static_cast<char>(b)) + "K";
+        table->Data[b].Key = TKeyName(std::string(1, static_cast<char>(b)) + "K");
         table->Data[b].Text = all.substr(static_cast<std::size_t>(b - 1)) +
                               all.substr(0, static_cast<std::size_t>(b - 1));
     }

@@ -8,6 +8,7 @@
 #include "gxt/reader.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
+#include "tests/support/results.h"
 
 namespace skrivolt {
 namespace {
@@ -30,15 +31,19 @@ class ReaderTest : public ::testing::Test {
         orderBefore = *order;
     }
 
-    bool Load(const Bytes& bytes) {
+    TFileResult Load(const Bytes& bytes) {
         test::WriteBytes(path, bytes);
         return ReadGXTFile(path, *table, *order);
     }
 
     void ExpectRefused(const Bytes& bytes, const std::string& message) {
-        test::ErrorBoxRecorder box;
-        EXPECT_FALSE(Load(bytes));
-        EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: " + message});
+        const TFileResult result = Load(bytes);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(test::Shown(result), std::vector<std::string>{"Fehler: " + message});
+        ExpectUnchanged();
+        // The same bytes from memory give the same outcome.
+        const TFileResult fromMemory = ReadGXTBytes(bytes, *table, *order);
+        EXPECT_EQ(test::Shown(fromMemory), std::vector<std::string>{"Fehler: " + message});
         ExpectUnchanged();
     }
 
@@ -205,11 +210,14 @@ INSTANTIATE_TEST_SUITE_P(Reader, ReaderRefusal, ::testing::ValuesIn(Refusals()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(ReaderTest, ReportsAMissingFile) {
-    test::ErrorBoxRecorder box;
-    EXPECT_FALSE(ReadGXTFile(dir.File("missing.gxt"), *table, *order));
-    EXPECT_FALSE(ReadGXTFile(dir.File("no-folder/e.gxt"), *table, *order));
-    EXPECT_EQ(box.Messages(), (std::vector<std::string>{"Fehler: Datei nicht gefunden",
-                                                        "Fehler: Ungültiger Dateiname"}));
+    std::vector<std::string> messages;
+    for (const char* name : {"missing.gxt", "no-folder/e.gxt"}) {
+        const TFileResult result = ReadGXTFile(dir.File(name), *table, *order);
+        EXPECT_FALSE(result);
+        messages.push_back("Fehler: " + result.Message);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{"Fehler: Datei nicht gefunden",
+                                                  "Fehler: Ungültiger Dateiname"}));
     ExpectUnchanged();
 }
 
@@ -238,15 +246,15 @@ TEST_F(ReaderTest, ReportsFailuresOfTheFileSystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::WriteBytes(path, bytes);
-        test::ErrorBoxRecorder box;
         test::FaultyOs os;
         if (c.err == 0) {
             os.Shorten(c.call, c.n);
         } else {
             os.Fail(c.call, c.n, c.err);
         }
-        EXPECT_FALSE(ReadGXTFile(path, *table, *order));
-        EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: " + c.message});
+        const TFileResult result = ReadGXTFile(path, *table, *order);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(test::Shown(result), std::vector<std::string>{"Fehler: " + c.message});
         // Whatever failed, the file was closed.
         EXPECT_EQ(os.Count(test::OsCall::Close),
                   os.Count(test::OsCall::Open) - (c.call == test::OsCall::Open ? 1 : 0));
@@ -256,11 +264,11 @@ TEST_F(ReaderTest, ReportsFailuresOfTheFileSystem) {
 
 TEST_F(ReaderTest, ReportsLackOfMemoryInGerman) {
     test::WriteBytes(path, test::SimpleGxt({"A"}, {"x"}));
-    test::ErrorBoxRecorder box;
     test::FaultyOs os;
     Os().read = [](int, void*, size_t) -> ssize_t { throw std::bad_alloc(); };
-    EXPECT_FALSE(ReadGXTFile(path, *table, *order));
-    EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: Zu wenig Arbeitsspeicher"});
+    const TFileResult result = ReadGXTFile(path, *table, *order);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(test::Shown(result), std::vector<std::string>{"Fehler: Zu wenig Arbeitsspeicher"});
     ExpectUnchanged();
 }
 

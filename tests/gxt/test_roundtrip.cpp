@@ -138,7 +138,7 @@ TEST_F(RoundTrip, ReadingAWrittenTableGivesItBack) {
                 key.push_back(static_cast<char>(RandomByte(random, {})));
             for (auto i = random() % 30; i > 0; --i)
                 text.push_back(static_cast<char>(RandomByte(random, kStoredOnly)));
-            written->Data[n] = TGXTDataEntry{key, text, {}};
+            written->Data[n] = TGXTDataEntry{TKeyName(key), text, {}};
             (*writtenOrder)[n] = n;
         }
         std::vector<int32_t> sequence(static_cast<std::size_t>(count));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "gxt/writer.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
+#include "tests/support/results.h"
 
 namespace skrivolt {
 namespace {
@@ -57,7 +59,12 @@ class SaveFaults : public ::testing::Test {
         }
         calls = CallsOfOneSave();
         expected = test::ReadBytes(path);
-        ASSERT_GT(calls.size(), 500u);
+        // Every kind of call a save makes is there to be failed.
+        for (OsCall kind : {OsCall::Open, OsCall::Write, OsCall::Lseek, OsCall::Fsync,
+                            OsCall::Close, OsCall::Rename}) {
+            ASSERT_NE(std::find(calls.begin(), calls.end(), kind), calls.end())
+                << test::OsCallName(kind);
+        }
         int faults = 0;
         for (std::size_t index = 0; index < calls.size(); ++index) {
             for (bool shortened : {false, true}) {
@@ -80,13 +87,14 @@ class SaveFaults : public ::testing::Test {
 
     void ExpectFaultLosesNothing(int call, bool shortened, const std::optional<Bytes>& old,
                                  const std::string& message) {
-        test::ErrorBoxRecorder box;
+        TFileResult result;
         {
             test::FaultyOs os;
             os.FailAtTotal(call, shortened ? 0 : ErrnoFor(call));
-            ASSERT_FALSE(WriteGXTFile(path, *table, *order));
+            result = WriteGXTFile(path, *table, *order);
+            ASSERT_FALSE(result);
         }
-        ASSERT_EQ(box.Messages(), std::vector<std::string>{message});
+        ASSERT_EQ(test::Shown(result), std::vector<std::string>{message});
         if (old) {
             ASSERT_EQ(test::ReadBytes(path), *old);
             ASSERT_EQ(dir.Entries(), std::vector<std::string>{"save.gxt"});

@@ -6,6 +6,7 @@
 #include "gxt/writer.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
+#include "tests/support/results.h"
 
 namespace skrivolt {
 namespace {
@@ -23,9 +24,9 @@ class WriterTest : public ::testing::Test {
     }
 
     Bytes Write() {
-        test::ErrorBoxRecorder box;
-        EXPECT_TRUE(WriteGXTFile(path, *table, *order));
-        EXPECT_TRUE(box.Messages().empty());
+        const TFileResult result = WriteGXTFile(path, *table, *order);
+        EXPECT_TRUE(result);
+        EXPECT_TRUE(result.Message.empty());
         return test::ReadBytes(path);
     }
 
@@ -124,9 +125,10 @@ TEST_F(WriterTest, RefusesACountOutsideTheTableBeforeWritingAnything) {
     test::WriteBytes(path, {1, 2, 3});
     for (int32_t count : {-1, 3001}) {
         table->Count = count;
-        test::ErrorBoxRecorder box;
-        EXPECT_FALSE(WriteGXTFile(path, *table, *order));
-        EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: Fehler bei Bereichsprüfung"});
+        const TFileResult result = WriteGXTFile(path, *table, *order);
+        EXPECT_FALSE(result);
+        EXPECT_EQ(test::Shown(result),
+                  std::vector<std::string>{"Fehler: Fehler bei Bereichsprüfung"});
         EXPECT_EQ(test::ReadBytes(path), (Bytes{1, 2, 3}));
         EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.gxt"});
     }
@@ -173,9 +175,22 @@ TEST_F(WriterTest, OutputAcrossBlocksEqualsTheDirectEncoding) {
     Bytes bytes = Write();
     EXPECT_GT(bytes.size(), 3 * 4096u);
     EXPECT_EQ(bytes, Reference(*table));
-    // Whole blocks, then the rest, then one 4-byte patch per key and the size.
+    // Whole blocks, then the rest, then the key table in one write and the size.
     const int blocks = static_cast<int>((bytes.size() + 4095) / 4096);
-    EXPECT_EQ(os.Count(test::OsCall::Write), blocks + 100 + 1);
+    EXPECT_EQ(os.Count(test::OsCall::Write), blocks + 1 + 1);
+}
+
+TEST_F(WriterTest, AFullTableCostsFewSystemCalls) {
+    std::vector<std::string> keys, texts;
+    for (int i = 0; i < kMaxEntries; ++i) {
+        keys.push_back("K" + std::to_string(i));
+        texts.push_back("Text " + std::to_string(i));
+    }
+    Fill(keys, texts);
+    test::FaultyOs os;
+    Bytes bytes = Write();
+    EXPECT_EQ(bytes, Reference(*table));
+    EXPECT_LE(os.Count(test::OsCall::Write) + os.Count(test::OsCall::Lseek), 200);
 }
 
 TEST_F(WriterTest, TextSizeFieldIsTheFileSizeMinusHeaderAndKeys) {
@@ -212,7 +227,7 @@ TEST_P(WriterFault, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     Fill(keys, texts);
     const Bytes old = {1, 2, 3, 4};
     test::WriteBytes(path, old);
-    test::ErrorBoxRecorder box;
+    TFileResult result;
     {
         test::FaultyOs os;
         const WriteFault& fault = GetParam();
@@ -221,9 +236,10 @@ TEST_P(WriterFault, LeavesTheTargetAsItWasAndNoTemporaryFile) {
         } else {
             os.Fail(fault.call, fault.n, fault.err);
         }
-        EXPECT_FALSE(WriteGXTFile(path, *table, *order));
+        result = WriteGXTFile(path, *table, *order);
+        EXPECT_FALSE(result);
     }
-    EXPECT_EQ(box.Messages(), std::vector<std::string>{"Fehler: " + GetParam().message});
+    EXPECT_EQ(test::Shown(result), std::vector<std::string>{"Fehler: " + GetParam().message});
     EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.gxt"});
     // The next save goes through.
@@ -242,8 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{"LastBlockInPart", test::OsCall::Write, 3, 0, "Schreibfehler!"},
         WriteFault{"SecondPassShort", test::OsCall::Write, 4, 0,
                    "Schreibfehler beim 2. Durchgang!"},
-        WriteFault{"SizePatchShort", test::OsCall::Write, 304, 0,
-                   "Schreibfehler beim 2. Durchgang!"},
+        WriteFault{"SizePatchShort", test::OsCall::Write, 5, 0, "Schreibfehler beim 2. Durchgang!"},
         WriteFault{"SeekFails", test::OsCall::Lseek, 1, EIO, "E/A-Fehler " + std::to_string(EIO)},
         WriteFault{"SyncFails", test::OsCall::Fsync, 1, EIO, "E/A-Fehler " + std::to_string(EIO)},
         WriteFault{"CloseFails", test::OsCall::Close, 2, EIO, "E/A-Fehler " + std::to_string(EIO)},

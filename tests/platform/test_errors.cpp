@@ -11,21 +11,28 @@ namespace skrivolt {
 namespace {
 
 TEST(IOErrorMessage, NamesEachKnownCode) {
-    const std::pair<int, const char*> cases[] = {
-        {2, "Datei nicht gefunden"},
-        {3, "Ungültiger Dateiname"},
-        {4, "Zu viele geöffnete Dateien"},
-        {5, "Dateizugriff verweigert"},
-        {100, "Versuch hinter dem Dateiende zu lesen"},
-        {101, "Zu wenig Speicherplatz"},
-        {106, "Ungültige numerische Eingabe"},
-        {32, "E/A-Fehler 32"},
-        {1, "E/A-Fehler 1"},
+    struct Case {
+        TIOCode code;
+        int osError;
+        const char* message;
     };
-    for (auto [code, message] : cases) {
-        EXPECT_EQ(IOErrorMessage(code), message) << code;
-        EXPECT_STREQ(IOError(code).what(), message);
-        EXPECT_EQ(IOError(code).Code(), code);
+    const Case cases[] = {
+        {TIOCode::FileNotFound, 0, "Datei nicht gefunden"},
+        {TIOCode::InvalidFileName, 0, "Ungültiger Dateiname"},
+        {TIOCode::TooManyOpenFiles, 0, "Zu viele geöffnete Dateien"},
+        {TIOCode::AccessDenied, EACCES, "Dateizugriff verweigert"},
+        {TIOCode::ReadPastEnd, 0, "Versuch hinter dem Dateiende zu lesen"},
+        {TIOCode::DiskFull, ENOSPC, "Zu wenig Speicherplatz"},
+        {TIOCode::InvalidNumericInput, 0, "Ungültige numerische Eingabe"},
+        {TIOCode::Other, 32, "E/A-Fehler 32"},
+        {TIOCode::Other, 1, "E/A-Fehler 1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IOErrorMessage(c.code, c.osError), c.message) << c.message;
+        const IOError error(c.code, c.osError);
+        EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(error.Code(), c.code);
+        EXPECT_EQ(error.OsError(), c.osError);
     }
 }
 
@@ -58,13 +65,16 @@ TEST(IOErrorFromErrno, MapsPosixErrors) {
         {EBADF, inExistingFolder, "E/A-Fehler " + std::to_string(EBADF)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IOError::FromErrno(c.err, c.path).what(), c.message) << "errno " << c.err;
+        const IOError error = IOError::FromErrno(c.err, c.path);
+        EXPECT_EQ(error.what(), c.message) << "errno " << c.err;
+        // The system's number is kept beside the code, never in its place.
+        EXPECT_EQ(error.OsError(), c.err);
     }
 }
 
 TEST(ErrorMessage, NamesEveryKindOfError) {
     EXPECT_EQ(ErrorMessage(Error("Lesefehler!")), "Lesefehler!");
-    EXPECT_EQ(ErrorMessage(IOError(2)), "Datei nicht gefunden");
+    EXPECT_EQ(ErrorMessage(IOError(TIOCode::FileNotFound)), "Datei nicht gefunden");
     EXPECT_EQ(ErrorMessage(std::bad_alloc()), "Zu wenig Arbeitsspeicher");
     EXPECT_EQ(ErrorMessage(std::length_error("zu lang")), "Unerwarteter Fehler: zu lang");
 }

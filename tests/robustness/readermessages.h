@@ -7,16 +7,15 @@
 
 namespace skrivolt::test {
 
-// The messages with which the reader refuses a file for its content, as the
-// error box shows them.
+// The messages with which the reader refuses a file for its content.
 inline constexpr std::array<std::string_view, 6> kReaderMessages = {
-    "Fehler: Lesen über Dateiende!",
-    "Fehler: Lesefehler!",
-    "Fehler: Falsches Dateiformat: Größe des Schlüsselteils nicht durch 12 teilbar!",
-    "Fehler: Zu viele Texte in der Datei (mehr als 3000) !",
-    "Fehler: Falsches Dateiformat: Text kann nicht Schlüssel zugeordnet werden, weil kein Index "
-    "auf ihn zeigt!",
-    "Fehler: Integerüberlauf",
+    "Lesen über Dateiende!",
+    "Lesefehler!",
+    "Falsches Dateiformat: Größe des Schlüsselteils nicht durch 12 teilbar!",
+    "Zu viele Texte in der Datei (mehr als 3000) !",
+    "Falsches Dateiformat: Text kann nicht Schlüssel zugeordnet werden, weil kein Index auf ihn "
+    "zeigt!",
+    "Integerüberlauf",
 };
 
 // True when `message` is one of kReaderMessages.

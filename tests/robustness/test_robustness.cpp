@@ -12,6 +12,7 @@
 #include "tests/robustness/readermessages.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
+#include "tests/support/results.h"
 
 namespace skrivolt {
 namespace {
@@ -46,14 +47,15 @@ class Robustness : public ::testing::Test {
         // flush it to disk at every close.
         std::filesystem::remove(path);
         test::WriteBytes(path, bytes);
-        test::ErrorBoxRecorder box;
         Outcome outcome;
+        TFileResult result;
         {
             test::HeapPeak peak;
-            outcome.accepted = ReadGXTFile(path, *table, *order);
+            result = ReadGXTFile(path, *table, *order);
             outcome.heap = peak.Bytes();
         }
-        outcome.messages = box.Messages();
+        outcome.accepted = result.Ok;
+        outcome.messages = test::Shown(result);
         return outcome;
     }
 
@@ -66,7 +68,10 @@ class Robustness : public ::testing::Test {
         } else {
             EXPECT_EQ(outcome.messages.size(), 1u);
             for (const std::string& message : outcome.messages) {
-                EXPECT_TRUE(test::IsReaderMessage(message)) << message;
+                const std::string_view prefix = "Fehler: ";
+                EXPECT_TRUE(message.starts_with(prefix) &&
+                            test::IsReaderMessage(message.substr(prefix.size())))
+                    << message;
             }
         }
         EXPECT_LE(outcome.heap, kFixedHeap + kHeapPerFileByte * bytes.size())

@@ -2,8 +2,6 @@
 
 #include <cerrno>
 
-#include "platform/errorbox.h"
-
 namespace skrivolt::test {
 
 const char* OsCallName(OsCall call) {
@@ -124,14 +122,6 @@ void FaultyOs::FailAtTotal(int n, int err) {
 int FaultyOs::Count(OsCall call) const {
     auto it = counts_.find(call);
     return it == counts_.end() ? 0 : it->second;
-}
-
-ErrorBoxRecorder::ErrorBoxRecorder() {
-    SetErrorBoxHandler([this](const std::string& message) { messages_.push_back(message); });
-}
-
-ErrorBoxRecorder::~ErrorBoxRecorder() {
-    SetErrorBoxHandler(nullptr);
 }
 
 }  // namespace skrivolt::test

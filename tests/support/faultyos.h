@@ -49,15 +49,4 @@ class FaultyOs {
     std::vector<int> openFlags_;
 };
 
-// Records what the file layer reports through the error box while it lives.
-class ErrorBoxRecorder {
-  public:
-    ErrorBoxRecorder();
-    ~ErrorBoxRecorder();
-    const std::vector<std::string>& Messages() const { return messages_; }
-
-  private:
-    std::vector<std::string> messages_;
-};
-
 }  // namespace skrivolt::test

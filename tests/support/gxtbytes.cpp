@@ -60,7 +60,7 @@ void FillTable(TGXTFile& table, TTextOrder& order, const std::vector<std::string
     table.Count = static_cast<int32_t>(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         auto n = static_cast<int32_t>(i + 1);
-        table.Data[n].Key = keys[i];
+        table.Data[n].Key = TKeyName(keys[i]);
         table.Data[n].Text = texts[i];
         order[n] = n;
     }

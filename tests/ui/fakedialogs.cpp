@@ -37,6 +37,7 @@ std::optional<QString> TFakeDialogs::RunSaveDialog(QWidget*, const QString& init
 
 void TFakeDialogs::ShowErrorBox(QWidget*, const QString& message) {
     errorBoxes.push_back(message);
+    if (onErrorBox) onErrorBox();
 }
 
 void TFakeDialogs::ShowErrorReport(QWidget*, const QString& message) {

@@ -28,6 +28,8 @@ class TFakeDialogs : public TDialogs {
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<TSaveAnswer> saveQuestionAnswers;
+    // Runs when an error box is shown, after it was recorded.
+    std::function<void()> onErrorBox;
     // Runs in place of the modal loop of ShowModal.
     std::function<void(QDialog&)> onModal;
 

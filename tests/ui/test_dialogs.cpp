@@ -11,7 +11,6 @@
 #include <QTimer>
 #include <stdexcept>
 
-#include "platform/errorbox.h"
 #include "tests/support/tempdir.h"
 #include "tests/ui/fakedialogs.h"
 #include "tests/ui/qtprinters.h"
@@ -173,14 +172,6 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SaveQuestionTest,
                          ::testing::Values(std::pair{u"Ja"_s, TSaveAnswer::Save},
                                            std::pair{u"Nein"_s, TSaveAnswer::Discard},
                                            std::pair{u"Abbrechen"_s, TSaveAnswer::Cancel}));
-
-TEST(ErrorBoxRouteTest, FileLayerReportsReachTheDialogs) {
-    TFakeDialogs dialogs;
-    RouteErrorBoxTo(dialogs);
-    ShowErrorBox("Fehler: Datei nicht gefunden");
-    SetErrorBoxHandler(nullptr);
-    EXPECT_EQ(dialogs.errorBoxes, std::vector<QString>{u"Fehler: Datei nicht gefunden"_s});
-}
 
 struct GuardCase {
     const char* name;

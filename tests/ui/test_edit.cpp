@@ -38,7 +38,7 @@ class EditTest : public WindowTest {
     // Opens the key editor of the current row with F2, replaces its text and confirms.
     void RenameKey(int index, const QString& name) {
         ClickRow(index);
-        TGXTListView* list = Window().LvGXT;
+        TGXTListView* list = Ctl(Window()).LvGXT;
         list->setFocus();
         QTest::keyClick(list, Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -53,12 +53,12 @@ class EditTest : public WindowTest {
 TEST_F(EditTest, SelectingARowShowsItsTextAndKeyInBold) {
     TFMain& window = *(StartLoaded(), &Window());
     ClickRow(1);
-    EXPECT_EQ(window.EdText->text(), u"zwei"_s);
-    EXPECT_EQ(window.LbKeyName->text(), u"SECOND"_s);
-    EXPECT_TRUE(window.LbKeyName->font().bold());
+    EXPECT_EQ(Ctl(window).EdText->text(), u"zwei"_s);
+    EXPECT_EQ(Ctl(window).LbKeyName->text(), u"SECOND"_s);
+    EXPECT_TRUE(Ctl(window).LbKeyName->font().bold());
     ClickRow(2);
-    EXPECT_EQ(window.EdText->text(), u"drei"_s);
-    EXPECT_EQ(window.LbKeyName->text(), u"THIRD"_s);
+    EXPECT_EQ(Ctl(window).EdText->text(), u"drei"_s);
+    EXPECT_EQ(Ctl(window).LbKeyName->text(), u"THIRD"_s);
     // Moving the selection copies no text from one row into another.
     const std::vector<std::pair<QString, QString>> rows = {
         {u"FIRST"_s, u"eins"_s}, {u"SECOND"_s, u"zwei"_s}, {u"THIRD"_s, u"drei"_s}};
@@ -69,8 +69,8 @@ TEST_F(EditTest, SelectingARowShowsItsTextAndKeyInBold) {
 TEST_F(EditTest, SelectingByKeyboardWalksTheRows) {
     StartLoaded();
     ClickRow(0);
-    QTest::keyClick(Window().LvGXT, Qt::Key_Down);
-    EXPECT_EQ(Window().EdText->text(), u"zwei"_s);
+    QTest::keyClick(Ctl(Window()).LvGXT, Qt::Key_Down);
+    EXPECT_EQ(Ctl(Window()).EdText->text(), u"zwei"_s);
     EXPECT_EQ(Row(0)->text(1), u"eins"_s);
     EXPECT_EQ(Row(1)->text(1), u"zwei"_s);
 }
@@ -79,12 +79,12 @@ TEST_F(EditTest, TypingChangesTheSelectedRowAtEveryKeystroke) {
     StartLoaded();
     ClickRow(1);
     TFMain& window = Window();
-    window.EdText->setFocus();
-    window.EdText->end(false);
-    QTest::keyClick(window.EdText, 'x');
+    Ctl(window).EdText->setFocus();
+    Ctl(window).EdText->end(false);
+    QTest::keyClick(Ctl(window).EdText, 'x');
     EXPECT_EQ(Row(1)->text(1), u"zweix"_s);
-    QTest::keyClick(window.EdText, Qt::Key_Backspace);
-    QTest::keyClick(window.EdText, Qt::Key_Backspace);
+    QTest::keyClick(Ctl(window).EdText, Qt::Key_Backspace);
+    QTest::keyClick(Ctl(window).EdText, Qt::Key_Backspace);
     EXPECT_EQ(Row(1)->text(1), u"zwe"_s);
     EXPECT_EQ(Row(0)->text(1), u"eins"_s);
     EXPECT_EQ(Row(2)->text(1), u"drei"_s);
@@ -93,12 +93,12 @@ TEST_F(EditTest, TypingChangesTheSelectedRowAtEveryKeystroke) {
 
 TEST_F(EditTest, TypingWithoutASelectedRowChangesNoRow) {
     TFMain& window = Start();
-    QTest::keyClicks(window.EdText, u"vor dem Laden"_s);
-    EXPECT_EQ(window.LvGXT->topLevelItemCount(), 0);
+    QTest::keyClicks(Ctl(window).EdText, u"vor dem Laden"_s);
+    EXPECT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 0);
 
     LoadThroughDialog(WriteGxt("e.gxt", {"A", "B"}, {"alpha", "beta"}));
-    window.EdText->setFocus();
-    QTest::keyClicks(window.EdText, u" nach dem Laden"_s);
+    Ctl(window).EdText->setFocus();
+    QTest::keyClicks(Ctl(window).EdText, u" nach dem Laden"_s);
     EXPECT_EQ(Row(0)->text(1), u"alpha"_s);
     EXPECT_EQ(Row(1)->text(1), u"beta"_s);
     EXPECT_FALSE(window.HasUnsavedEdits());
@@ -107,9 +107,9 @@ TEST_F(EditTest, TypingWithoutASelectedRowChangesNoRow) {
 TEST_F(EditTest, DeselectingTheRowStopsTyping) {
     StartLoaded();
     ClickRow(0);
-    Window().LvGXT->clearSelection();
-    QTest::keyClicks(Window().EdText, u"!"_s);
-    EXPECT_EQ(Window().EdText->text(), u"eins!"_s);
+    Ctl(Window()).LvGXT->clearSelection();
+    QTest::keyClicks(Ctl(Window()).EdText, u"!"_s);
+    EXPECT_EQ(Ctl(Window()).EdText->text(), u"eins!"_s);
     EXPECT_EQ(Row(0)->text(1), u"eins"_s);
 }
 
@@ -118,10 +118,10 @@ TEST_F(EditTest, KeyRenamedInPlaceToTwelveCharactersIsSavedAsItsFirstEight) {
     RenameKey(1, u"ABCDEFGHIJKL"_s);
     EXPECT_EQ(Row(1)->text(0), u"ABCDEFGHIJKL"_s);
     // The key label shows the name the row had when it was selected.
-    EXPECT_EQ(Window().LbKeyName->text(), u"SECOND"_s);
+    EXPECT_EQ(Ctl(Window()).LbKeyName->text(), u"SECOND"_s);
     EXPECT_TRUE(Window().HasUnsavedEdits());
 
-    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
     EXPECT_EQ(Row(1)->text(0), u"ABCDEFGHIJKL"_s);
     const TGXTFile saved = Reload(path);
     EXPECT_EQ(saved.Data[2].Key.str(), "ABCDEFGH");
@@ -132,28 +132,28 @@ TEST_F(EditTest, KeyRenamedInPlaceToTwelveCharactersIsSavedAsItsFirstEight) {
 TEST_F(EditTest, LoadingAnotherFileKeepsTheKeyLabelAndTheTextShown) {
     StartLoaded();
     RenameKey(1, u"NEU"_s);
-    ASSERT_EQ(Window().LbKeyName->text(), u"SECOND"_s);
+    ASSERT_EQ(Ctl(Window()).LbKeyName->text(), u"SECOND"_s);
     const std::string other = WriteGxt("other.gxt", {"OTHER"}, {"anders"});
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
     LoadThroughDialog(other);
 
-    ASSERT_EQ(GXTFileName, other);
-    EXPECT_EQ(Window().LbKeyName->text(), u"SECOND"_s);
-    EXPECT_EQ(Window().EdText->text(), u"zwei"_s);
-    EXPECT_TRUE(Window().LvGXT->selectedItems().isEmpty());
+    ASSERT_EQ(Window().Document().GXTFileName, other);
+    EXPECT_EQ(Ctl(Window()).LbKeyName->text(), u"SECOND"_s);
+    EXPECT_EQ(Ctl(Window()).EdText->text(), u"zwei"_s);
+    EXPECT_TRUE(Ctl(Window()).LvGXT->selectedItems().isEmpty());
 }
 
 TEST_F(EditTest, ClickOnTheSelectedRowEditsItsKeyEvenInTheTextColumn) {
     StartLoaded();
     ClickRow(0);
-    TGXTListView* list = Window().LvGXT;
+    TGXTListView* list = Ctl(Window()).LvGXT;
     const QRect textCell = list->visualRect(list->model()->index(0, 1));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, textCell.center());
     // The edit starts once a double click can no longer come.
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        return editor != nullptr && editor != Window().EdText;
+        return editor != nullptr && editor != Ctl(Window()).EdText;
     }));
     EXPECT_EQ(editor->text(), u"FIRST"_s);
     editor->selectAll();
@@ -167,7 +167,7 @@ TEST_F(EditTest, ClickOnTheSelectedRowEditsItsKeyEvenInTheTextColumn) {
 TEST_F(EditTest, CancelledKeyEditKeepsTheName) {
     StartLoaded();
     ClickRow(2);
-    QTest::keyClick(Window().LvGXT, Qt::Key_F2);
+    QTest::keyClick(Ctl(Window()).LvGXT, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, u"XYZ"_s);
@@ -181,11 +181,11 @@ TEST_F(EditTest, SpeichernWritesTheListOverTheCurrentFile) {
     const std::string path = StartLoaded();
     const TWindowView before = View();
     TypeIntoRow(0, u" plus"_s);
-    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
 
     EXPECT_EQ(Reload(path).Data[1].Text, "eins plus");
     EXPECT_EQ(Window().windowTitle(), before.caption);
-    EXPECT_TRUE(Window().BtSave->isEnabled());
+    EXPECT_TRUE(Ctl(Window()).BtSave->isEnabled());
     EXPECT_FALSE(Window().HasUnsavedEdits());
     EXPECT_TRUE(errors.Messages().empty());
     EXPECT_TRUE(dialogs.saveDirs.empty());
@@ -194,7 +194,7 @@ TEST_F(EditTest, SpeichernWritesTheListOverTheCurrentFile) {
 TEST_F(EditTest, CharactersWindows1252CannotHoldAreSavedAsQuestionMarks) {
     const std::string path = StartLoaded();
     TypeIntoRow(0, u" \u20AC \u03A9 \U0001F600 \u00E4"_s);
-    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
     EXPECT_EQ(Reload(path).Data[1].Text, "eins \x80 ? ? \xE4");
 }
 
@@ -202,12 +202,12 @@ TEST_F(EditTest, CancelledSpeichernUnterChangesNothing) {
     const std::string path = StartLoaded();
     const Bytes original = ReadBytes(path);
     TypeIntoRow(0, u"!"_s);
-    Window().EdGTADir->setText(u"/ziel"_s);
+    Ctl(Window()).EdGTADir->setText(u"/ziel"_s);
     dialogs.saveAnswers.push_back(kCancelled);
-    QTest::mouseClick(Window().BtSaveAs, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSaveAs, Qt::LeftButton);
 
     EXPECT_EQ(dialogs.saveDirs, std::vector<QString>{u"/ziel"_s});
-    EXPECT_EQ(GXTFile.Data[1].Text, "eins");  // the list was not copied back
+    EXPECT_EQ(Window().Document().GXTFile.Data[1].Text, "eins");  // the list was not copied back
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt"}));
 }
@@ -218,15 +218,15 @@ TEST_F(EditTest, SpeichernUnterWritesACopyAndSpeichernStillTheLoadedFile) {
     TypeIntoRow(1, u" A"_s);
     const std::string copy = dir.File("kopie.gxt");
     dialogs.saveAnswers.push_back(PathFromNative(copy));
-    QTest::mouseClick(Window().BtSaveAs, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSaveAs, Qt::LeftButton);
     EXPECT_EQ(Reload(copy).Data[2].Text, "zwei A");
     EXPECT_EQ(Reload(path).Data[2].Text, "zwei");
-    EXPECT_EQ(GXTFileName, path);
+    EXPECT_EQ(Window().Document().GXTFileName, path);
     EXPECT_EQ(Window().windowTitle(), caption);
     EXPECT_TRUE(Window().HasUnsavedEdits());
 
     TypeIntoRow(1, u"B"_s);
-    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
     EXPECT_EQ(Reload(path).Data[2].Text, "zwei AB");
     EXPECT_EQ(Reload(copy).Data[2].Text, "zwei A");
     EXPECT_EQ(Window().windowTitle(), caption);
@@ -239,7 +239,7 @@ TEST_F(EditTest, FailedSpeichernIsReportedAndKeepsTheEdits) {
     {
         FaultyOs os;
         os.Fail(OsCall::Write, 1, ENOSPC);
-        QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+        QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
     }
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Zu wenig Speicherplatz"});
     EXPECT_EQ(ReadBytes(path), original);
@@ -272,14 +272,14 @@ TEST_F(EditTest, LoadSelectEveryRowSaveGivesTheFileBackByteForByte) {
     WriteBytes(path, file);
 
     TFMain& window = Start({path});
-    ASSERT_EQ(window.LvGXT->topLevelItemCount(), 6);
+    ASSERT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 6);
     EXPECT_EQ(Row(2)->text(1), u"x!"_s);
     EXPECT_EQ(Row(3)->text(1).size(), 40004);
     for (int i = 0; i < 6; ++i) {
         ClickRow(i);
-        ASSERT_EQ(window.EdText->text(), Row(i)->text(1)) << "row " << i;
+        ASSERT_EQ(Ctl(window).EdText->text(), Row(i)->text(1)) << "row " << i;
     }
-    QTest::mouseClick(window.BtSave, Qt::LeftButton);
+    QTest::mouseClick(Ctl(window).BtSave, Qt::LeftButton);
     EXPECT_TRUE(errors.Messages().empty());
     EXPECT_EQ(ReadBytes(path), file);
 }

@@ -30,19 +30,20 @@ struct Placement {
 
 TEST_F(FormTest, ControlsSitWhereTheFormPutsThem) {
     TFMain& w = Start();
+    const TControls c(w);
     EXPECT_EQ(w.size(), QSize(632, 433));
     const std::vector<Placement> placements = {
-        {"PaTop", w.PaTop, &w, {0, 0, 632, 97}},
-        {"EdGTADir", w.EdGTADir, w.PaTop, {136, 16, 289, 21}},
-        {"BtLoad", w.BtLoad, w.PaTop, {16, 48, 97, 25}},
-        {"BtSave", w.BtSave, w.PaTop, {120, 48, 89, 25}},
-        {"BtSaveAs", w.BtSaveAs, w.PaTop, {216, 48, 121, 25}},
-        {"BtExit", w.BtExit, w.PaTop, {344, 48, 81, 25}},
-        {"CbLanguage", w.CbLanguage, w.PaTop, {496, 16, 121, 21}},
-        {"BtInfo", w.BtInfo, w.PaTop, {432, 48, 81, 25}},
-        {"LvGXT", w.LvGXT, &w, {0, 97, 632, 301}},
-        {"PaBottom", w.PaBottom, &w, {0, 398, 632, 35}},
-        {"EdText", w.EdText, w.PaBottom, {88, 8, 536, 21}},
+        {"PaTop", c.PaTop, &w, {0, 0, 632, 97}},
+        {"EdGTADir", c.EdGTADir, c.PaTop, {136, 16, 289, 21}},
+        {"BtLoad", c.BtLoad, c.PaTop, {16, 48, 97, 25}},
+        {"BtSave", c.BtSave, c.PaTop, {120, 48, 89, 25}},
+        {"BtSaveAs", c.BtSaveAs, c.PaTop, {216, 48, 121, 25}},
+        {"BtExit", c.BtExit, c.PaTop, {344, 48, 81, 25}},
+        {"CbLanguage", c.CbLanguage, c.PaTop, {496, 16, 121, 21}},
+        {"BtInfo", c.BtInfo, c.PaTop, {432, 48, 81, 25}},
+        {"LvGXT", c.LvGXT, &w, {0, 97, 632, 301}},
+        {"PaBottom", c.PaBottom, &w, {0, 398, 632, 35}},
+        {"EdText", c.EdText, c.PaBottom, {88, 8, 536, 21}},
     };
     for (const Placement& p : placements) {
         EXPECT_EQ(p.widget->parentWidget(), p.parent) << p.name;
@@ -52,13 +53,14 @@ TEST_F(FormTest, ControlsSitWhereTheFormPutsThem) {
 
 TEST_F(FormTest, LabelsKeepTheirPlaceAndFitTheirText) {
     TFMain& w = Start();
+    const TControls c(w);
     LoadThroughDialog(WriteGxt("e.gxt", {"A"}, {"a"}));
     ClickRow(0);
     const std::vector<std::tuple<QLabel*, QWidget*, QPoint, QString>> labels = {
-        {w.LbGTADirCaption, w.PaTop, {16, 20}, u"GTA2-Data-Verzeichnis:"_s},
-        {w.Label1, w.PaTop, {432, 24}, u"Datei laden:"_s},
-        {w.LbItemsCount, w.PaTop, {16, 80}, u"1 Schlüssel insgesamt"_s},
-        {w.LbKeyName, w.PaBottom, {8, 12}, u"A"_s},
+        {c.LbGTADirCaption, c.PaTop, {16, 20}, u"GTA2-Data-Verzeichnis:"_s},
+        {c.Label1, c.PaTop, {432, 24}, u"Datei laden:"_s},
+        {c.LbItemsCount, c.PaTop, {16, 80}, u"1 Schlüssel insgesamt"_s},
+        {c.LbKeyName, c.PaBottom, {8, 12}, u"A"_s},
     };
     for (const auto& [label, parent, position, text] : labels) {
         EXPECT_EQ(label->parentWidget(), parent) << text.toStdString();
@@ -70,26 +72,27 @@ TEST_F(FormTest, LabelsKeepTheirPlaceAndFitTheirText) {
 
 TEST_F(FormTest, TextsFontsAndChoices) {
     TFMain& w = Start();
-    EXPECT_EQ(w.BtLoad->text(), u"Laden..."_s);
-    EXPECT_EQ(w.BtSave->text(), u"Speichern"_s);
-    EXPECT_EQ(w.BtSaveAs->text(), u"Speichern unter..."_s);
-    EXPECT_EQ(w.BtExit->text(), u"Beenden"_s);
-    EXPECT_EQ(w.BtInfo->text(), u"Info"_s);
+    const TControls c(w);
+    EXPECT_EQ(c.BtLoad->text(), u"Laden..."_s);
+    EXPECT_EQ(c.BtSave->text(), u"Speichern"_s);
+    EXPECT_EQ(c.BtSaveAs->text(), u"Speichern unter..."_s);
+    EXPECT_EQ(c.BtExit->text(), u"Beenden"_s);
+    EXPECT_EQ(c.BtInfo->text(), u"Info"_s);
     EXPECT_EQ(w.font().family(), u"MS Sans Serif"_s);
     EXPECT_EQ(w.font().pixelSize(), 11);
-    EXPECT_TRUE(w.LbKeyName->font().bold());
-    EXPECT_EQ(w.LbKeyName->font().pixelSize(), 11);
-    EXPECT_FALSE(w.CbLanguage->isEditable());
+    EXPECT_TRUE(c.LbKeyName->font().bold());
+    EXPECT_EQ(c.LbKeyName->font().pixelSize(), 11);
+    EXPECT_FALSE(c.CbLanguage->isEditable());
     QStringList items;
-    for (int i = 0; i < w.CbLanguage->count(); ++i) items.append(w.CbLanguage->itemText(i));
+    for (int i = 0; i < c.CbLanguage->count(); ++i) items.append(c.CbLanguage->itemText(i));
     EXPECT_EQ(items, (QStringList{u"Englisch"_s, u"Deutsch"_s, u"Französisch"_s, u"Spanisch"_s,
                                   u"Italienisch"_s}));
     // The drop-down list draws each item 13 pixels high.
-    for (int i = 0; i < w.CbLanguage->count(); ++i) {
-        const QModelIndex item = w.CbLanguage->model()->index(i, 0);
-        EXPECT_EQ(w.CbLanguage->view()->sizeHintForIndex(item).height(), 13) << "item " << i;
+    for (int i = 0; i < c.CbLanguage->count(); ++i) {
+        const QModelIndex item = c.CbLanguage->model()->index(i, 0);
+        EXPECT_EQ(c.CbLanguage->view()->sizeHintForIndex(item).height(), 13) << "item " << i;
     }
-    for (QFrame* panel : {w.PaTop, w.PaBottom}) {
+    for (QFrame* panel : {c.PaTop, c.PaBottom}) {
         EXPECT_EQ(panel->frameShape(), QFrame::Panel);
         EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
     }
@@ -97,7 +100,7 @@ TEST_F(FormTest, TextsFontsAndChoices) {
 }
 
 TEST_F(FormTest, ListIsAReportOfKeysAndTexts) {
-    TGXTListView* list = Start().LvGXT;
+    TGXTListView* list = Ctl(Start()).LvGXT;
     EXPECT_EQ(list->headerItem()->text(0), u"Schlüssel"_s);
     EXPECT_EQ(list->headerItem()->text(1), u"Text"_s);
     EXPECT_FALSE(list->header()->isHidden());
@@ -110,41 +113,44 @@ TEST_F(FormTest, ListIsAReportOfKeysAndTexts) {
 
 TEST_F(FormTest, TabOrderRunsThroughTheTopPanelTheListAndTheEditField) {
     TFMain& w = Start();
-    const std::vector<QWidget*> expected = {w.EdGTADir,   w.BtLoad, w.BtSave, w.BtSaveAs, w.BtExit,
-                                            w.CbLanguage, w.BtInfo, w.LvGXT,  w.EdText};
+    const TControls c(w);
+    const std::vector<QWidget*> expected = {c.EdGTADir,   c.BtLoad, c.BtSave, c.BtSaveAs, c.BtExit,
+                                            c.CbLanguage, c.BtInfo, c.LvGXT,  c.EdText};
     std::vector<QWidget*> order;
-    QWidget* widget = w.EdGTADir;
+    QWidget* widget = c.EdGTADir;
     do {
         if (widget->focusPolicy() & Qt::TabFocus && w.isAncestorOf(widget)) order.push_back(widget);
         widget = widget->nextInFocusChain();
-    } while (widget != w.EdGTADir);
+    } while (widget != c.EdGTADir);
     EXPECT_EQ(order, expected);
 }
 
 TEST_F(FormTest, ResizingChangesOnlyTheListHeightAndTheWidths) {
     TFMain& w = Start();
-    const QRect loadButton = w.BtLoad->geometry();
+    const TControls c(w);
+    const QRect loadButton = c.BtLoad->geometry();
     w.resize(900, 600);
-    EXPECT_EQ(w.PaTop->geometry(), QRect(0, 0, 900, 97));
-    EXPECT_EQ(w.LvGXT->geometry(), QRect(0, 97, 900, 468));
-    EXPECT_EQ(w.PaBottom->geometry(), QRect(0, 565, 900, 35));
-    EXPECT_EQ(w.EdText->geometry(), QRect(88, 8, 804, 21));
-    EXPECT_EQ(w.BtLoad->geometry(), loadButton);
-    EXPECT_EQ(w.CbLanguage->geometry(), QRect(496, 16, 121, 21));
+    EXPECT_EQ(c.PaTop->geometry(), QRect(0, 0, 900, 97));
+    EXPECT_EQ(c.LvGXT->geometry(), QRect(0, 97, 900, 468));
+    EXPECT_EQ(c.PaBottom->geometry(), QRect(0, 565, 900, 35));
+    EXPECT_EQ(c.EdText->geometry(), QRect(88, 8, 804, 21));
+    EXPECT_EQ(c.BtLoad->geometry(), loadButton);
+    EXPECT_EQ(c.CbLanguage->geometry(), QRect(496, 16, 121, 21));
 }
 
 TEST_F(FormTest, ColumnWidthsFollowTheWindowWidth) {
     TFMain& w = Start();
+    const TControls c(w);
     for (int width : {632, 1000, 400, 180}) {
         w.resize(width, 433);
-        const int client = w.LvGXT->viewport()->width();
+        const int client = c.LvGXT->viewport()->width();
         const std::vector<int> expected = AutoColumnWidths(client, {{70, 100}, {100, 0}});
-        EXPECT_EQ(w.LvGXT->columnWidth(0), expected[0]) << width;
-        EXPECT_EQ(w.LvGXT->columnWidth(1), expected[1]) << width;
+        EXPECT_EQ(c.LvGXT->columnWidth(0), expected[0]) << width;
+        EXPECT_EQ(c.LvGXT->columnWidth(1), expected[1]) << width;
     }
     w.resize(632, 433);
-    EXPECT_EQ(w.LvGXT->columnWidth(0), 100);
-    EXPECT_EQ(w.LvGXT->columnWidth(1), w.LvGXT->viewport()->width() - 100);
+    EXPECT_EQ(c.LvGXT->columnWidth(0), 100);
+    EXPECT_EQ(c.LvGXT->columnWidth(1), c.LvGXT->viewport()->width() - 100);
 }
 
 struct WidthCase {

@@ -128,9 +128,9 @@ TEST_F(InfoButtonTest, InfoShowsAFreshDialogOwnedByTheWindowEachTime) {
         EXPECT_EQ(info->Label2->text(), u"Version 1.4"_s);
         shown.push_back(info);
     };
-    QTest::mouseClick(window.BtInfo, Qt::LeftButton);
+    QTest::mouseClick(Ctl(window).BtInfo, Qt::LeftButton);
     EXPECT_EQ(FInfo, nullptr);
-    QTest::mouseClick(window.BtInfo, Qt::LeftButton);
+    QTest::mouseClick(Ctl(window).BtInfo, Qt::LeftButton);
     EXPECT_EQ(dialogs.modalCount, 2);
     EXPECT_EQ(window.findChildren<TFInfo*>().size(), 0);
 }

@@ -8,7 +8,6 @@
 #include <QTest>
 #include <filesystem>
 
-#include "platform/errorbox.h"
 #include "tests/ui/windowtest.h"
 #include "ui/bytestrings.h"
 #include "ui/gxtlistview.h"
@@ -27,20 +26,20 @@ TEST_F(LoadTest, LadenLoadsTheChosenFile) {
                                               "e \xC4rger \xD6l"),
                                        "Ja! Nein"});
     TFMain& window = Start();
-    window.EdGTADir->setText(u"/start/hier"_s);
+    Ctl(window).EdGTADir->setText(u"/start/hier"_s);
     LoadThroughDialog(path);
 
     EXPECT_EQ(dialogs.openDirs, std::vector<QString>{u"/start/hier"_s});
-    EXPECT_EQ(GXTFileName, path);
+    EXPECT_EQ(Window().Document().GXTFileName, path);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(path));
-    EXPECT_TRUE(window.BtSave->isEnabled());
-    EXPECT_TRUE(window.BtSaveAs->isEnabled());
+    EXPECT_TRUE(Ctl(window).BtSave->isEnabled());
+    EXPECT_TRUE(Ctl(window).BtSaveAs->isEnabled());
     const std::vector<std::pair<QString, QString>> rows = {
         {u"GREET"_s, u"Hallo"_s}, {u"UMLAUT"_s, u"Grüße Ärger Öl"_s}, {u"BANG"_s, u"Ja! Nein"_s}};
     EXPECT_EQ(View().rows, rows);
-    EXPECT_EQ(window.LbItemsCount->text(), u"3 Schlüssel insgesamt"_s);
-    EXPECT_FALSE(window.LbItemsCount->isHidden());
-    EXPECT_TRUE(window.LvGXT->selectedItems().isEmpty());
+    EXPECT_EQ(Ctl(window).LbItemsCount->text(), u"3 Schlüssel insgesamt"_s);
+    EXPECT_FALSE(Ctl(window).LbItemsCount->isHidden());
+    EXPECT_TRUE(Ctl(window).LvGXT->selectedItems().isEmpty());
     EXPECT_TRUE(errors.Messages().empty());
 }
 
@@ -50,7 +49,7 @@ TEST_F(LoadTest, CancelledLadenChangesNothing) {
     LoadThroughDialog(path);
     const TWindowView before = View();
     dialogs.openAnswers.push_back(kCancelled);
-    QTest::mouseClick(Window().BtLoad, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtLoad, Qt::LeftButton);
     EXPECT_EQ(dialogs.openDirs.size(), 2u);
     EXPECT_EQ(View(), before);
 }
@@ -61,11 +60,11 @@ TEST_F(LoadTest, LoadKeepsEditFieldAndKeyLabelButClearsTheSelection) {
     TFMain& window = Start({first});
     ClickRow(1);
     LoadThroughDialog(second);
-    EXPECT_EQ(window.EdText->text(), u"beta"_s);
-    EXPECT_EQ(window.LbKeyName->text(), u"B"_s);
-    EXPECT_TRUE(window.LvGXT->selectedItems().isEmpty());
+    EXPECT_EQ(Ctl(window).EdText->text(), u"beta"_s);
+    EXPECT_EQ(Ctl(window).LbKeyName->text(), u"B"_s);
+    EXPECT_TRUE(Ctl(window).LvGXT->selectedItems().isEmpty());
     // Typing now reaches no row, since none is selected.
-    QTest::keyClicks(window.EdText, u"x"_s);
+    QTest::keyClicks(Ctl(window).EdText, u"x"_s);
     EXPECT_EQ(Row(0)->text(1), u"gamma"_s);
 }
 
@@ -76,10 +75,10 @@ TEST_F(LoadTest, ThreeThousandEntriesFillTheList) {
         texts.push_back("Text " + std::to_string(i));
     }
     TFMain& window = Start({WriteGxt("big.gxt", keys, texts)});
-    ASSERT_EQ(window.LvGXT->topLevelItemCount(), 3000);
+    ASSERT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 3000);
     EXPECT_EQ(Row(2999)->text(0), u"K2999"_s);
     EXPECT_EQ(Row(2999)->text(1), u"Text 2999"_s);
-    EXPECT_EQ(window.LbItemsCount->text(), u"3000 Schlüssel insgesamt"_s);
+    EXPECT_EQ(Ctl(window).LbItemsCount->text(), u"3000 Schlüssel insgesamt"_s);
 }
 
 // The language list finds the game's file in the data directory.
@@ -96,16 +95,16 @@ TEST_P(LanguageLoadTest, ChoiceLoadsTheLanguageFile) {
     const LanguageCase& c = GetParam();
     const std::string expected = WriteGxt(c.fileName, {"LANG"}, {c.fileName});
     TFMain& window = Start();
-    window.EdGTADir->setText(PathFromNative(dir.Path() + (c.trailingSeparator ? "/" : "")));
+    Ctl(window).EdGTADir->setText(PathFromNative(dir.Path() + (c.trailingSeparator ? "/" : "")));
     ChooseLanguage(c.index);
 
-    EXPECT_EQ(GXTFileName, expected);
+    EXPECT_EQ(Window().Document().GXTFileName, expected);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(expected));
-    ASSERT_EQ(window.LvGXT->topLevelItemCount(), 1);
+    ASSERT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 1);
     EXPECT_EQ(Row(0)->text(1), QString::fromLatin1(c.fileName));
-    EXPECT_TRUE(window.BtSave->isEnabled());
-    EXPECT_TRUE(window.CbLanguage->isEnabled());
-    EXPECT_EQ(window.CbLanguage->currentIndex(), c.index);
+    EXPECT_TRUE(Ctl(window).BtSave->isEnabled());
+    EXPECT_TRUE(Ctl(window).CbLanguage->isEnabled());
+    EXPECT_EQ(Ctl(window).CbLanguage->currentIndex(), c.index);
     EXPECT_TRUE(errors.Messages().empty());
 }
 
@@ -121,29 +120,29 @@ TEST_F(LoadTest, MissingLanguageFileIsReportedAndChangesNothing) {
     const std::string loaded = WriteGxt("loaded.gxt", {"KEY"}, {"text"});
     TFMain& window = Start({loaded});
     const TWindowView before = View();
-    window.EdGTADir->setText(PathFromNative(dir.Path()));
+    Ctl(window).EdGTADir->setText(PathFromNative(dir.Path()));
     ChooseLanguage(1);
 
     EXPECT_EQ(errors.Messages(),
               std::vector<std::string>{"Fehler: Datei existiert nicht: " + dir.Path() + "/g.gxt"});
     EXPECT_EQ(View(), before);
-    EXPECT_TRUE(window.CbLanguage->isEnabled());
-    EXPECT_EQ(window.CbLanguage->currentIndex(), 1);
+    EXPECT_TRUE(Ctl(window).CbLanguage->isEnabled());
+    EXPECT_EQ(Ctl(window).CbLanguage->currentIndex(), 1);
 }
 
 TEST_F(LoadTest, EmptyDataDirectoryLooksAtTheRoot) {
     if (std::filesystem::exists("/e.gxt")) GTEST_SKIP() << "/e.gxt exists on this machine";
     TFMain& window = Start();
-    window.EdGTADir->clear();
+    Ctl(window).EdGTADir->clear();
     ChooseLanguage(0);
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Datei existiert nicht: /e.gxt"});
-    EXPECT_EQ(GXTFileName, "");
+    EXPECT_EQ(Window().Document().GXTFileName, "");
 }
 
 TEST_F(LoadTest, DataDirectoryIsNotTrimmed) {
     WriteGxt("e.gxt", {"KEY"}, {"text"});
     TFMain& window = Start();
-    window.EdGTADir->setText(PathFromNative(dir.Path()) + u" "_s);
+    Ctl(window).EdGTADir->setText(PathFromNative(dir.Path()) + u" "_s);
     ChooseLanguage(0);
     EXPECT_EQ(errors.Messages(),
               std::vector<std::string>{"Fehler: Datei existiert nicht: " + dir.Path() + " /e.gxt"});
@@ -152,33 +151,32 @@ TEST_F(LoadTest, DataDirectoryIsNotTrimmed) {
 TEST_F(LoadTest, LanguageListIsDisabledWhileTheFileLoads) {
     WriteBrokenGxt("e.gxt");
     TFMain& window = Start();
-    window.EdGTADir->setText(PathFromNative(dir.Path()));
+    Ctl(window).EdGTADir->setText(PathFromNative(dir.Path()));
     std::vector<bool> enabledDuringLoad;
-    SetErrorBoxHandler(
-        [&](const std::string&) { enabledDuringLoad.push_back(window.CbLanguage->isEnabled()); });
+    dialogs.onErrorBox = [&] { enabledDuringLoad.push_back(Ctl(window).CbLanguage->isEnabled()); };
     ChooseLanguage(0);
     EXPECT_EQ(enabledDuringLoad, std::vector<bool>{false});
-    EXPECT_TRUE(window.CbLanguage->isEnabled());
+    EXPECT_TRUE(Ctl(window).CbLanguage->isEnabled());
 }
 
 TEST_F(LoadTest, LanguageListIsEnabledAgainWhenAnErrorEscapesTheLoad) {
     WriteBrokenGxt("e.gxt");
     TFMain& window = Start();
-    window.EdGTADir->setText(PathFromNative(dir.Path()));
-    // An error box that fails lets an error escape the reader.
-    SetErrorBoxHandler([](const std::string&) { throw std::runtime_error("Box kaputt"); });
+    Ctl(window).EdGTADir->setText(PathFromNative(dir.Path()));
+    // An error box that fails lets an error escape the load.
+    dialogs.onErrorBox = [] { throw std::runtime_error("Box kaputt"); };
     ChooseLanguage(0);
-    EXPECT_TRUE(window.CbLanguage->isEnabled());
+    EXPECT_TRUE(Ctl(window).CbLanguage->isEnabled());
     EXPECT_EQ(dialogs.errorReports, std::vector<QString>{u"Box kaputt"_s});
     EXPECT_TRUE(window.isVisible());
 }
 
 TEST_F(LoadTest, NoLanguageChosenDoesNothing) {
     TFMain& window = Start();
-    window.CbLanguage->setCurrentIndex(-1);
+    Ctl(window).CbLanguage->setCurrentIndex(-1);
     window.CbLanguageChange();
     EXPECT_TRUE(errors.Messages().empty());
-    EXPECT_EQ(GXTFileName, "");
+    EXPECT_EQ(Window().Document().GXTFileName, "");
 }
 
 // A failed load leaves the window exactly as it was, whichever way it came.
@@ -195,7 +193,7 @@ class FailedLoadTest : public WindowTest, public ::testing::WithParamInterface<L
         if (GetParam() == LoadWay::Dialog) {
             LoadThroughDialog(broken);
         } else {
-            Window().EdGTADir->setText(PathFromNative(dir.Path()));
+            Ctl(Window()).EdGTADir->setText(PathFromNative(dir.Path()));
             ChooseLanguage(0);
         }
     }
@@ -206,15 +204,15 @@ TEST_P(FailedLoadTest, AfterAFileWasLoaded) {
     const Bytes goodBytes = ReadBytes(good);
     Start({good});
     const TWindowView before = View();
-    const TGXTFile table = GXTFile;
+    const TGXTFile table = Window().Document().GXTFile;
     LoadBroken();
 
     ASSERT_EQ(errors.Messages().size(), 1u);
     EXPECT_EQ(errors.Messages()[0].rfind("Fehler: ", 0), 0u);
     EXPECT_EQ(View(), before);
-    EXPECT_TRUE(GXTFile == table);
+    EXPECT_TRUE(Window().Document().GXTFile == table);
     // "Speichern" still writes the file that was loaded, unchanged.
-    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
     EXPECT_EQ(ReadBytes(good), goodBytes);
     EXPECT_EQ(errors.Messages().size(), 1u);
 }
@@ -225,8 +223,8 @@ TEST_P(FailedLoadTest, AsTheFirstLoad) {
     LoadBroken();
     EXPECT_EQ(errors.Messages().size(), 1u);
     EXPECT_EQ(View(), before);
-    EXPECT_FALSE(Window().BtSave->isEnabled());
-    EXPECT_TRUE(Window().LbItemsCount->isHidden());
+    EXPECT_FALSE(Ctl(Window()).BtSave->isEnabled());
+    EXPECT_TRUE(Ctl(Window()).LbItemsCount->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FailedLoadTest,

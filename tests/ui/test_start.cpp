@@ -26,16 +26,16 @@ using StartTest = WindowTest;
 TEST_F(StartTest, WithoutSettingsFileOrArgumentsStartsEmpty) {
     TFMain& window = Start();
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4"_s);
-    EXPECT_EQ(window.EdGTADir->text(), DefaultDataDirectory());
-    EXPECT_FALSE(window.BtSave->isEnabled());
-    EXPECT_FALSE(window.BtSaveAs->isEnabled());
-    EXPECT_EQ(window.LvGXT->topLevelItemCount(), 0);
-    EXPECT_TRUE(window.LbItemsCount->isHidden());
-    EXPECT_EQ(window.LbKeyName->text(), QString());
-    EXPECT_EQ(window.EdText->text(), QString());
-    EXPECT_EQ(window.CbLanguage->currentIndex(), -1);
-    EXPECT_EQ(window.focusWidget(), window.EdGTADir);
-    EXPECT_EQ(GXTFileName, "");
+    EXPECT_EQ(Ctl(window).EdGTADir->text(), DefaultDataDirectory());
+    EXPECT_FALSE(Ctl(window).BtSave->isEnabled());
+    EXPECT_FALSE(Ctl(window).BtSaveAs->isEnabled());
+    EXPECT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 0);
+    EXPECT_TRUE(Ctl(window).LbItemsCount->isHidden());
+    EXPECT_EQ(Ctl(window).LbKeyName->text(), QString());
+    EXPECT_EQ(Ctl(window).EdText->text(), QString());
+    EXPECT_EQ(Ctl(window).CbLanguage->currentIndex(), -1);
+    EXPECT_EQ(window.focusWidget(), Ctl(window).EdGTADir);
+    EXPECT_EQ(Window().Document().GXTFileName, "");
     EXPECT_TRUE(errors.Messages().empty());
 }
 
@@ -51,7 +51,7 @@ TEST_P(SettingsReadTest, DataDirectoryComesFromTheSettingsFile) {
     WriteSettings(GetParam().content);
     const QString expected =
         GetParam().expected.isNull() ? DefaultDataDirectory() : GetParam().expected;
-    EXPECT_EQ(Start().EdGTADir->text(), expected);
+    EXPECT_EQ(Ctl(Start()).EdGTADir->text(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -77,7 +77,7 @@ TEST_P(SettingsRoundTripTest, CloseWritesTheDataDirectoryExactly) {
     Close();
     EXPECT_EQ(IniFile(settingsPath).ReadString("Paths", "GTA2Data", "missing"),
               NativeFromPath(GetParam()));
-    EXPECT_EQ(Start().EdGTADir->text(), GetParam());
+    EXPECT_EQ(Ctl(Start()).EdGTADir->text(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SettingsRoundTripTest,
@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Values, SettingsRoundTripTest,
 
 TEST_F(StartTest, BeendenWritesTheTypedDirectoryAndCloses) {
     TFMain& window = Start();
-    window.EdGTADir->selectAll();
-    QTest::keyClicks(window.EdGTADir, u"/neu/daten"_s);
-    QTest::mouseClick(window.BtExit, Qt::LeftButton);
+    Ctl(window).EdGTADir->selectAll();
+    QTest::keyClicks(Ctl(window).EdGTADir, u"/neu/daten"_s);
+    QTest::mouseClick(Ctl(window).BtExit, Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(IniFile(settingsPath).ReadString("Paths", "GTA2Data", "missing"), "/neu/daten");
 }
@@ -96,7 +96,7 @@ TEST_F(StartTest, BeendenWritesTheTypedDirectoryAndCloses) {
 TEST_F(StartTest, CloseCommandWritesSettingsAndKeepsOtherLines) {
     WriteSettings("; remembered by the editor\n[Paths]\nGTA2Data=/alt\n[Other]\nKey=1\n");
     TFMain& window = Start();
-    window.EdGTADir->setText(u"/neu"_s);
+    Ctl(window).EdGTADir->setText(u"/neu"_s);
     window.close();
     EXPECT_FALSE(window.isVisible());
     const Bytes written = ReadBytes(settingsPath);
@@ -120,15 +120,15 @@ TEST_F(StartTest, FirstArgumentIsLoadedAndASecondIgnored) {
     const std::string first = WriteGxt("first.gxt", {"ONE", "TWO"}, {"eins", "zwei"});
     const std::string second = WriteGxt("second.gxt", {"OTHER"}, {"anders"});
     TFMain& window = Start({first, second});
-    EXPECT_EQ(GXTFileName, first);
+    EXPECT_EQ(Window().Document().GXTFileName, first);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(first));
-    EXPECT_TRUE(window.BtSave->isEnabled());
-    EXPECT_TRUE(window.BtSaveAs->isEnabled());
+    EXPECT_TRUE(Ctl(window).BtSave->isEnabled());
+    EXPECT_TRUE(Ctl(window).BtSaveAs->isEnabled());
     const std::vector<std::pair<QString, QString>> rows = {{u"ONE"_s, u"eins"_s},
                                                            {u"TWO"_s, u"zwei"_s}};
     EXPECT_EQ(View().rows, rows);
-    EXPECT_EQ(window.LbItemsCount->text(), u"2 Schlüssel insgesamt"_s);
-    EXPECT_FALSE(window.LbItemsCount->isHidden());
+    EXPECT_EQ(Ctl(window).LbItemsCount->text(), u"2 Schlüssel insgesamt"_s);
+    EXPECT_FALSE(Ctl(window).LbItemsCount->isHidden());
     EXPECT_TRUE(errors.Messages().empty());
 }
 
@@ -136,7 +136,7 @@ TEST_F(StartTest, ArgumentIsTakenUnchanged) {
     WriteGxt("file.gxt", {"KEY"}, {"text"});
     const std::string relative = dir.Path() + "/./file.gxt";
     TFMain& window = Start({relative});
-    EXPECT_EQ(GXTFileName, relative);
+    EXPECT_EQ(Window().Document().GXTFileName, relative);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(relative));
 }
 
@@ -145,9 +145,9 @@ TEST_F(StartTest, MissingArgumentFileIsReportedAndTheWindowStartsEmpty) {
     TFMain& window = Start({missing});
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Datei nicht gefunden"});
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4"_s);
-    EXPECT_EQ(GXTFileName, "");
-    EXPECT_FALSE(window.BtSave->isEnabled());
-    EXPECT_TRUE(window.LbItemsCount->isHidden());
+    EXPECT_EQ(Window().Document().GXTFileName, "");
+    EXPECT_FALSE(Ctl(window).BtSave->isEnabled());
+    EXPECT_TRUE(Ctl(window).LbItemsCount->isHidden());
 }
 
 struct SettingsPathCase {

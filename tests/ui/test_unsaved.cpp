@@ -57,7 +57,7 @@ class UnsavedTest : public WindowTest {
         currentBytes = ReadBytes(current);
         next = WriteGxt("e.gxt", {"NEXT"}, {"neu"});
         Start({current});
-        Window().EdGTADir->setText(PathFromNative(dir.Path()));
+        Ctl(Window()).EdGTADir->setText(PathFromNative(dir.Path()));
     }
 
     void Edit() {
@@ -99,8 +99,8 @@ class UnsavedTest : public WindowTest {
     // leaving the editor open.
     void StartRenaming(int index, const QString& name) {
         ClickRow(index);
-        Window().LvGXT->setFocus();
-        QTest::keyClick(Window().LvGXT, Qt::Key_F2);
+        Ctl(Window()).LvGXT->setFocus();
+        QTest::keyClick(Ctl(Window()).LvGXT, Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
@@ -109,7 +109,8 @@ class UnsavedTest : public WindowTest {
 
     // The window left the current file: loaded the next one, or closed.
     bool WentOn(Leave leave) const {
-        return leave == Leave::Close ? !Window().isVisible() : GXTFileName == next;
+        return leave == Leave::Close ? !Window().isVisible()
+                                     : Window().Document().GXTFileName == next;
     }
 
     std::string current;
@@ -141,8 +142,8 @@ TEST_P(UnsavedAnswerTest, QuestionIsAskedAndAnswered) {
             EXPECT_EQ(View(), edited);
             EXPECT_TRUE(Window().isVisible());
             EXPECT_TRUE(Window().HasUnsavedEdits());
-            EXPECT_TRUE(Window().CbLanguage->isEnabled());
-            EXPECT_EQ(Window().CbLanguage->currentIndex(), -1);
+            EXPECT_TRUE(Ctl(Window()).CbLanguage->isEnabled());
+            EXPECT_EQ(Ctl(Window()).CbLanguage->currentIndex(), -1);
             break;
     }
     // Settings are written by a close that goes on, and only then.
@@ -185,12 +186,12 @@ TEST_P(UnsavedLeaveTest, FailedSaveAfterJaStops) {
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(SettingsWritten());
     EXPECT_EQ(ReadBytes(current), currentBytes);
-    EXPECT_EQ(Window().CbLanguage->currentIndex(), -1);
+    EXPECT_EQ(Ctl(Window()).CbLanguage->currentIndex(), -1);
 }
 
 TEST_P(UnsavedLeaveTest, RenamedKeyCountsAsAnEdit) {
     ClickRow(1);
-    QTest::keyClick(Window().LvGXT, Qt::Key_F2);
+    QTest::keyClick(Ctl(Window()).LvGXT, Qt::Key_F2);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, u"2"_s);
@@ -215,7 +216,7 @@ TEST_P(UnsavedLeaveTest, RenameStillBeingTypedIsAskedAboutAndSaved) {
 TEST_P(UnsavedLeaveTest, SpeichernUnterDoesNotCountAsSaving) {
     Edit();
     dialogs.saveAnswers.push_back(PathFromNative(dir.File("kopie.gxt")));
-    QTest::mouseClick(Window().BtSaveAs, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSaveAs, Qt::LeftButton);
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
     DoLeave(GetParam());
     EXPECT_EQ(dialogs.questions, std::vector<QString>{Question()});
@@ -223,7 +224,7 @@ TEST_P(UnsavedLeaveTest, SpeichernUnterDoesNotCountAsSaving) {
 
 TEST_P(UnsavedLeaveTest, SpeichernSettlesTheEdits) {
     Edit();
-    QTest::mouseClick(Window().BtSave, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
     DoLeave(GetParam());
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_TRUE(WentOn(GetParam()));
@@ -236,27 +237,27 @@ INSTANTIATE_TEST_SUITE_P(All, UnsavedLeaveTest,
 TEST_F(UnsavedTest, CancelledDialogAsksNothing) {
     Edit();
     dialogs.openAnswers.push_back(kCancelled);
-    QTest::mouseClick(Window().BtLoad, Qt::LeftButton);
+    QTest::mouseClick(Ctl(Window()).BtLoad, Qt::LeftButton);
     EXPECT_TRUE(dialogs.questions.empty());
 }
 
 TEST_F(UnsavedTest, AbbrechenShowsTheLanguageChosenBefore) {
     const std::string german = WriteGxt("g.gxt", {"DEUTSCH"}, {"Text"});
     ChooseLanguage(1);
-    ASSERT_EQ(GXTFileName, german);
+    ASSERT_EQ(Window().Document().GXTFileName, german);
     Edit();
     const TWindowView edited = View();
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Cancel);
     ChooseLanguage(0);
 
     EXPECT_EQ(dialogs.questions.size(), 1u);
-    EXPECT_EQ(Window().CbLanguage->currentIndex(), 1);
+    EXPECT_EQ(Ctl(Window()).CbLanguage->currentIndex(), 1);
     EXPECT_EQ(View(), edited);
     // Chosen again, the language asks again and then loads.
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
     ChooseLanguage(0);
-    EXPECT_EQ(GXTFileName, next);
-    EXPECT_EQ(Window().CbLanguage->currentIndex(), 0);
+    EXPECT_EQ(Window().Document().GXTFileName, next);
+    EXPECT_EQ(Ctl(Window()).CbLanguage->currentIndex(), 0);
 }
 
 TEST_F(UnsavedTest, MissingLanguageFileAsksNothing) {

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,11 +24,41 @@ void PrintTo(const TWindowView& view, std::ostream* out) {
          << view.countText.toStdString() << ", " << view.rows.size() << " rows}";
 }
 
-WindowTest::WindowTest() : settingsPath(dir.File("skrivolt.ini")) {
-    GXTFile = TGXTFile{};
-    GXTFileName.clear();
-    TextOrder = TTextOrder{};
+namespace {
+
+template <typename T>
+T* Named(const QWidget& window, const char* name) {
+    T* control = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(control, nullptr) << name;
+    return control;
 }
+
+}  // namespace
+
+TControls::TControls(const QWidget& window)
+    : PaTop(Named<QFrame>(window, "PaTop")),
+      EdGTADir(Named<QLineEdit>(window, "EdGTADir")),
+      BtLoad(Named<QPushButton>(window, "BtLoad")),
+      BtSave(Named<QPushButton>(window, "BtSave")),
+      BtSaveAs(Named<QPushButton>(window, "BtSaveAs")),
+      BtExit(Named<QPushButton>(window, "BtExit")),
+      LbGTADirCaption(Named<QLabel>(window, "LbGTADirCaption")),
+      LvGXT(Named<TGXTListView>(window, "LvGXT")),
+      PaBottom(Named<QFrame>(window, "PaBottom")),
+      EdText(Named<QLineEdit>(window, "EdText")),
+      CbLanguage(Named<QComboBox>(window, "CbLanguage")),
+      LbItemsCount(Named<QLabel>(window, "LbItemsCount")),
+      LbKeyName(Named<QLabel>(window, "LbKeyName")),
+      BtInfo(Named<QPushButton>(window, "BtInfo")),
+      Label1(Named<QLabel>(window, "Label1")) {}
+
+std::vector<std::string> TErrorBoxLog::Messages() const {
+    std::vector<std::string> messages;
+    for (const QString& box : dialogs_.errorBoxes) messages.push_back(Utf8FromMessage(box));
+    return messages;
+}
+
+WindowTest::WindowTest() : settingsPath(dir.File("skrivolt.ini")) {}
 
 WindowTest::~WindowTest() = default;
 
@@ -59,25 +90,25 @@ void WindowTest::WriteSettings(const std::string& content) {
 }
 
 TWindowView WindowTest::View() const {
-    TWindowView view{GXTFileName,
+    TWindowView view{window_->Document().GXTFileName,
                      window_->windowTitle(),
-                     window_->BtSave->isEnabled(),
-                     window_->BtSaveAs->isEnabled(),
-                     !window_->LbItemsCount->isHidden(),
-                     window_->LbItemsCount->text(),
+                     Ctl(*window_).BtSave->isEnabled(),
+                     Ctl(*window_).BtSaveAs->isEnabled(),
+                     !Ctl(*window_).LbItemsCount->isHidden(),
+                     Ctl(*window_).LbItemsCount->text(),
                      {}};
-    for (int i = 0; i < window_->LvGXT->topLevelItemCount(); ++i) {
+    for (int i = 0; i < Ctl(*window_).LvGXT->topLevelItemCount(); ++i) {
         view.rows.emplace_back(Row(i)->text(0), Row(i)->text(1));
     }
     return view;
 }
 
 QTreeWidgetItem* WindowTest::Row(int index) const {
-    return window_->LvGXT->topLevelItem(index);
+    return Ctl(*window_).LvGXT->topLevelItem(index);
 }
 
 void WindowTest::ClickRow(int index) {
-    TGXTListView* list = window_->LvGXT;
+    TGXTListView* list = Ctl(*window_).LvGXT;
     list->scrollToItem(Row(index));
     const QPoint centre = list->visualItemRect(Row(index)).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
@@ -85,7 +116,7 @@ void WindowTest::ClickRow(int index) {
 
 void WindowTest::ChooseLanguage(int index) {
     static const char letters[] = {'E', 'D', 'F', 'S', 'I'};
-    QComboBox* languages = window_->CbLanguage;
+    QComboBox* languages = Ctl(*window_).CbLanguage;
     languages->setFocus();
     // An empty search starts the next one afresh, so that a letter typed soon
     // after another does not extend the search instead.
@@ -99,15 +130,15 @@ void WindowTest::ChooseLanguage(int index) {
 
 void WindowTest::LoadThroughDialog(const std::string& path) {
     dialogs.openAnswers.push_back(PathFromNative(path));
-    QTest::mouseClick(window_->BtLoad, Qt::LeftButton);
+    QTest::mouseClick(Ctl(*window_).BtLoad, Qt::LeftButton);
 }
 
 void WindowTest::TypeIntoRow(int index, const QString& typed) {
     // A click on the row that is selected already would start editing its key.
     if (!Row(index)->isSelected()) ClickRow(index);
-    window_->EdText->setFocus();
-    window_->EdText->end(false);
-    TypeText(window_->EdText, typed);
+    Ctl(*window_).EdText->setFocus();
+    Ctl(*window_).EdText->end(false);
+    TypeText(Ctl(*window_).EdText, typed);
 }
 
 void TypeText(QWidget* widget, const QString& text) {

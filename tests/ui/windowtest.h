@@ -14,9 +14,53 @@
 #include "tests/ui/qtprinters.h"
 #include "ui/UMain.h"
 
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTreeWidgetItem;
 
+namespace skrivolt {
+class TGXTListView;
+}
+
 namespace skrivolt::test {
+
+// The main window's controls, found by their names.
+struct TControls {
+    explicit TControls(const QWidget& window);
+
+    QFrame* PaTop;
+    QLineEdit* EdGTADir;
+    QPushButton* BtLoad;
+    QPushButton* BtSave;
+    QPushButton* BtSaveAs;
+    QPushButton* BtExit;
+    QLabel* LbGTADirCaption;
+    TGXTListView* LvGXT;
+    QFrame* PaBottom;
+    QLineEdit* EdText;
+    QComboBox* CbLanguage;
+    QLabel* LbItemsCount;
+    QLabel* LbKeyName;
+    QPushButton* BtInfo;
+    QLabel* Label1;
+};
+
+inline TControls Ctl(const QWidget& window) {
+    return TControls(window);
+}
+
+// What the window's error box showed, as the lines a user read.
+class TErrorBoxLog {
+  public:
+    explicit TErrorBoxLog(const TFakeDialogs& dialogs) : dialogs_(dialogs) {}
+    std::vector<std::string> Messages() const;
+
+  private:
+    const TFakeDialogs& dialogs_;
+};
 
 // What a user sees of the main window, for "nothing changed" checks.
 struct TWindowView {
@@ -34,7 +78,7 @@ struct TWindowView {
 void PrintTo(const TWindowView& view, std::ostream* out);
 
 // A main window over a fresh table, a scratch folder with its settings file,
-// scripted dialogs and a recorder for the error box.
+// scripted dialogs and the log of its error box.
 class WindowTest : public ::testing::Test {
   protected:
     WindowTest();
@@ -66,7 +110,7 @@ class WindowTest : public ::testing::Test {
     TempDir dir;
     std::string settingsPath;
     TFakeDialogs dialogs;
-    ErrorBoxRecorder errors;
+    TErrorBoxLog errors{dialogs};
 
   private:
     std::unique_ptr<TFMain> window_;
