@@ -64,7 +64,11 @@ class TTextStarts {
     using TStart = std::pair<int32_t, int32_t>;  // position, entry
 
     void Add(int32_t position, int32_t entry) { starts_.emplace_back(position, entry); }
-    void Seal() { std::sort(starts_.begin(), starts_.end()); }
+    // Most files hold their texts in key order, so the starts are sorted already.
+    void Seal() {
+        if (!std::is_sorted(starts_.begin(), starts_.end()))
+            std::sort(starts_.begin(), starts_.end());
+    }
 
     // The entries whose text starts at `position`, lowest first.
     std::span<const TStart> At(int32_t position) const {
@@ -77,6 +81,28 @@ class TTextStarts {
 
   private:
     std::vector<TStart> starts_;
+};
+
+// The text being read: characters are written straight into room made ahead,
+// and the finished text leaves as a string of its exact size while the room
+// stays for the next one.
+class TTextBuffer {
+  public:
+    // Room for `count` more characters; write them, then hand the end to Grow.
+    char* Room(std::size_t count) {
+        if (room_.size() - used_ < count) room_.resize(std::max(used_ + count, 2 * room_.size()));
+        return room_.data() + used_;
+    }
+    void Grow(const char* end) { used_ = static_cast<std::size_t>(end - room_.data()); }
+    std::string Take() {
+        std::string text(room_.data(), used_);
+        used_ = 0;
+        return text;
+    }
+
+  private:
+    std::vector<char> room_;
+    std::size_t used_ = 0;
 };
 
 // One load: the block buffer and the running count of bytes consumed, which is
@@ -99,7 +125,7 @@ class TGXTReader {
     TTextStarts ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDetails& details);
     void ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
                    TReadDetails& details);
-    bool ReadTextRun(std::string& text);
+    bool ReadTextRun(TTextBuffer& text);
 
     TBlockSource& source_;
     std::array<uint8_t, kIOBlockSize> IOBuffer{};
@@ -191,32 +217,29 @@ TTextStarts TGXTReader::ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDeta
 // Takes the units of the current text that lie whole in the block, up to and
 // including a terminator; returns whether the text ended. A unit split over two
 // blocks is read byte by byte.
-bool TGXTReader::ReadTextRun(std::string& text) {
+bool TGXTReader::ReadTextRun(TTextBuffer& text) {
     if (BufCount - BufPos < 2 || size_ - StreamPos < 2) {
         const uint8_t low = ReadByte();
         const uint8_t high = ReadByte();
         if (low == 0) return true;
-        text.push_back(static_cast<char>(GTAToAnsi(low)));
-        if (high != 0) text.push_back(static_cast<char>(high));
+        char* out = text.Room(2);
+        *out++ = static_cast<char>(GTAToAnsi(low));
+        if (high != 0) *out++ = static_cast<char>(high);
+        text.Grow(out);
         return false;
     }
     const uint8_t* const first = IOBuffer.data() + BufPos;
     // Bytes past the size taken at the start are not the file's (it grew meanwhile).
     const int64_t inFile = std::min<int64_t>(BufCount - BufPos, size_ - StreamPos);
     const uint8_t* const last = first + (std::max<int64_t>(inFile, 0) & ~int64_t{1});
+    // At most two characters a unit, so one reservation covers the run.
+    char* out = text.Room(static_cast<std::size_t>(last - first));
     const uint8_t* unit = first;
-    std::size_t characters = 0;
-    while (unit != last && unit[0] != 0) {
-        characters += unit[1] != 0 ? 2 : 1;
-        unit += 2;
+    for (; unit != last && unit[0] != 0; unit += 2) {
+        *out++ = static_cast<char>(GTAToAnsi(unit[0]));
+        if (unit[1] != 0) *out++ = static_cast<char>(unit[1]);
     }
-    // Sized first, then converted, so a long text grows once per block.
-    std::size_t at = text.size();
-    text.resize(at + characters);
-    for (const uint8_t* u = first; u != unit; u += 2) {
-        text[at++] = static_cast<char>(GTAToAnsi(u[0]));
-        if (u[1] != 0) text[at++] = static_cast<char>(u[1]);
-    }
+    text.Grow(out);
     const bool ended = unit != last;
     if (ended) unit += 2;
     const auto consumed = static_cast<int32_t>(unit - first);
@@ -231,20 +254,19 @@ void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts
     const auto fileSize = static_cast<int32_t>(size_);
 
     // Every key whose text starts where the text did gets it.
-    auto assign = [&](int32_t position, std::string&& text) {
-        const TText shared(std::move(text));
+    auto assign = [&](int32_t position, TTextBuffer& text) {
+        const TText shared(text.Take());
         for (const auto& start : starts.At(position)) table.Data[start.second].Text = shared;
     };
 
-    std::string text;
+    TTextBuffer text;
     int32_t textStart = StreamPos;
     int32_t orderCount = 1;
     order[orderCount] = FindKeyByOffset(starts);
     bool textOpen = true;
     do {
         if (!ReadTextRun(text)) continue;
-        assign(textStart, std::move(text));
-        text = std::string();
+        assign(textStart, text);
         textOpen = false;
         if (StreamPos < fileSize) {
             textStart = StreamPos;
@@ -253,7 +275,7 @@ void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts
         }
     } while (StreamPos < fileSize);
     // A last text cut off before its terminator keeps what was read of it.
-    if (textOpen) assign(textStart, std::move(text));
+    if (textOpen) assign(textStart, text);
     details.TextCount = orderCount;
 }
 
