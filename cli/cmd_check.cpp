@@ -1,10 +1,10 @@
 #include <ostream>
 #include <string>
 
-#include "cli/checks.h"
 #include "cli/command.h"
 #include "cli/files.h"
 #include "cli/quote.h"
+#include "gxt/rules.h"
 #include "platform/cp1252.h"
 
 namespace skrivolt::cli {
@@ -24,11 +24,14 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
     const TGXTFile& table = *loaded.Table;
     int errors = 0;
     int warnings = 0;
-    for (const TFinding& finding : FindProblems(table)) {
+    for (const TFinding& finding : FindProblems(table, path, &loaded.Details)) {
         ++(IsError(finding.Kind) ? errors : warnings);
-        out << path << ": Eintrag " << finding.Entry << ", Schlüssel "
-            << QuoteForMessage(Cp1252ToUtf8(table.Data[finding.Entry].Key.str())) << ": "
-            << DescribeFinding(finding) << '\n';
+        out << path << ": ";
+        if (finding.Entry != 0) {
+            out << "Eintrag " << finding.Entry << ", Schlüssel "
+                << QuoteForMessage(Cp1252ToUtf8(table.Data[finding.Entry].Key.str())) << ": ";
+        }
+        out << DescribeFinding(finding) << '\n';
     }
     out << path << ": " << Summary(errors, warnings) << '\n';
     return errors == 0;
@@ -48,17 +51,30 @@ const TCommand kCheckCommand = {
     .Synopsis = "check DATEI.gxt...",
     .Summary = "prüft Dateien auf das, was das Spiel nicht verwenden kann",
     .Description =
-        "Lädt jede DATEI.gxt und meldet je Befund eine Zeile mit Eintragsnummer und\n"
-        "Schlüssel, am Ende eine Zusammenfassung je Datei.\n"
+        "Lädt jede DATEI.gxt und meldet je Befund eine Zeile, mit Eintragsnummer und\n"
+        "Schlüssel, wo er einen Eintrag betrifft, am Ende eine Zusammenfassung je Datei.\n"
         "\n"
-        "Fehler (Rückgabewert 1):\n"
+        "Fehler (Rückgabewert 1), für die ganze Datei:\n"
+        "  - die Datei beginnt nicht mit „GBL“, oder die Formatversion ist nicht 100\n"
+        "  - der Sprachbuchstabe im Kopf ist keiner von E, F, G, I, S, J, R, oder die\n"
+        "    Datei heißt e.gxt, f.gxt, g.gxt, i.gxt, s.gxt, j.gxt oder r.gxt und der\n"
+        "    Buchstabe im Kopf ist nicht dieser Buchstabe groß geschrieben\n"
+        "  - die Kennungen der Teile sind nicht „TKEY“ und „TDAT“\n"
+        "  - die Größe des Textteils im Kopf weicht von den folgenden Bytes ab\n"
+        "  - dem letzten Text fehlt die abschließende Null\n"
+        "Fehler je Eintrag:\n"
         "  - Schlüssel nicht in streng aufsteigender Bytefolge: das Spiel sucht binär\n"
         "    und findet einen solchen Schlüssel nicht\n"
         "  - doppelte Schlüssel\n"
         "  - leere Schlüssel\n"
         "Warnungen (Rückgabewert 0, wenn es keine Fehler gibt):\n"
         "  - Schlüssel mit 8 Zeichen: kein Platz für die abschließende Null\n"
+        "  - Schlüssel mit anderen Zeichen als druckbarem ASCII\n"
         "  - Texte mit einer ungeraden Anzahl von „#“: Farbmarkierung nicht geschlossen\n"
+        "  - ein Text mit „!“ als zweitem Zeichen beginnt nicht mit einem Porträtcode\n"
+        "    (l, y, z, r, s, k, m, n, p): das Spiel zeigt das neutrale Gesicht\n"
+        "  - Texte mit mehr als 639 Zeichen: mehr fassen die Puffer des Spiels nicht\n"
+        "Derselbe Text unter zwei Schlüsseln ist in Ordnung.\n"
         "\n"
         "Eine Datei, die sich nicht laden lässt, meldet ihren Fehler und ergibt 1;\n"
         "die übrigen Dateien werden trotzdem geprüft.\n",

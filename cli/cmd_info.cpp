@@ -1,12 +1,10 @@
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/files.h"
-#include "gxt/format.h"
 
 namespace skrivolt::cli {
 
@@ -19,16 +17,12 @@ std::string LanguageByte(uint8_t language) {
     return std::string(hex) + " („" + static_cast<char>(language) + "“)";
 }
 
-// What the reader found: the text section runs from its start to the end of the file.
-std::string TextSectionSize(const std::string& path, const TLoadedGxt& loaded) {
-    const int32_t stored = loaded.Details.StoredTextSize;
-    std::error_code error;
-    const auto fileSize = std::filesystem::file_size(path, error);
-    if (error) return std::to_string(stored) + " Bytes (laut Kopf)";
-    const auto actual = static_cast<int64_t>(fileSize) - gxtformat::kHeaderSize -
-                        int64_t{gxtformat::kKeyRecordSize} * loaded.Table->Count;
-    std::string size = std::to_string(actual) + " Bytes";
-    if (actual != stored) size += " (laut Kopf " + std::to_string(stored) + ")";
+// The text section runs from its start to the end of the file, whatever its size field says.
+std::string TextSectionSize(const TReadDetails& details) {
+    std::string size = std::to_string(details.TextSectionSize) + " Bytes";
+    if (details.TextSectionSize != details.StoredTextSize) {
+        size += " (laut Kopf " + std::to_string(details.StoredTextSize) + ")";
+    }
     return size;
 }
 
@@ -65,7 +59,7 @@ int RunInfo(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     PrintLine(out, "Sprachbyte:", LanguageByte(loaded.Table->Language));
     PrintLine(out, "Schlüssel:", std::to_string(loaded.Table->Count));
     PrintLine(out, "Texte:", std::to_string(loaded.Details.TextCount));
-    PrintLine(out, "Textteil:", TextSectionSize(path, loaded));
+    PrintLine(out, "Textteil:", TextSectionSize(loaded.Details));
     PrintLine(out, "Texte in Schlüsselreihenfolge:", TextsInKeyOrder(loaded) ? "ja" : "nein");
     PrintLine(out, "Schlüssel mit gemeinsamem Text:", std::to_string(KeysSharingText(loaded)));
     return kExitOk;

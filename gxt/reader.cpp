@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "gxt/charcodes.h"
@@ -94,6 +95,7 @@ class TTextBuffer {
         return room_.data() + used_;
     }
     void Grow(const char* end) { used_ = static_cast<std::size_t>(end - room_.data()); }
+    bool Empty() const { return used_ == 0; }
     std::string Take() {
         std::string text(room_.data(), used_);
         used_ = 0;
@@ -116,7 +118,7 @@ class TGXTReader {
   private:
     void FillBuffer();
     uint8_t ReadByte();
-    void SkipBytes(int32_t count);
+    void ReadBytes(std::span<uint8_t> bytes);
     int32_t ReadLong();
     TKeyName ReadKeyName(TRawKey& raw);
     int32_t FindKeyByOffset(const TTextStarts& starts) const;
@@ -125,7 +127,7 @@ class TGXTReader {
     TTextStarts ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDetails& details);
     void ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
                    TReadDetails& details);
-    bool ReadTextRun(TTextBuffer& text);
+    bool ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte);
 
     TBlockSource& source_;
     std::array<uint8_t, kIOBlockSize> IOBuffer{};
@@ -154,14 +156,8 @@ uint8_t TGXTReader::ReadByte() {
     return byte;
 }
 
-void TGXTReader::SkipBytes(int32_t count) {
-    BufPos += count;
-    StreamPos = CheckedAdd(StreamPos, count);
-    if (BufPos >= BufCount) {
-        int32_t excess = BufPos - BufCount;
-        FillBuffer();
-        BufPos = excess;
-    }
+void TGXTReader::ReadBytes(std::span<uint8_t> bytes) {
+    for (uint8_t& byte : bytes) byte = ReadByte();
 }
 
 int32_t TGXTReader::ReadLong() {
@@ -216,12 +212,15 @@ TTextStarts TGXTReader::ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDeta
 
 // Takes the units of the current text that lie whole in the block, up to and
 // including a terminator; returns whether the text ended. A unit split over two
-// blocks is read byte by byte.
-bool TGXTReader::ReadTextRun(TTextBuffer& text) {
+// blocks is read byte by byte. Every run takes at least one unit, so a text that
+// is still empty starts with this run's first unit, whose high byte goes to
+// `firstHighByte`.
+bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte) {
     if (BufCount - BufPos < 2 || size_ - StreamPos < 2) {
         const uint8_t low = ReadByte();
         const uint8_t high = ReadByte();
         if (low == 0) return true;
+        if (text.Empty()) firstHighByte = high;
         char* out = text.Room(2);
         *out++ = static_cast<char>(GTAToAnsi(low));
         if (high != 0) *out++ = static_cast<char>(high);
@@ -232,6 +231,7 @@ bool TGXTReader::ReadTextRun(TTextBuffer& text) {
     // Bytes past the size taken at the start are not the file's (it grew meanwhile).
     const int64_t inFile = std::min<int64_t>(BufCount - BufPos, size_ - StreamPos);
     const uint8_t* const last = first + (std::max<int64_t>(inFile, 0) & ~int64_t{1});
+    if (text.Empty() && first[0] != 0) firstHighByte = first[1];
     // At most two characters a unit, so one reservation covers the run.
     char* out = text.Room(static_cast<std::size_t>(last - first));
     const uint8_t* unit = first;
@@ -253,20 +253,28 @@ void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts
     if (size_ > std::numeric_limits<int32_t>::max()) throw OverflowError();
     const auto fileSize = static_cast<int32_t>(size_);
 
+    // A negative key section size leaves no keys, and the first text no owner.
+    details.FirstHighBytes.assign(static_cast<std::size_t>(std::max(table.Count, 0)), 0);
     // Every key whose text starts where the text did gets it.
-    auto assign = [&](int32_t position, TTextBuffer& text) {
+    auto assign = [&](int32_t position, TTextBuffer& text, uint8_t firstHighByte) {
         const TText shared(text.Take());
-        for (const auto& start : starts.At(position)) table.Data[start.second].Text = shared;
+        for (const auto& [at, entry] : starts.At(position)) {
+            table.Data[entry].Text = shared;
+            details.FirstHighBytes[static_cast<std::size_t>(entry - 1)] = firstHighByte;
+        }
     };
 
     TTextBuffer text;
+    uint8_t firstHighByte = 0;
     int32_t textStart = StreamPos;
+    details.TextSectionSize = fileSize - textStart;
     int32_t orderCount = 1;
     order[orderCount] = FindKeyByOffset(starts);
     bool textOpen = true;
     do {
-        if (!ReadTextRun(text)) continue;
-        assign(textStart, text);
+        if (!ReadTextRun(text, firstHighByte)) continue;
+        assign(textStart, text, firstHighByte);
+        firstHighByte = 0;
         textOpen = false;
         if (StreamPos < fileSize) {
             textStart = StreamPos;
@@ -275,19 +283,24 @@ void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts
         }
     } while (StreamPos < fileSize);
     // A last text cut off before its terminator keeps what was read of it.
-    if (textOpen) assign(textStart, text);
+    if (textOpen) assign(textStart, text, firstHighByte);
+    details.LastTextTerminated = !textOpen;
     details.TextCount = orderCount;
 }
 
 void TGXTReader::Load(TGXTFile& table, TTextOrder& order, TReadDetails& details) {
     FillBuffer();
-    SkipBytes(kLanguageOffset);
+    // The load itself does not rely on the signature, the version and the tags;
+    // the game's rules do.
+    ReadBytes(details.Signature);
     table.Language = ReadByte();
-    SkipBytes(kKeySizeOffset - kVersionOffset);
+    const uint8_t versionLow = ReadByte();
+    details.Version = static_cast<uint16_t>(versionLow | ReadByte() << 8);
+    ReadBytes(details.KeyTag);
     int32_t keySize = 0;
     table.Count = ReadKeyCount(keySize);
     TTextStarts starts = ReadKeyTable(table, keySize, details);
-    SkipBytes(kTagSize);
+    ReadBytes(details.TextTag);
     details.StoredTextSize = ReadLong();
     ReadTexts(table, order, starts, details);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -7,11 +8,13 @@
 
 #include "core/gxtdata.h"
 #include "core/gxtdocument.h"
+#include "gxt/format.h"
 #include "gxt/result.h"
 
 namespace skrivolt {
 
-// What a load learnt beyond the table, for tools that report on a file.
+// What a load learnt beyond the table, for tools that report on a file and for
+// the game's rules, which look at bytes the reader itself steps over.
 struct TReadDetails {
     // The text offset of each key, in entry order.
     std::vector<int32_t> TextOffsets;
@@ -19,6 +22,18 @@ struct TReadDetails {
     int32_t StoredTextSize = 0;
     // How many texts the text section held (elements of the order filled).
     int32_t TextCount = 0;
+    // The signature, the format version and the two section tags as they were.
+    std::array<uint8_t, gxtformat::kSignature.size()> Signature{};
+    uint16_t Version = 0;
+    std::array<uint8_t, gxtformat::kTagSize> KeyTag{};
+    std::array<uint8_t, gxtformat::kTagSize> TextTag{};
+    // The bytes from the start of the text section to the end of the file.
+    int32_t TextSectionSize = 0;
+    // False when the file ends inside its last text.
+    bool LastTextTerminated = true;
+    // The high byte of the first unit of each key's text, in entry order; 0 for
+    // an empty text and for a key whose offset names no text start.
+    std::vector<uint8_t> FirstHighBytes;
 };
 
 // Loads the GXT file at `path`. The load is all or nothing: only when the whole

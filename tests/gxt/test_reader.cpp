@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cerrno>
 #include <memory>
 #include <set>
@@ -31,9 +32,9 @@ class ReaderTest : public ::testing::Test {
         orderBefore = *order;
     }
 
-    TFileResult Load(const Bytes& bytes) {
+    TFileResult Load(const Bytes& bytes, TReadDetails* details = nullptr) {
         test::WriteBytes(path, bytes);
-        return ReadGXTFile(path, *table, *order);
+        return ReadGXTFile(path, *table, *order, details);
     }
 
     void ExpectRefused(const Bytes& bytes, const std::string& message) {
@@ -134,9 +135,17 @@ TEST_F(ReaderTest, IgnoresSignatureVersionAndTagsAndTheStoredTextSize) {
     bytes[8] = '?';
     bytes[14 + 24] = '#';
     bytes[14 + 24 + 4] = 0x99;
-    ASSERT_TRUE(Load(bytes));
+    TReadDetails details;
+    ASSERT_TRUE(Load(bytes, &details));
     EXPECT_EQ(table->Data[1].Text, "x");
     EXPECT_EQ(table->Data[2].Text, "yz");
+    // What was skipped is kept for the game's rules.
+    EXPECT_EQ(details.Signature, (std::array<uint8_t, 3>{'Q', 'B', 'L'}));
+    EXPECT_EQ(details.Version, 7);
+    EXPECT_EQ(details.KeyTag, (std::array<uint8_t, 4>{'T', 'K', '?', 'Y'}));
+    EXPECT_EQ(details.TextTag, (std::array<uint8_t, 4>{'#', 'D', 'A', 'T'}));
+    EXPECT_EQ(details.StoredTextSize, 0x99);
+    EXPECT_EQ(details.TextSectionSize, 10);
 }
 
 struct Refusal {
@@ -296,8 +305,10 @@ TEST_F(ReaderTest, LoadsFilesWhoseBlockBoundaryFallsInsideASkippedStretch) {
             keys.push_back("K" + std::to_string(i));
             texts.push_back("T" + std::to_string(i));
         }
-        ASSERT_TRUE(Load(test::SimpleGxt(keys, texts, {}, 'g')));
+        TReadDetails details;
+        ASSERT_TRUE(Load(test::SimpleGxt(keys, texts, {}, 'g'), &details));
         EXPECT_EQ(table->Language, 'g');
+        EXPECT_EQ(details.TextTag, (std::array<uint8_t, 4>{'T', 'D', 'A', 'T'}));
         ASSERT_EQ(table->Count, count);
         for (int i = 0; i < count; ++i) {
             ASSERT_EQ(table->Data[i + 1].Key.str(), keys[i]);
@@ -349,10 +360,14 @@ TEST_F(ReaderTest, AKeyWhoseOffsetNamesNoTextStartGetsTheEmptyText) {
 
 TEST_F(ReaderTest, ALastTextWithoutTerminatorKeepsWhatWasRead) {
     const Bytes units = {0x41, 0, 0, 0, 0x42, 0x21, 0x43, 0};
-    ASSERT_TRUE(Load(test::BuildGxt('E', {{0, KeyField("A")}, {4, KeyField("B")}}, units)));
+    TReadDetails details;
+    ASSERT_TRUE(
+        Load(test::BuildGxt('E', {{0, KeyField("A")}, {4, KeyField("B")}}, units), &details));
     EXPECT_EQ(table->Data[1].Text, "A");
     EXPECT_EQ(table->Data[2].Text, "B!C");
     EXPECT_EQ(Order(2), (std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(details.LastTextTerminated);
+    EXPECT_EQ(details.FirstHighBytes, (std::vector<uint8_t>{0, 0x21}));
 }
 
 TEST_F(ReaderTest, ReportsWhatTheFileHeldBeyondTheTable) {
@@ -362,6 +377,30 @@ TEST_F(ReaderTest, ReportsWhatTheFileHeldBeyondTheTable) {
     EXPECT_EQ(details.TextOffsets, (std::vector<int32_t>{4, 0}));
     EXPECT_EQ(details.StoredTextSize, 10);
     EXPECT_EQ(details.TextCount, 2);
+    EXPECT_EQ(details.Signature, (std::array<uint8_t, 3>{'G', 'B', 'L'}));
+    EXPECT_EQ(details.Version, 100);
+    EXPECT_EQ(details.KeyTag, (std::array<uint8_t, 4>{'T', 'K', 'E', 'Y'}));
+    EXPECT_EQ(details.TextTag, (std::array<uint8_t, 4>{'T', 'D', 'A', 'T'}));
+    EXPECT_EQ(details.TextSectionSize, 10);
+    EXPECT_TRUE(details.LastTextTerminated);
+    EXPECT_EQ(details.FirstHighBytes, (std::vector<uint8_t>{0, 0}));
+}
+
+// Only the first unit's high byte counts, for each key that shares the text;
+// a key whose offset names no text start has none.
+TEST_F(ReaderTest, ReportsTheHighByteOfEachTextsFirstUnit) {
+    const Bytes units = {'l', 0x21, 'a', 0, 0, 0, 'b', 0, 'c', 0x21, 0, 0, 'A', 0x22, 0, 0};
+    TReadDetails details;
+    ASSERT_TRUE(Load(test::BuildGxt('E',
+                                    {{0, KeyField("A")},
+                                     {6, KeyField("B")},
+                                     {0, KeyField("C")},
+                                     {12, KeyField("D")},
+                                     {2, KeyField("E")}},
+                                    units),
+                     &details));
+    EXPECT_EQ(details.FirstHighBytes, (std::vector<uint8_t>{0x21, 0, 0x21, 0x22, 0}));
+    EXPECT_TRUE(details.LastTextTerminated);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/gxtbytes.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace skrivolt::test {
@@ -64,6 +65,62 @@ void FillTable(TGXTFile& table, TTextOrder& order, const std::vector<std::string
         table.Data[n].Text = texts[i];
         order[n] = n;
     }
+}
+
+}  // namespace skrivolt::test
+
+namespace skrivolt::test {
+
+namespace {
+
+// Key names in the game's style: numbered messages, mission texts and area names.
+std::vector<std::string> GameLikeKeys(int count) {
+    const char* const prefixes[] = {"", "bk", "car", "mis", "ar_", "z"};
+    std::vector<std::string> keys;
+    for (int n = 0; static_cast<int>(keys.size()) < count; ++n) {
+        const std::string prefix = prefixes[n % 6];
+        keys.push_back(prefix + std::to_string(1000 + n / 6));
+    }
+    std::sort(keys.begin(), keys.end(), [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](char x, char y) { return static_cast<uint8_t>(x) < static_cast<uint8_t>(y); });
+    });
+    return keys;
+}
+
+std::string GameLikeText(int n) {
+    // Windows-1252: Ä Ö Ü ß ä ö ü.
+    const std::string phrases[] = {
+        "Bring den #Wagen# zur Werkstatt",
+        "\xC4rger mit der Polizei: #Fahndungsstufe 2#",
+        "\xD6lkanister gefunden",
+        "\xDC"
+        "berfall auf die Bank! Stra\xDF"
+        "e gesperrt",
+        "Das war's f\xFCr heute, K\xF6nig der Br\xFC"
+        "cke",
+        "#Bonus#: $1000 - #Zeit# abgelaufen",
+        "Respekt der Gang: #+10#",
+    };
+    const char portraits[] = "lyzrskmnp";
+    std::string text = phrases[n % 7];
+    if (n % 5 == 0) text = std::string(1, portraits[n % 9]) + "!" + text;
+    if (n % 11 == 0) text += " \xE4\xF6\xFC";
+    return text;
+}
+
+}  // namespace
+
+void FillGameLikeTable(TGXTFile& table, TTextOrder& order, int count) {
+    const std::vector<std::string> keys = GameLikeKeys(count);
+    std::vector<std::string> texts;
+    for (int n = 0; n < count; ++n) texts.push_back(GameLikeText(n));
+    // The longest texts the game holds: 639 units, one of them a face with its "!".
+    texts[1] = std::string(639, 'a');
+    texts[2] = "m!" + std::string(638, 'b');
+    FillTable(table, order, keys, texts);
+    table.Language = 'E';
 }
 
 }  // namespace skrivolt::test

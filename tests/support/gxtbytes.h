@@ -30,6 +30,13 @@ Bytes BuildGxt(uint8_t language, const std::vector<KeyRecord>& keys, const Bytes
 Bytes SimpleGxt(const std::vector<std::string>& keys, const std::vector<std::string>& texts,
                 const std::vector<int>& order = {}, uint8_t language = 'E');
 
+// A table such as a game's language file holds, which every rule of the game
+// accepts: `count` keys in ascending byte order (none of 8 characters), texts in
+// the table's Windows-1252 with every German letter, "#" pairs, portrait codes
+// before "!", the same text under many keys, and texts of the most units the
+// game holds. The texts lie in key order. Always the same.
+void FillGameLikeTable(TGXTFile& table, TTextOrder& order, int count);
+
 // Sets `table` to the given keys and texts, with the texts in key order.
 void FillTable(TGXTFile& table, TTextOrder& order, const std::vector<std::string>& keys,
                const std::vector<std::string>& texts);

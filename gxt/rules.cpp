@@ -1,0 +1,273 @@
+#include "gxt/rules.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <span>
+
+#include "gxt/charcodes.h"
+#include "gxt/format.h"
+
+namespace skrivolt {
+
+namespace {
+
+using namespace gxtformat;
+
+// The header letters of the game's languages.
+constexpr std::string_view kLanguages = "EFGIJRS";
+// The low bytes that name a face when the first unit's high byte is "!".
+constexpr std::string_view kPortraitCodes = "lyzrskmnp";
+
+bool IsPrintableAscii(uint8_t byte) {
+    return byte >= 0x20 && byte <= 0x7E;
+}
+
+char UpperAscii(char ch) {
+    return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
+// The language letter a name like "e.gxt" asks for (any case; the game runs where
+// names ignore case), 0 for any other name.
+uint8_t LanguageOfFileName(std::string_view path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (name.size() != 5) return 0;
+    std::string extension;
+    for (char ch : name.substr(1)) extension.push_back(UpperAscii(ch));
+    const char letter = UpperAscii(name[0]);
+    if (extension != ".GXT" || kLanguages.find(letter) == std::string_view::npos) return 0;
+    return static_cast<uint8_t>(letter);
+}
+
+int64_t PackBytes(std::span<const uint8_t> bytes) {
+    int64_t packed = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) packed |= int64_t{bytes[i]} << (8 * i);
+    return packed;
+}
+
+bool SameBytes(std::span<const uint8_t> bytes, std::string_view wanted) {
+    return std::equal(bytes.begin(), bytes.end(), wanted.begin(), wanted.end(),
+                      [](uint8_t byte, char ch) { return byte == static_cast<uint8_t>(ch); });
+}
+
+void AddLanguageFindings(const TGXTFile& table, std::string_view path,
+                         std::vector<TFinding>& findings) {
+    const uint8_t wanted = LanguageOfFileName(path);
+    // A name that asks for a letter says more than the list of letters would.
+    if (wanted != 0 && table.Language != wanted) {
+        findings.push_back({0, TFindingKind::LanguageNotFileName, 0, table.Language, wanted});
+    } else if (kLanguages.find(static_cast<char>(table.Language)) == std::string_view::npos) {
+        findings.push_back({0, TFindingKind::UnknownLanguage, 0, table.Language, 0});
+    }
+}
+
+void AddFileFindings(const TGXTFile& table, std::string_view path, const TReadDetails* read,
+                     std::vector<TFinding>& findings) {
+    if (read && !SameBytes(read->Signature, kSignature)) {
+        findings.push_back({0, TFindingKind::WrongSignature, 0, PackBytes(read->Signature), 0});
+    }
+    if (read && read->Version != kVersion) {
+        findings.push_back({0, TFindingKind::WrongVersion, 0, read->Version, 0});
+    }
+    AddLanguageFindings(table, path, findings);
+    if (!read) return;
+    if (!SameBytes(read->KeyTag, kKeyTag)) {
+        findings.push_back({0, TFindingKind::WrongKeyTag, 0, PackBytes(read->KeyTag), 0});
+    }
+    if (!SameBytes(read->TextTag, kTextTag)) {
+        findings.push_back({0, TFindingKind::WrongTextTag, 0, PackBytes(read->TextTag), 0});
+    }
+    if (read->StoredTextSize != read->TextSectionSize) {
+        findings.push_back(
+            {0, TFindingKind::TextSizeMismatch, 0, read->StoredTextSize, read->TextSectionSize});
+    }
+    if (!read->LastTextTerminated) findings.push_back({0, TFindingKind::LastTextOpen, 0, 0, 0});
+}
+
+// For each entry 1..Count, the first entry with the same key, or 0 when it is the first.
+std::vector<int32_t> FirstEntriesOfKeys(const TGXTFile& table) {
+    std::vector<int32_t> entries(static_cast<std::size_t>(table.Count));
+    for (int32_t n = 1; n <= table.Count; ++n) entries[static_cast<std::size_t>(n - 1)] = n;
+    const auto keyOf = [&](int32_t n) -> const std::string& { return table.Data[n].Key.str(); };
+    // Stable, so that each run of equal keys starts with its lowest entry.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](int32_t a, int32_t b) { return KeyBefore(keyOf(a), keyOf(b)); });
+    std::vector<int32_t> firstOf(static_cast<std::size_t>(table.Count) + 1, 0);
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const int32_t previous = entries[i - 1];
+        if (keyOf(entries[i]) == keyOf(previous)) {
+            const int32_t first = firstOf[static_cast<std::size_t>(previous)];
+            firstOf[static_cast<std::size_t>(entries[i])] = first != 0 ? first : previous;
+        }
+    }
+    return firstOf;
+}
+
+void AddKeyFindings(const TGXTFile& table, int32_t n, int32_t firstOfKey,
+                    std::vector<TFinding>& findings) {
+    const std::string& key = table.Data[n].Key.str();
+    // A search that ends on another entry with the same key is the duplicate's
+    // finding, not a second one for the order.
+    if (GameLookup(table, key) == 0) findings.push_back({n, TFindingKind::OutOfOrder});
+    if (firstOfKey != 0) findings.push_back({n, TFindingKind::DuplicateKey, firstOfKey});
+    if (key.empty()) findings.push_back({n, TFindingKind::EmptyKey});
+    if (key.size() == TKeyName::kMaxLength) findings.push_back({n, TFindingKind::FullLengthKey});
+    const auto unfit = std::find_if(key.begin(), key.end(), [](char ch) {
+        return !IsPrintableAscii(static_cast<uint8_t>(ch));
+    });
+    if (unfit != key.end()) {
+        findings.push_back({n, TFindingKind::UnprintableKey, 0, static_cast<uint8_t>(*unfit)});
+    }
+}
+
+// Whether the first unit carries "!" in its high byte: as the file held it when
+// the reader's details are at hand, else as the writer would store the text.
+bool HasPortraitMark(const std::string& text, int32_t n, const TReadDetails* read) {
+    if (read && static_cast<std::size_t>(n) <= read->FirstHighBytes.size()) {
+        return read->FirstHighBytes[static_cast<std::size_t>(n - 1)] == kHighByteMark;
+    }
+    return text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
+}
+
+void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* read,
+                     std::vector<TFinding>& findings) {
+    if (std::count(text.begin(), text.end(), '#') % 2 != 0) {
+        findings.push_back({n, TFindingKind::OddHashes});
+    }
+    const bool marked = HasPortraitMark(text, n, read);
+    const uint8_t face = text.empty() ? 0 : AnsiToGTA(static_cast<uint8_t>(text[0]));
+    if (marked && kPortraitCodes.find(static_cast<char>(face)) == std::string_view::npos) {
+        findings.push_back({n, TFindingKind::UnknownPortrait, 0, face});
+    }
+    // The face and its "!" share one unit.
+    const auto units = static_cast<int64_t>(text.size()) - (marked ? 1 : 0);
+    if (units > kMaxTextUnits) findings.push_back({n, TFindingKind::TooLong, 0, units});
+}
+
+// A byte in a message: printable ASCII as itself, any other as \xHH.
+std::string ShownByte(uint8_t byte) {
+    if (IsPrintableAscii(byte)) return std::string(1, static_cast<char>(byte));
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+    return escaped;
+}
+
+// `count` bytes packed as in TFinding::Detail, in German quotation marks.
+std::string QuotedBytes(int64_t packed, int count) {
+    std::string shown = "„";
+    for (int i = 0; i < count; ++i) shown += ShownByte(static_cast<uint8_t>(packed >> (8 * i)));
+    return shown + "“";
+}
+
+std::string Quoted(std::string_view text) {
+    return "„" + std::string(text) + "“";
+}
+
+std::string Hex(int64_t byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(byte & 0xFF));
+    return hex;
+}
+
+std::string DescribeFileFinding(const TFinding& finding) {
+    const std::string found = std::to_string(finding.Detail);
+    switch (finding.Kind) {
+        case TFindingKind::WrongSignature:
+            return "Fehler: die Datei beginnt mit " + QuotedBytes(finding.Detail, 3) + " statt " +
+                   Quoted(kSignature);
+        case TFindingKind::WrongVersion:
+            return "Fehler: Formatversion " + found + " statt " + std::to_string(kVersion);
+        case TFindingKind::LanguageNotFileName:
+            return "Fehler: Sprachbuchstabe " + QuotedBytes(finding.Detail, 1) +
+                   " im Dateikopf, der Dateiname verlangt " + QuotedBytes(finding.Wanted, 1);
+        case TFindingKind::UnknownLanguage:
+            return "Fehler: Sprachbuchstabe " + QuotedBytes(finding.Detail, 1) +
+                   " im Dateikopf ist keine Sprache des Spiels (E, F, G, I, S, J oder R)";
+        case TFindingKind::WrongKeyTag:
+            return "Fehler: Kennung " + QuotedBytes(finding.Detail, 4) + " statt " +
+                   Quoted(kKeyTag) + " vor den Schlüsseln";
+        case TFindingKind::WrongTextTag:
+            return "Fehler: Kennung " + QuotedBytes(finding.Detail, 4) + " statt " +
+                   Quoted(kTextTag) + " vor den Texten";
+        case TFindingKind::TextSizeMismatch:
+            return "Fehler: Größe des Textteils laut Kopf " + found + " Bytes, es folgen aber " +
+                   std::to_string(finding.Wanted) + " Bytes";
+        case TFindingKind::LastTextOpen:
+            return "Fehler: der letzte Text endet ohne abschließende Null";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+bool IsError(TFindingKind kind) {
+    // TFindingKind lists every error before the first warning.
+    return kind <= TFindingKind::EmptyKey;
+}
+
+bool KeyBefore(std::string_view a, std::string_view b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+}
+
+int32_t GameLookup(const TGXTFile& table, std::string_view key) {
+    int32_t low = 1;
+    int32_t high = table.Count;
+    while (low <= high) {
+        const int32_t middle = low + (high - low) / 2;
+        const std::string& probe = table.Data[middle].Key.str();
+        if (KeyBefore(probe, key)) {
+            low = middle + 1;
+        } else if (KeyBefore(key, probe)) {
+            high = middle - 1;
+        } else {
+            return middle;
+        }
+    }
+    return 0;
+}
+
+std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path,
+                                   const TReadDetails* read) {
+    std::vector<TFinding> findings;
+    AddFileFindings(table, path, read, findings);
+    const std::vector<int32_t> firstOfKey = FirstEntriesOfKeys(table);
+    for (int32_t n = 1; n <= table.Count; ++n) {
+        AddKeyFindings(table, n, firstOfKey[static_cast<std::size_t>(n)], findings);
+        AddTextFindings(table.Data[n].Text, n, read, findings);
+    }
+    return findings;
+}
+
+std::string DescribeFinding(const TFinding& finding) {
+    switch (finding.Kind) {
+        case TFindingKind::OutOfOrder:
+            return "Fehler: die binäre Suche des Spiels findet diesen Schlüssel nicht "
+                   "(Schlüssel nicht in aufsteigender Bytefolge)";
+        case TFindingKind::DuplicateKey:
+            return "Fehler: doppelter Schlüssel, wie Eintrag " + std::to_string(finding.OtherEntry);
+        case TFindingKind::EmptyKey:
+            return "Fehler: leerer Schlüssel";
+        case TFindingKind::FullLengthKey:
+            return "Warnung: 8 Zeichen lang, kein Platz für die abschließende Null";
+        case TFindingKind::UnprintableKey:
+            return "Warnung: das Byte " + Hex(finding.Detail) +
+                   " im Schlüssel ist kein druckbares ASCII-Zeichen";
+        case TFindingKind::OddHashes:
+            return "Warnung: ungerade Anzahl von „#“ im Text (Farbmarkierung nicht geschlossen)";
+        case TFindingKind::UnknownPortrait:
+            return "Warnung: " + QuotedBytes(finding.Detail, 1) +
+                   " vor „!“ am Textanfang ist kein Porträtcode (l, y, z, r, s, k, m, n, p); "
+                   "das Spiel zeigt das neutrale Gesicht";
+        case TFindingKind::TooLong:
+            return "Warnung: Text mit " + std::to_string(finding.Detail) +
+                   " Zeichen, das Spiel fasst höchstens " + std::to_string(kMaxTextUnits);
+        default:
+            return DescribeFileFinding(finding);
+    }
+}
+
+}  // namespace skrivolt

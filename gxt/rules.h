@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/gxtdata.h"
+#include "gxt/reader.h"
+
+namespace skrivolt {
+
+// What the game cannot use (errors) or shows other than meant (warnings). The
+// file's own findings come first, then those of entries; the order here is the
+// order within each. Every error is listed before the first warning.
+enum class TFindingKind {
+    // The file as a whole (entry 0).
+    WrongSignature,       // the first three bytes are not "GBL"
+    WrongVersion,         // the format version is not 100
+    LanguageNotFileName,  // e.gxt, f.gxt, ... whose language byte is not that letter upper-cased
+    UnknownLanguage,      // a language byte that is none of the game's letters
+    WrongKeyTag,          // the key section's tag is not "TKEY"
+    WrongTextTag,         // the text section's tag is not "TDAT"
+    TextSizeMismatch,     // the text-section size field is not the size of what follows
+    LastTextOpen,         // the file ends inside its last text
+    // One entry.
+    OutOfOrder,       // the game's binary search does not find it: keys not in ascending order
+    DuplicateKey,     // a key an earlier entry already has
+    EmptyKey,         // no name at all
+    FullLengthKey,    // 8 characters leave no room for a closing zero
+    UnprintableKey,   // a key byte outside printable ASCII
+    OddHashes,        // an odd number of "#" leaves colour markup open
+    UnknownPortrait,  // "!" in the first unit's high byte after a byte that names no portrait
+    TooLong,          // more units than the game's text buffers hold
+};
+
+struct TFinding {
+    // 0 for a finding about the file as a whole.
+    int32_t Entry = 0;
+    TFindingKind Kind = TFindingKind::OutOfOrder;
+    // The first entry with the same key (DuplicateKey); 0 otherwise.
+    int32_t OtherEntry = 0;
+    // What the rule found: the version, the language byte, the first unfit key
+    // byte, the portrait byte as stored, the text's length in units, the stored
+    // text size; the signature's or a tag's bytes, the first in the lowest 8 bits.
+    int64_t Detail = 0;
+    // What the game needs instead where that varies: the language letter the
+    // file name asks for, the real size of the text section.
+    int64_t Wanted = 0;
+
+    bool operator==(const TFinding&) const = default;
+};
+
+// Errors make the file or the key unusable for the game; warnings only may.
+bool IsError(TFindingKind kind);
+
+// Whether `a` comes before `b` when their bytes are compared as unsigned values.
+bool KeyBefore(std::string_view a, std::string_view b);
+
+// The entry where the game's lookup of `key` ends: a binary search over entries
+// 1..Count by KeyBefore, as if the keys were sorted; 0 when it finds nothing.
+int32_t GameLookup(const TGXTFile& table, std::string_view key);
+
+// The most units a text may have: the game's buffers hold 640 with the terminator.
+inline constexpr int32_t kMaxTextUnits = 639;
+
+// Every finding for `table`, as listed in TFindingKind. Cheap enough to run after
+// every edit (well under a millisecond for 3000 keys).
+// `path`: where the table is loaded from or saved to; a name like "e.gxt" asks for
+// that language. Empty when there is none yet.
+// `read`: what the reader saw in the file, for the file's own findings; pass it
+// only for the table exactly as that read filled it. Without it, the table is
+// checked as the writer would store it.
+std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path = {},
+                                   const TReadDetails* read = nullptr);
+
+// The finding in German, starting with "Fehler: " or "Warnung: ".
+std::string DescribeFinding(const TFinding& finding);
+
+}  // namespace skrivolt

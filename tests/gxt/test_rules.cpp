@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gxt/reader.h"
+#include "gxt/rules.h"
+#include "gxt/writer.h"
+#include "tests/support/gxtbytes.h"
+
+namespace skrivolt {
+namespace {
+
+struct Table {
+    std::unique_ptr<TGXTFile> table = std::make_unique<TGXTFile>();
+    std::unique_ptr<TTextOrder> order = std::make_unique<TTextOrder>();
+};
+
+Table Filled(const std::vector<std::string>& keys, const std::vector<std::string>& texts,
+             uint8_t language = 'E') {
+    Table t;
+    test::FillTable(*t.table, *t.order, keys, texts);
+    t.table->Language = language;
+    return t;
+}
+
+TEST(KeyBefore, ComparesKeysAsUnsignedBytes) {
+    EXPECT_TRUE(KeyBefore("Z", "\x80"));
+    EXPECT_FALSE(KeyBefore("\x80", "Z"));
+    EXPECT_TRUE(KeyBefore("A", "AB"));
+    EXPECT_FALSE(KeyBefore("A", "A"));
+    EXPECT_TRUE(KeyBefore("", "\x01"));
+}
+
+TEST(GameLookup, EndsWhereABinarySearchEnds) {
+    Table t = Filled({"A", "C", "M", "D", "X", "\xE4"}, {"", "", "", "", "", ""});
+    // The first probe is entry 3; a signed compare would send "\xE4" left.
+    const std::pair<std::string, int32_t> cases[] = {
+        {"A", 1}, {"C", 2},    {"M", 3},
+        {"X", 5}, {"\xE4", 6}, {"D", 0},  // "D" < "M" sends the search left, away from entry 4
+        {"B", 0}, {"", 0},
+    };
+    for (const auto& [key, entry] : cases) {
+        EXPECT_EQ(GameLookup(*t.table, key), entry) << key;
+    }
+    auto empty = std::make_unique<TGXTFile>();
+    EXPECT_EQ(GameLookup(*empty, "A"), 0);
+}
+
+TEST(FindProblems, NamesTheEntryTheFindingRefersTo) {
+    Table t = Filled({"A", "C", "B", "C"}, {"", "", "", ""});
+    const std::vector<TFinding> expected = {
+        {3, TFindingKind::OutOfOrder},
+        {4, TFindingKind::DuplicateKey, 2},
+    };
+    EXPECT_EQ(FindProblems(*t.table), expected);
+}
+
+TEST(FindProblems, NamesTheFirstEntryOfEachDuplicatedKey) {
+    Table t = Filled({"A", "B", "A", "B", "A"}, {"", "", "", "", ""});
+    std::vector<std::pair<int32_t, int32_t>> duplicates;
+    for (const TFinding& finding : FindProblems(*t.table)) {
+        if (finding.Kind == TFindingKind::DuplicateKey) {
+            duplicates.emplace_back(finding.Entry, finding.OtherEntry);
+        }
+    }
+    EXPECT_EQ(duplicates, (std::vector<std::pair<int32_t, int32_t>>{{3, 1}, {4, 2}, {5, 1}}));
+}
+
+// Each rule on a table alone, as the editor checks what it would save.
+TEST(FindProblems, GivesEachFindingItsDetail) {
+    struct Case {
+        const char* rule;
+        std::string key;
+        std::string text;
+        std::vector<TFinding> findings;
+    };
+    const Case cases[] = {
+        {"clean", "A", "l!Hallo #du#", {}},
+        {"8 characters", "ABCDEFGH", "", {{1, TFindingKind::FullLengthKey}}},
+        {"first byte outside printable ASCII",
+         "A\x7F\x01",
+         "",
+         {{1, TFindingKind::UnprintableKey, 0, 0x7F}}},
+        {"odd #", "A", "#", {{1, TFindingKind::OddHashes}}},
+        // The byte as the file stores it: "ä" is 0x9A there.
+        {"portrait byte", "A", "\xE4!", {{1, TFindingKind::UnknownPortrait, 0, 0x9A}}},
+        {"! first", "A", "!!", {{1, TFindingKind::UnknownPortrait, 0, '!'}}},
+        {"! third", "A", "ab!", {}},
+        {"length in units", "A", std::string(700, 'x'), {{1, TFindingKind::TooLong, 0, 700}}},
+        {"a face and its ! are one unit", "A", "p!" + std::string(638, 'x'), {}},
+        {"a face and its ! are one unit, one more",
+         "A",
+         "p!" + std::string(639, 'x'),
+         {{1, TFindingKind::TooLong, 0, 640}}},
+    };
+    for (const Case& c : cases) {
+        Table t = Filled({c.key}, {c.text});
+        EXPECT_EQ(FindProblems(*t.table), c.findings) << c.rule;
+    }
+}
+
+TEST(FindProblems, TakesTheLanguageThatTheFileNameAsksFor) {
+    const std::pair<std::string, uint8_t> wanted[] = {
+        {"e.gxt", 'E'}, {"data/f.gxt", 'F'}, {"C:\\Spiel\\data\\g.gxt", 'G'}, {"I.GXT", 'I'},
+        {"s.Gxt", 'S'}, {"j.gxt", 'J'},      {"/tmp/x/r.gxt", 'R'},
+    };
+    for (const auto& [path, letter] : wanted) {
+        Table t = Filled({"A"}, {""}, 'X');
+        const std::vector<TFinding> expected = {
+            {0, TFindingKind::LanguageNotFileName, 0, 'X', letter}};
+        EXPECT_EQ(FindProblems(*t.table, path), expected) << path;
+        t.table->Language = letter;
+        EXPECT_EQ(FindProblems(*t.table, path), std::vector<TFinding>{}) << path;
+    }
+    // Other names ask for nothing; the letter must still be one of the game's.
+    for (const std::string path : {"", "x.gxt", "ee.gxt", "e.gxt.bak", "e.txt", "e.gxt/"}) {
+        Table t = Filled({"A"}, {""}, 'e');
+        const std::vector<TFinding> expected = {{0, TFindingKind::UnknownLanguage, 0, 'e'}};
+        EXPECT_EQ(FindProblems(*t.table, path), expected) << path;
+    }
+}
+
+// A file whose every byte the reader skips is wrong, read back for its details.
+TEST(FindProblems, LooksAtTheBytesOnlyWithTheReadersDetails) {
+    test::Bytes bytes = test::BuildGxt('E', {{0, test::KeyField("A")}}, {'A', 0x21, 'b', 0});
+    const test::Bytes wrong = {'g', 'b', 'l', 'E', 0xFF, 0xFF, 'T', 'K', 'E', 'Y', 12, 0, 0, 0};
+    std::copy(wrong.begin(), wrong.end(), bytes.begin());
+    bytes[26] = 'D';   // "DDAT"
+    bytes[30] = 0x80;  // text size field 128
+    const std::string path = "e.gxt";
+    Table t;
+    TReadDetails details;
+    ASSERT_TRUE(ReadGXTBytes(bytes, *t.table, *t.order, &details));
+
+    const std::vector<TFinding> expected = {
+        {0, TFindingKind::WrongSignature, 0, 'g' | 'b' << 8 | 'l' << 16},
+        {0, TFindingKind::WrongVersion, 0, 0xFFFF},
+        {0, TFindingKind::WrongTextTag, 0, 'D' | 'D' << 8 | 'A' << 16 | 'T' << 24},
+        {0, TFindingKind::TextSizeMismatch, 0, 128, 4},
+        {0, TFindingKind::LastTextOpen},
+        {1, TFindingKind::UnknownPortrait, 0, 'A'},
+    };
+    EXPECT_EQ(FindProblems(*t.table, path, &details), expected);
+    // The table alone is what a save would write: all of that mended.
+    EXPECT_EQ(FindProblems(*t.table, path),
+              (std::vector<TFinding>{{1, TFindingKind::UnknownPortrait, 0, 'A'}}));
+}
+
+TEST(FindProblems, TakesTheFirstUnitAsTheFileHeldIt) {
+    // "A" and "!" in units of their own: no face for the game, but a save would make one.
+    const test::Bytes bytes =
+        test::BuildGxt('E', {{0, test::KeyField("A")}}, {'A', 0, 0x21, 0, 0, 0});
+    const std::string path = "e.gxt";
+    Table t;
+    TReadDetails details;
+    ASSERT_TRUE(ReadGXTBytes(bytes, *t.table, *t.order, &details));
+    ASSERT_EQ(t.table->Data[1].Text, "A!");
+    EXPECT_EQ(FindProblems(*t.table, path, &details), std::vector<TFinding>{});
+    EXPECT_EQ(FindProblems(*t.table, path),
+              (std::vector<TFinding>{{1, TFindingKind::UnknownPortrait, 0, 'A'}}));
+}
+
+TEST(FindProblems, AGameLikeTableHasNone) {
+    Table t;
+    test::FillGameLikeTable(*t.table, *t.order, 2596);
+    EXPECT_EQ(FindProblems(*t.table, "e.gxt"), std::vector<TFinding>{});
+
+    test::TempDir dir;
+    const std::string path = dir.File("e.gxt");
+    ASSERT_TRUE(WriteGXTFile(path, *t.table, *t.order));
+    Table read;
+    TReadDetails details;
+    ASSERT_TRUE(ReadGXTFile(path, *read.table, *read.order, &details));
+    EXPECT_EQ(FindProblems(*read.table, path, &details), std::vector<TFinding>{});
+}
+
+TEST(IsError, ErrorsStopTheGameWarningsDoNot) {
+    const TFindingKind errors[] = {
+        TFindingKind::WrongSignature,
+        TFindingKind::WrongVersion,
+        TFindingKind::LanguageNotFileName,
+        TFindingKind::UnknownLanguage,
+        TFindingKind::WrongKeyTag,
+        TFindingKind::WrongTextTag,
+        TFindingKind::TextSizeMismatch,
+        TFindingKind::LastTextOpen,
+        TFindingKind::OutOfOrder,
+        TFindingKind::DuplicateKey,
+        TFindingKind::EmptyKey,
+    };
+    const TFindingKind warnings[] = {
+        TFindingKind::FullLengthKey,   TFindingKind::UnprintableKey, TFindingKind::OddHashes,
+        TFindingKind::UnknownPortrait, TFindingKind::TooLong,
+    };
+    for (TFindingKind kind : errors) {
+        EXPECT_TRUE(IsError(kind)) << static_cast<int>(kind);
+        EXPECT_TRUE(DescribeFinding({1, kind}).starts_with("Fehler: "));
+    }
+    for (TFindingKind kind : warnings) {
+        EXPECT_FALSE(IsError(kind)) << static_cast<int>(kind);
+        EXPECT_TRUE(DescribeFinding({1, kind}).starts_with("Warnung: "));
+    }
+}
+
+}  // namespace
+}  // namespace skrivolt
