@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <span>
 
 #include "gxt/charcodes.h"
@@ -85,31 +88,88 @@ void AddFileFindings(const TGXTFile& table, std::string_view path, const TReadDe
     if (!read->LastTextTerminated) findings.push_back({0, TFindingKind::LastTextOpen, 0, 0, 0});
 }
 
-// For each entry 1..Count, the first entry with the same key, or 0 when it is the first.
-std::vector<int32_t> FirstEntriesOfKeys(const TGXTFile& table) {
-    std::vector<int32_t> entries(static_cast<std::size_t>(table.Count));
-    for (int32_t n = 1; n <= table.Count; ++n) entries[static_cast<std::size_t>(n - 1)] = n;
-    const auto keyOf = [&](int32_t n) -> const std::string& { return table.Data[n].Key.str(); };
-    // Stable, so that each run of equal keys starts with its lowest entry.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&](int32_t a, int32_t b) { return KeyBefore(keyOf(a), keyOf(b)); });
-    std::vector<int32_t> firstOf(static_cast<std::size_t>(table.Count) + 1, 0);
-    for (std::size_t i = 1; i < entries.size(); ++i) {
-        const int32_t previous = entries[i - 1];
-        if (keyOf(entries[i]) == keyOf(previous)) {
-            const int32_t first = firstOf[static_cast<std::size_t>(previous)];
-            firstOf[static_cast<std::size_t>(entries[i])] = first != 0 ? first : previous;
+// A key of at most 8 bytes as a number that sorts as KeyBefore does: its bytes
+// from the most significant down, zero-filled, and then its length, which orders
+// keys that differ only in trailing zero bytes. The checks below compare keys
+// many thousand times, and a number compares faster than memcmp.
+struct TKeyCode {
+    uint64_t Bytes = 0;
+    std::size_t Length = 0;
+
+    auto operator<=>(const TKeyCode&) const = default;
+};
+
+TKeyCode CodeOf(std::string_view key) {
+    TKeyCode code{0, key.size()};
+    for (std::size_t i = 0; i < TKeyName::kMaxLength; ++i) {
+        code.Bytes = code.Bytes << 8 | (i < key.size() ? static_cast<uint8_t>(key[i]) : 0u);
+    }
+    return code;
+}
+
+// The codes of the keys of entries 1..Count, at index entry - 1.
+using TKeys = std::vector<TKeyCode>;
+
+TKeys KeysOf(const TGXTFile& table) {
+    TKeys keys;
+    keys.reserve(static_cast<std::size_t>(std::max(table.Count, 0)));
+    for (int32_t n = 1; n <= table.Count; ++n) keys.push_back(CodeOf(table.Data[n].Key.str()));
+    return keys;
+}
+
+// The game's binary search over entries 1..count; `keyAt(n)` is entry n's key,
+// of the type of `key` (whose operator< must be KeyBefore's order).
+template <typename Key, typename KeyAt>
+int32_t SearchEnd(int32_t count, const Key& key, const KeyAt& keyAt) {
+    int32_t low = 1;
+    int32_t high = count;
+    while (low <= high) {
+        const int32_t middle = low + (high - low) / 2;
+        const Key probe = keyAt(middle);
+        if (probe < key) {
+            low = middle + 1;
+        } else if (key < probe) {
+            high = middle - 1;
+        } else {
+            return middle;
         }
+    }
+    return 0;
+}
+
+bool Ascending(const TKeys& keys) {
+    return std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()) == keys.end();
+}
+
+// For each entry 1..Count, the first entry with the same key, or 0 when it is the first.
+std::vector<int32_t> FirstEntriesOfKeys(const TKeys& keys) {
+    std::vector<std::pair<TKeyCode, int32_t>> sorted;
+    sorted.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        sorted.emplace_back(keys[i], static_cast<int32_t>(i + 1));
+    }
+    // By key, then by entry: each run of equal keys starts with its lowest entry.
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<int32_t> firstOf(keys.size() + 1, 0);
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        const auto& [key, entry] = sorted[i];
+        const auto& [previousKey, previous] = sorted[i - 1];
+        if (key != previousKey) continue;
+        const int32_t first = firstOf[static_cast<std::size_t>(previous)];
+        firstOf[static_cast<std::size_t>(entry)] = first != 0 ? first : previous;
     }
     return firstOf;
 }
 
-void AddKeyFindings(const TGXTFile& table, int32_t n, int32_t firstOfKey,
-                    std::vector<TFinding>& findings) {
+void AddKeyFindings(const TGXTFile& table, const TKeys& keys, int32_t n, bool ascending,
+                    int32_t firstOfKey, std::vector<TFinding>& findings) {
     const std::string& key = table.Data[n].Key.str();
-    // A search that ends on another entry with the same key is the duplicate's
-    // finding, not a second one for the order.
-    if (GameLookup(table, key) == 0) findings.push_back({n, TFindingKind::OutOfOrder});
+    const auto keyAt = [&](int32_t entry) { return keys[static_cast<std::size_t>(entry - 1)]; };
+    // The search finds every key of an ascending table. One that ends on another
+    // entry with the same key is the duplicate's finding, not a second one for the order.
+    if (!ascending && SearchEnd(static_cast<int32_t>(keys.size()), keyAt(n), keyAt) == 0) {
+        findings.push_back({n, TFindingKind::OutOfOrder});
+    }
     if (firstOfKey != 0) findings.push_back({n, TFindingKind::DuplicateKey, firstOfKey});
     if (key.empty()) findings.push_back({n, TFindingKind::EmptyKey});
     if (key.size() == TKeyName::kMaxLength) findings.push_back({n, TFindingKind::FullLengthKey});
@@ -130,9 +190,22 @@ bool HasPortraitMark(const std::string& text, int32_t n, const TReadDetails* rea
     return text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
 }
 
+// Hops from "#" to "#": texts hold few, and memchr passes the rest quickly.
+bool HasOddHashes(const std::string& text) {
+    bool odd = false;
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data();
+         (at = static_cast<const char*>(
+              std::memchr(at, '#', static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at) {
+        odd = !odd;
+    }
+    return odd;
+}
+
 void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* read,
                      std::vector<TFinding>& findings) {
-    if (std::count(text.begin(), text.end(), '#') % 2 != 0) {
+    if (HasOddHashes(text)) {
         findings.push_back({n, TFindingKind::OddHashes});
     }
     const bool marked = HasPortraitMark(text, n, read);
@@ -208,35 +281,29 @@ bool IsError(TFindingKind kind) {
 }
 
 bool KeyBefore(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
+    // The character traits of char compare as unsigned char.
+    return a.compare(b) < 0;
 }
 
 int32_t GameLookup(const TGXTFile& table, std::string_view key) {
-    int32_t low = 1;
-    int32_t high = table.Count;
-    while (low <= high) {
-        const int32_t middle = low + (high - low) / 2;
-        const std::string& probe = table.Data[middle].Key.str();
-        if (KeyBefore(probe, key)) {
-            low = middle + 1;
-        } else if (KeyBefore(key, probe)) {
-            high = middle - 1;
-        } else {
-            return middle;
-        }
-    }
-    return 0;
+    // std::string_view's operator< compares as KeyBefore does.
+    return SearchEnd(table.Count, key, [&](int32_t entry) -> std::string_view {
+        return table.Data[entry].Key.str();
+    });
 }
 
 std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path,
                                    const TReadDetails* read) {
     std::vector<TFinding> findings;
     AddFileFindings(table, path, read, findings);
-    const std::vector<int32_t> firstOfKey = FirstEntriesOfKeys(table);
+    const TKeys keys = KeysOf(table);
+    // Keys in ascending order, the usual case, can be neither duplicated nor missed.
+    const bool ascending = Ascending(keys);
+    const std::vector<int32_t> firstOfKey =
+        ascending ? std::vector<int32_t>(keys.size() + 1, 0) : FirstEntriesOfKeys(keys);
     for (int32_t n = 1; n <= table.Count; ++n) {
-        AddKeyFindings(table, n, firstOfKey[static_cast<std::size_t>(n)], findings);
+        AddKeyFindings(table, keys, n, ascending, firstOfKey[static_cast<std::size_t>(n)],
+                       findings);
         AddTextFindings(table.Data[n].Text, n, read, findings);
     }
     return findings;
