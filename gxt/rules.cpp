@@ -35,12 +35,13 @@ char UpperAscii(char ch) {
 uint8_t LanguageOfFileName(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (name.size() != 5) return 0;
-    std::string extension;
-    for (char ch : name.substr(1)) extension.push_back(UpperAscii(ch));
+    constexpr std::string_view kExtension = ".GXT";
+    if (name.size() != 1 + kExtension.size()) return 0;
+    for (std::size_t i = 0; i < kExtension.size(); ++i) {
+        if (UpperAscii(name[1 + i]) != kExtension[i]) return 0;
+    }
     const char letter = UpperAscii(name[0]);
-    if (extension != ".GXT" || kLanguages.find(letter) == std::string_view::npos) return 0;
-    return static_cast<uint8_t>(letter);
+    return kLanguages.find(letter) == std::string_view::npos ? 0 : static_cast<uint8_t>(letter);
 }
 
 int64_t PackBytes(std::span<const uint8_t> bytes) {
