@@ -386,6 +386,25 @@ TEST_F(ReaderTest, ReportsWhatTheFileHeldBeyondTheTable) {
     EXPECT_EQ(details.FirstHighBytes, (std::vector<uint8_t>{0, 0}));
 }
 
+// Texts of 6 bytes over 1000 keys: block boundaries fall on text starts and
+// inside texts.
+TEST_F(ReaderTest, ReportsTheFirstUnitsHighByteAcrossBlocks) {
+    std::vector<KeyRecord> keys;
+    Bytes units;
+    std::vector<uint8_t> expected;
+    for (int i = 0; i < 1000; ++i) {
+        keys.push_back({static_cast<int32_t>(units.size()), KeyField("K" + std::to_string(i))});
+        const uint8_t high = i % 3 == 0 ? 0x21 : 0;
+        units.insert(units.end(), {'y', high, 'b', 0, 0, 0});
+        expected.push_back(high);
+    }
+    TReadDetails details;
+    ASSERT_TRUE(Load(test::BuildGxt('E', keys, units), &details));
+    EXPECT_EQ(details.FirstHighBytes, expected);
+    EXPECT_EQ(table->Data[1].Text, "y!b");
+    EXPECT_EQ(table->Data[2].Text, "yb");
+}
+
 // Only the first unit's high byte counts, for each key that shares the text;
 // a key whose offset names no text start has none.
 TEST_F(ReaderTest, ReportsTheHighByteOfEachTextsFirstUnit) {
