@@ -15,20 +15,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Windows-1252 bytes, as the table holds them.
+// Bytes in the game's codes, as the table holds them.
 constexpr std::array<std::string_view, 24> kWords = {"Auftrag",
                                                      "erledigt",
                                                      "Bonus",
                                                      "Punkte",
                                                      "Fahrzeug",
-                                                     "zerst\xf6rt",
-                                                     "Stra\xdf"
+                                                     "zerst\xa8rt",
+                                                     "Stra\x96"
                                                      "e",
                                                      "Gang",
                                                      "Respekt",
                                                      "verloren",
                                                      "gewonnen",
-                                                     "\xdc"
+                                                     "\x95"
                                                      "berfall",
                                                      "Bank",
                                                      "Polizei",
@@ -37,10 +37,10 @@ constexpr std::array<std::string_view, 24> kWords = {"Auftrag",
                                                      "abgelaufen",
                                                      "Waffe",
                                                      "gefunden",
-                                                     "K\xf6nig",
-                                                     "Br\xfc"
+                                                     "K\xa8nig",
+                                                     "Br\xac"
                                                      "cke",
-                                                     "\xc4rger",
+                                                     "\x83rger",
                                                      "und",
                                                      "der"};
 

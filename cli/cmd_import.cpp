@@ -26,7 +26,8 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     std::string csv;
     if (!ReadWholeFile(csvPath, csv, err)) return kExitRefused;
 
-    const TImportResult result = ApplyCsv(csv, *loaded.Table);
+    const TImportResult result =
+        ApplyCsv(csv, *loaded.Table, TableForFile(gxtPath, loaded.Table->Language));
     if (!result.Problems.empty()) {
         for (const TImportProblem& problem : result.Problems) {
             err << csvPath << ", Zeile " << problem.Line << ": " << problem.Message << '\n';
@@ -54,8 +55,10 @@ const TCommand kImportCommand = {
         "\n"
         "Jede Zeile wird vorher geprüft. Ein Schlüssel, den die Datei nicht hat, ein\n"
         "Schlüssel, den die Tabelle öfter nennt als die Datei ihn enthält, fehlerhaftes\n"
-        "CSV oder ein Zeichen, das Windows-1252 nicht darstellen kann, wird mit seiner\n"
-        "Zeile gemeldet; dann wird nichts geschrieben und der Rückgabewert ist 1.\n"
+        "CSV oder ein Zeichen, das der Text nicht halten kann, wird mit seiner Zeile\n"
+        "gemeldet; dann wird nichts geschrieben und der Rückgabewert ist 1. Texte gehen\n"
+        "durch dieselbe Zeichentabelle wie bei „export“: im Text eines Spiels nur die\n"
+        "Buchstaben, die das Spiel darstellen kann (kein œ, kein €).\n"
         "\n"
         "Optionen:\n"
         "  -o NEU.gxt   schreibt in diese Datei statt zurück nach DATEI.gxt\n",

@@ -1,12 +1,12 @@
 #include "cli/tablecsv.h"
 
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "cli/csv.h"
 #include "cli/quote.h"
+#include "gxt/charset.h"
 #include "platform/cp1252.h"
 
 namespace skrivolt::cli {
@@ -15,14 +15,11 @@ namespace {
 
 const std::vector<std::string> kHeader = {"key", "text"};
 
-std::string DescribeUnconvertible(std::string_view utf8, std::size_t offset) {
+std::string DescribeUnconvertible(std::string_view utf8, std::size_t offset, TCharTable table) {
     std::size_t end = offset;
     std::optional<char32_t> ch = DecodeUtf8(utf8, end);
     if (!ch) return "kein gültiges UTF-8";
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*ch));
-    return "das Zeichen " + QuoteForMessage(utf8.substr(offset, end - offset)) + " (" + code +
-           ") gibt es in Windows-1252 nicht";
+    return UnstorableReason(*ch, table, QuoteForMessage(utf8.substr(offset, end - offset)));
 }
 
 // The entries of each key, in entry order.
@@ -35,7 +32,8 @@ std::map<std::string, std::vector<int32_t>> EntriesByKey(const TGXTFile& table) 
 // Checks the rows and matches them to entries, without touching the table.
 class TRowMatcher {
   public:
-    explicit TRowMatcher(const TGXTFile& table) : entries_(EntriesByKey(table)) {}
+    TRowMatcher(const TGXTFile& table, TCharTable fileTable)
+        : entries_(EntriesByKey(table)), fileTable_(fileTable) {}
 
     void Take(const TCsvRecord& row) {
         if (row.Fields.size() != 2) {
@@ -45,8 +43,11 @@ class TRowMatcher {
             return;
         }
         const std::string& keyUtf8 = row.Fields[0];
-        std::optional<std::string> key = Convert(row.Line, keyUtf8, "im Schlüssel");
-        std::optional<std::string> text = ConvertText(row.Line, row.Fields[1]);
+        // Key names are Windows-1252 whatever the texts use.
+        std::optional<std::string> key =
+            Convert(row.Line, keyUtf8, TCharTable::Windows1252, "im Schlüssel");
+        std::optional<std::string> text =
+            ConvertText(row.Line, row.Fields[1], TableForKey(fileTable_, keyUtf8));
         std::optional<int32_t> entry = key ? Match(row.Line, *key, keyUtf8) : std::nullopt;
         if (entry && text) assignments_.emplace_back(*entry, *text);
     }
@@ -57,16 +58,18 @@ class TRowMatcher {
   private:
     void Report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
 
-    std::optional<std::string> Convert(int line, const std::string& utf8, std::string_view where) {
+    std::optional<std::string> Convert(int line, const std::string& utf8, TCharTable table,
+                                       std::string_view where) {
         std::size_t badOffset = 0;
-        std::optional<std::string> bytes = Utf8ToCp1252(utf8, &badOffset);
-        if (!bytes)
-            Report(line, std::string(where) + ": " + DescribeUnconvertible(utf8, badOffset));
+        std::optional<std::string> bytes = Utf8ToStored(utf8, table, &badOffset);
+        if (!bytes) {
+            Report(line, std::string(where) + ": " + DescribeUnconvertible(utf8, badOffset, table));
+        }
         return bytes;
     }
 
-    std::optional<std::string> ConvertText(int line, const std::string& utf8) {
-        std::optional<std::string> text = Convert(line, utf8, "im Text");
+    std::optional<std::string> ConvertText(int line, const std::string& utf8, TCharTable table) {
+        std::optional<std::string> text = Convert(line, utf8, table, "im Text");
         if (text && text->find('\0') != std::string::npos) {
             Report(line, "im Text steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann");
             return std::nullopt;
@@ -93,6 +96,7 @@ class TRowMatcher {
     }
 
     std::map<std::string, std::vector<int32_t>> entries_;
+    TCharTable fileTable_;
     std::map<std::string, std::pair<std::size_t, int>> uses_;  // rows so far, line of the first
     std::vector<TImportProblem> problems_;
     std::vector<std::pair<int32_t, std::string>> assignments_;
@@ -100,17 +104,18 @@ class TRowMatcher {
 
 }  // namespace
 
-std::string TableToCsv(const TGXTFile& table) {
+std::string TableToCsv(const TGXTFile& table, TCharTable fileTable) {
     std::string csv;
     AppendCsvRecord(csv, kHeader);
     for (int32_t n = 1; n <= table.Count; ++n) {
-        AppendCsvRecord(
-            csv, {Cp1252ToUtf8(table.Data[n].Key.str()), Cp1252ToUtf8(table.Data[n].Text.str())});
+        const std::string& key = table.Data[n].Key.str();
+        AppendCsvRecord(csv, {StoredToUtf8(key, TCharTable::Windows1252),
+                              StoredToUtf8(table.Data[n].Text.str(), TableForKey(fileTable, key))});
     }
     return csv;
 }
 
-TImportResult ApplyCsv(std::string_view csv, TGXTFile& table) {
+TImportResult ApplyCsv(std::string_view csv, TGXTFile& table, TCharTable fileTable) {
     TImportResult result;
     TCsvParseResult parsed = ParseCsv(csv);
     if (parsed.Error) {
@@ -122,7 +127,7 @@ TImportResult ApplyCsv(std::string_view csv, TGXTFile& table) {
         result.Problems.push_back({line, "die Kopfzeile muss „key,text“ lauten"});
         return result;
     }
-    TRowMatcher matcher(table);
+    TRowMatcher matcher(table, fileTable);
     for (std::size_t i = 1; i < parsed.Records.size(); ++i) matcher.Take(parsed.Records[i]);
     if (!matcher.Problems().empty()) {
         result.Problems = std::move(matcher.Problems());

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "core/gxtdata.h"
+#include "gxt/charset.h"
 
 namespace skrivolt::cli {
 
 // The table as CSV: the header "key,text", then one record per entry in
-// key-table order, keys and texts converted from Windows-1252 to UTF-8.
-std::string TableToCsv(const TGXTFile& table);
+// key-table order, in UTF-8: keys as Windows-1252, each text through the table
+// that applies to its key in a file read with `fileTable`.
+std::string TableToCsv(const TGXTFile& table, TCharTable fileTable);
 
 struct TImportProblem {
     int Line = 0;         // the CSV line the row starts on
@@ -28,8 +30,9 @@ struct TImportResult {
 // entry it does not name stay as they are. The n-th row naming a key sets the
 // n-th entry with that key, so a file that holds a key twice takes two rows for
 // it. Every row is checked first: on any problem (malformed CSV, a key the table
-// lacks, a key named more often than the table holds it, a character that
-// Windows-1252 or a GXT text cannot hold) the table is left untouched.
-TImportResult ApplyCsv(std::string_view csv, TGXTFile& table);
+// lacks, a key named more often than the table holds it, a character that the
+// key's table or a GXT text cannot hold) the table is left untouched. Texts go
+// through the table that applies to their key in a file read with `fileTable`.
+TImportResult ApplyCsv(std::string_view csv, TGXTFile& table, TCharTable fileTable);
 
 }  // namespace skrivolt::cli

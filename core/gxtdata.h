@@ -32,7 +32,7 @@ class TKeyName {
     std::string name_;
 };
 
-// A text of Windows-1252 bytes. Copies share one buffer, so keys that share a
+// A text of stored bytes. Copies share one buffer, so keys that share a
 // text in a file cost its memory once.
 class TText {
   public:
@@ -68,7 +68,8 @@ using TRawKey = std::array<uint8_t, TKeyName::kMaxLength>;
 // One key with its text.
 struct TGXTDataEntry {
     TKeyName Key;
-    // Already converted from the game's character codes.
+    // The low bytes of its units as the file stores them; gxt/charset.h says
+    // which letters they stand for.
     TText Text;
     // The key field as read, so that bytes after its zero survive a save as long
     // as the key is not renamed.

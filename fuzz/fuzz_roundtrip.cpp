@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "fuzz/fuzzsupport.h"
-#include "gxt/charcodes.h"
 #include "gxt/reader.h"
 #include "gxt/writer.h"
 
@@ -34,20 +33,13 @@ void Save(const std::string& path, const Loaded& loaded) {
     fuzz::Require(result.Ok, "the writer refused a table the reader built: " + result.Message);
 }
 
-// A text as it comes back from the file. A high byte is taken into a text
-// unconverted, so a text can hold one of the game's own codes for a German
-// letter; the writer stores that code as it is, and reading converts it.
-std::string AfterOneTrip(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(GTAToAnsi(AnsiToGTA(static_cast<uint8_t>(ch))));
-    return text;
-}
-
 bool SameTable(const TGXTFile& before, const TGXTFile& after) {
     if (after.Language != before.Language || after.Count != before.Count) return false;
     for (int32_t n = 1; n <= kMaxEntries; ++n) {
         const TGXTDataEntry& was = before.Data[n];
         const TGXTDataEntry& is = after.Data[n];
-        if (is.Key != was.Key || is.RawKey != was.RawKey || is.Text != AfterOneTrip(was.Text)) {
+        // Texts hold the stored bytes, so every byte comes back as it was.
+        if (is.Key != was.Key || is.RawKey != was.RawKey || is.Text != was.Text) {
             return false;
         }
     }

@@ -8,7 +8,6 @@
 #include <span>
 #include <utility>
 
-#include "gxt/charcodes.h"
 #include "gxt/format.h"
 #include "platform/bytefile.h"
 #include "platform/checked.h"
@@ -222,7 +221,7 @@ bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte) {
         if (low == 0) return true;
         if (text.Empty()) firstHighByte = high;
         char* out = text.Room(2);
-        *out++ = static_cast<char>(GTAToAnsi(low));
+        *out++ = static_cast<char>(low);
         if (high != 0) *out++ = static_cast<char>(high);
         text.Grow(out);
         return false;
@@ -236,7 +235,7 @@ bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte) {
     char* out = text.Room(static_cast<std::size_t>(last - first));
     const uint8_t* unit = first;
     for (; unit != last && unit[0] != 0; unit += 2) {
-        *out++ = static_cast<char>(GTAToAnsi(unit[0]));
+        *out++ = static_cast<char>(unit[0]);
         if (unit[1] != 0) *out++ = static_cast<char>(unit[1]);
     }
     text.Grow(out);

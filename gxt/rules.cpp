@@ -8,7 +8,6 @@
 #include <functional>
 #include <span>
 
-#include "gxt/charcodes.h"
 #include "gxt/format.h"
 
 namespace skrivolt {
@@ -210,7 +209,7 @@ void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* rea
         findings.push_back({n, TFindingKind::OddHashes});
     }
     const bool marked = HasPortraitMark(text, n, read);
-    const uint8_t face = text.empty() ? 0 : AnsiToGTA(static_cast<uint8_t>(text[0]));
+    const uint8_t face = text.empty() ? 0 : static_cast<uint8_t>(text[0]);
     if (marked && kPortraitCodes.find(static_cast<char>(face)) == std::string_view::npos) {
         findings.push_back({n, TFindingKind::UnknownPortrait, 0, face});
     }

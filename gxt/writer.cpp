@@ -6,7 +6,6 @@
 #include <memory>
 #include <string_view>
 
-#include "gxt/charcodes.h"
 #include "gxt/format.h"
 #include "platform/bytefile.h"
 #include "platform/checked.h"
@@ -115,7 +114,7 @@ int32_t TGXTWriter::WriteText(const std::string& text) {
             } else if (pos == 1 && markInHighByte) {
                 continue;
             } else {
-                out[0] = AnsiToGTA(static_cast<uint8_t>(text[pos]));
+                out[0] = static_cast<uint8_t>(text[pos]);
                 out[1] = pos == 0 && markInHighByte ? kHighByteMark : 0;
             }
             out += 2;

@@ -13,6 +13,8 @@ constexpr std::array<char32_t, 32> kHighControls = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t ch) {
     auto put = [&out](uint32_t value) { out.push_back(static_cast<char>(value)); };
     if (ch < 0x80) {
@@ -20,14 +22,17 @@ void AppendUtf8(std::string& out, char32_t ch) {
     } else if (ch < 0x800) {
         put(0xC0 | (ch >> 6));
         put(0x80 | (ch & 0x3F));
-    } else {
+    } else if (ch < 0x10000) {
         put(0xE0 | (ch >> 12));
+        put(0x80 | ((ch >> 6) & 0x3F));
+        put(0x80 | (ch & 0x3F));
+    } else {
+        put(0xF0 | (ch >> 18));
+        put(0x80 | ((ch >> 12) & 0x3F));
         put(0x80 | ((ch >> 6) & 0x3F));
         put(0x80 | (ch & 0x3F));
     }
 }
-
-}  // namespace
 
 std::optional<char32_t> DecodeUtf8(std::string_view s, std::size_t& pos) {
     if (pos >= s.size()) return std::nullopt;

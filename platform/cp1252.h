@@ -19,6 +19,9 @@ std::optional<uint8_t> UnicodeToCp1252(char32_t ch);
 // `pos` unchanged, when the bytes there are not well-formed UTF-8.
 std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& pos);
 
+// Appends `ch` (at most U+10FFFF) to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t ch);
+
 // Byte string <-> UTF-8. Utf8ToCp1252 gives nothing for malformed UTF-8 or a
 // character Windows-1252 cannot hold; `badOffset` then names the byte offset.
 std::string Cp1252ToUtf8(std::string_view bytes);

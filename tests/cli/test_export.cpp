@@ -5,20 +5,22 @@
 
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
+#include "tests/support/letterfiles.h"
 
 namespace skrivolt::test {
 namespace {
 
-// Texts as stored (the game's codes): 0x83 reads as "Ä".
+// Texts as stored (the game's codes): 0x83 shows as "Ä", 0x80 as "À", and
+// 0xB4, which has no letter, as its stand-in U+E0B4.
 const std::vector<std::string> kKeys = {"A", "B", "C", "D", "E,1"};
 const std::vector<std::string> kTexts = {"Hallo, Welt", "Sag \"Hi\"", "Zeile1\nZeile2\r\nZ3",
-                                         "\x83pfel \x80 \x81", ""};
+                                         "\x83pfel \x80 \xB4", ""};
 const std::string kCsv =
     "key,text\r\n"
     "A,\"Hallo, Welt\"\r\n"
     "B,\"Sag \"\"Hi\"\"\"\r\n"
     "C,\"Zeile1\nZeile2\r\nZ3\"\r\n"
-    "D,Äpfel € \xC2\x81\r\n"
+    "D,Äpfel À \uE0B4\r\n"
     "\"E,1\",\r\n";
 
 TEST(ExportCommand, WritesCsvInKeyTableOrderToStandardOutput) {
@@ -30,6 +32,34 @@ TEST(ExportCommand, WritesCsvInKeyTableOrderToStandardOutput) {
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out, kCsv);
+}
+
+TEST(ExportCommand, ShowsTheGamesLettersAndWindowsOnesWhereWindowsDrawsTheText) {
+    TempDir dir;
+    for (const TLetterFile& file : RealStyleFiles()) {
+        const std::string path = dir.File(file.FileName);
+        WriteBytes(path, file.FileBytes());
+        TToolRun run = RunTool({"export", path});
+        EXPECT_EQ(run.Code, 0) << file.Name;
+        std::string expected = "key,text\r\n";
+        for (const TLetterText& text : file.Texts) {
+            expected += text.Key + "," +
+                        (text.Shown.find(',') != std::string::npos ? "\"" + text.Shown + "\""
+                                                                   : text.Shown) +
+                        "\r\n";
+        }
+        EXPECT_EQ(run.Out, expected) << file.Name;
+    }
+}
+
+TEST(ExportCommand, ShowsTheSpanishFilesAccents) {
+    TempDir dir;
+    WriteBytes(dir.File("s.gxt"), SpanishFile().FileBytes());
+    TToolRun run = RunTool({"export", dir.File("s.gxt")});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_NE(run.Out.find("\r\naccion,acción\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\r\nbien,¡Muy bien!\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\r\nnetui1,Partida rápida\r\n"), std::string::npos) << run.Out;
 }
 
 TEST(ExportCommand, WritesToTheFileThatOptionNames) {

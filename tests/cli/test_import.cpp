@@ -55,18 +55,26 @@ const ImportErrorCase kErrorCases[] = {
      "\r\n\r\nkey\r\n",
      {"Zeile 3: die Kopfzeile muss „key,text“ lauten"}},
     {"empty table", "", {"Zeile 1: die Kopfzeile muss „key,text“ lauten"}},
-    {"character outside Windows-1252 in a text",
+    {"character the game cannot draw in a text",
      "key,text\r\nA,ok\r\nB,x中y\r\n",
-     {"Zeile 3: im Text: das Zeichen „中“ (U+4E2D) gibt es in Windows-1252 nicht"}},
+     {"Zeile 3: im Text: das Spiel kann „中“ nicht darstellen (U+4E2D)"}},
+    {"letters of Windows-1252 that the game lacks",
+     "key,text\r\nA,cœur\r\nB,5 €\r\nC,We´re\r\n",
+     {"Zeile 2: im Text: das Spiel kann „œ“ nicht darstellen (U+0153)",
+      "Zeile 3: im Text: das Spiel kann „€“ nicht darstellen (U+20AC)",
+      "Zeile 4: im Text: das Spiel kann „´“ nicht darstellen (U+00B4)"}},
+    {"stand-in for a byte that has a letter",
+     "key,text\r\nA,\uE041\r\n",
+     {"Zeile 2: im Text: das Spiel kann „\uE041“ nicht darstellen (U+E041)"}},
     {"character outside Windows-1252 in a key",
      "key,text\r\n\xC4\x80,x\r\n",
      {"Zeile 2: im Schlüssel: das Zeichen „\xC4\x80“ (U+0100) gibt es in Windows-1252 nicht"}},
     {"character beyond the basic plane",
      "key,text\r\nA,\xF0\x9F\x98\x80\r\n",
-     {"Zeile 2: im Text: das Zeichen „\xF0\x9F\x98\x80“ (U+1F600) gibt es in Windows-1252 nicht"}},
-    {"C1 control that Windows-1252 has a character for",
+     {"Zeile 2: im Text: das Spiel kann „\xF0\x9F\x98\x80“ nicht darstellen (U+1F600)"}},
+    {"C1 control",
      "key,text\r\nA,\xC2\x80\r\n",
-     {"Zeile 2: im Text: das Zeichen „\xC2\x80“ (U+0080) gibt es in Windows-1252 nicht"}},
+     {"Zeile 2: im Text: das Spiel kann „\xC2\x80“ nicht darstellen (U+0080)"}},
     {"malformed UTF-8", "key,text\r\nA,\xFF\r\n", {"Zeile 2: im Text: kein gültiges UTF-8"}},
     {"cut UTF-8 sequence", "key,text\r\nA,x\xC3\r\n", {"Zeile 2: im Text: kein gültiges UTF-8"}},
     {"zero character",
@@ -75,7 +83,8 @@ const ImportErrorCase kErrorCases[] = {
     {"every problem of every row",
      "key,text\r\nX,1\r\nA,\xE2\x82\xAC\r\nB,\xE4\xB8\xAD\r\nA,2\r\nC\r\n",
      {"Zeile 2: den Schlüssel „X“ gibt es in der Datei nicht",
-      "Zeile 4: im Text: das Zeichen „中“ (U+4E2D) gibt es in Windows-1252 nicht",
+      "Zeile 3: im Text: das Spiel kann „€“ nicht darstellen (U+20AC)",
+      "Zeile 4: im Text: das Spiel kann „中“ nicht darstellen (U+4E2D)",
       "Zeile 5: der Schlüssel „A“ steht mehrfach in der Tabelle (zuerst in Zeile 3)",
       "Zeile 6: 1 Feld statt 2"}},
 };
@@ -222,12 +231,50 @@ TEST(ImportCommand, LeavesTheFileAsItWasWhenTheWriteFails) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt", "t.csv"}));
 }
 
+TEST(ImportCommand, StoresTypedLettersInTheCodesOfTheTextsTable) {
+    TempDir dir;
+    const std::string gxt = dir.File("s.gxt");
+    const std::vector<std::string> keys = {"a", "netui1", "z"};
+    WriteBytes(gxt, SimpleGxt(keys, {"", "", ""}, {}, 'S'));
+    WriteBytes(dir.File("t.csv"),
+               AsBytes("key,text\r\na,é ñ ¿ Ç Ä\r\nnetui1,é œ €\r\nz,\uE0B4\r\n"));
+    TToolRun run = RunTool({"import", gxt, dir.File("t.csv")});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(gxt),
+              SimpleGxt(keys, {"\x9E \xAE \xAF \x85 \x83", "\xE9 \x9C \x80", "\xB4"}, {}, 'S'));
+}
+
+TEST(ImportCommand, RefusesInALobbyTextWhatWindows1252Lacks) {
+    TempDir dir;
+    const std::string gxt = dir.File("s.gxt");
+    const Bytes original = SimpleGxt({"netui1"}, {"x"}, {}, 'S');
+    WriteBytes(gxt, original);
+    WriteBytes(dir.File("t.csv"), AsBytes("key,text\r\nnetui1,中\r\n"));
+    TToolRun run = RunTool({"import", gxt, dir.File("t.csv")});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, dir.File("t.csv") +
+                           ", Zeile 2: im Text: das Zeichen „中“ (U+4E2D) gibt es in "
+                           "Windows-1252 nicht\n" +
+                           gxt + ": nichts geschrieben\n");
+    EXPECT_EQ(ReadBytes(gxt), original);
+}
+
+TEST(ImportCommand, TakesAManagerFilesTextsAsWindows1252) {
+    TempDir dir;
+    const std::string gxt = dir.File("bob_s.gxt");
+    WriteBytes(gxt, SimpleGxt({"help"}, {"x"}, {}, 'S'));
+    WriteBytes(dir.File("t.csv"), AsBytes("key,text\r\nhelp,Índice é œ\r\n"));
+    EXPECT_EQ(RunTool({"import", gxt, dir.File("t.csv")}).Code, 0);
+    EXPECT_EQ(ReadBytes(gxt), SimpleGxt({"help"}, {"\xCDndice \xE9 \x9C"}, {}, 'S'));
+}
+
 TEST(ApplyCsv, LeavesTheTableUntouchedWhenOneRowIsWrong) {
     auto table = std::make_unique<TGXTFile>();
     auto order = std::make_unique<TTextOrder>();
     FillTable(*table, *order, kKeys, kTexts);
     const TGXTFile before = *table;
-    cli::TImportResult result = cli::ApplyCsv("key,text\r\nA,neu\r\nB,neu\r\nZ,x\r\n", *table);
+    cli::TImportResult result =
+        cli::ApplyCsv("key,text\r\nA,neu\r\nB,neu\r\nZ,x\r\n", *table, TCharTable::Game);
     ASSERT_EQ(result.Problems.size(), 1u);
     EXPECT_EQ(result.Problems[0].Line, 4);
     EXPECT_EQ(result.RowsApplied, 0);
@@ -238,7 +285,8 @@ TEST(ApplyCsv, CountsRowsAndChangedTexts) {
     auto table = std::make_unique<TGXTFile>();
     auto order = std::make_unique<TTextOrder>();
     FillTable(*table, *order, kKeys, kTexts);
-    cli::TImportResult result = cli::ApplyCsv("key,text\r\nA,a\r\nB,neu\r\nC,c\r\n", *table);
+    cli::TImportResult result =
+        cli::ApplyCsv("key,text\r\nA,a\r\nB,neu\r\nC,c\r\n", *table, TCharTable::Game);
     EXPECT_TRUE(result.Problems.empty());
     EXPECT_EQ(result.RowsApplied, 3);
     EXPECT_EQ(result.TextsChanged, 1);

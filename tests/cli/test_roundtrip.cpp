@@ -9,22 +9,18 @@
 
 #include "cli/tablecsv.h"
 #include "core/gxtdata.h"
+#include "gxt/charset.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
+#include "tests/support/letterfiles.h"
 
 namespace skrivolt::test {
 namespace {
 
-// Stored codes that read back as themselves. The seven left out (Ä Ö Ü ß ä ö ü
-// in Windows-1252) read as those letters but are written in the game's codes.
+// Every byte a text can hold: each table shows every byte as a character of its own.
 std::vector<uint8_t> StableTextBytes() {
     std::vector<uint8_t> bytes;
-    for (int b = 1; b <= 255; ++b) {
-        if (std::string_view("\xC4\xD6\xDC\xDF\xE4\xF6\xFC").find(static_cast<char>(b)) ==
-            std::string_view::npos) {
-            bytes.push_back(static_cast<uint8_t>(b));
-        }
-    }
+    for (int b = 1; b <= 255; ++b) bytes.push_back(static_cast<uint8_t>(b));
     return bytes;
 }
 
@@ -151,13 +147,28 @@ TEST(ExportImport, EveryByteOfTextsAndKeysSurvivesTheTable) {
         table->Data[b].Text = all.substr(static_cast<std::size_t>(b - 1)) +
                               all.substr(0, static_cast<std::size_t>(b - 1));
     }
-    auto target = std::make_unique<TGXTFile>(*table);
-    for (int n = 1; n <= 255; ++n) target->Data[n].Text = TText();
+    for (TCharTable chars : {TCharTable::Game, TCharTable::Windows1252, TCharTable::Legacy}) {
+        auto target = std::make_unique<TGXTFile>(*table);
+        for (int n = 1; n <= 255; ++n) target->Data[n].Text = TText();
 
-    cli::TImportResult result = cli::ApplyCsv(cli::TableToCsv(*table), *target);
-    ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
-    EXPECT_EQ(result.RowsApplied, 255);
-    EXPECT_TRUE(*target == *table);
+        cli::TImportResult result = cli::ApplyCsv(cli::TableToCsv(*table, chars), *target, chars);
+        ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
+        EXPECT_EQ(result.RowsApplied, 255);
+        EXPECT_TRUE(*target == *table) << TableName(chars);
+    }
+}
+
+TEST(ExportImport, RealStyleFilesComeBackByteForByte) {
+    TempDir dir;
+    for (const TLetterFile& file : RealStyleFiles()) {
+        const std::string gxt = dir.File(file.FileName);
+        const Bytes original = file.FileBytes();
+        WriteBytes(gxt, original);
+        ASSERT_EQ(RunTool({"export", gxt, "-o", dir.File("t.csv")}).Code, 0) << file.Name;
+        TToolRun imported = RunTool({"import", gxt, dir.File("t.csv")});
+        ASSERT_EQ(imported.Code, 0) << file.Name << ": " << imported.Err;
+        EXPECT_EQ(ReadBytes(gxt), original) << file.Name;
+    }
 }
 
 }  // namespace

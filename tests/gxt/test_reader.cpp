@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "gxt/charset.h"
 #include "gxt/reader.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
@@ -91,7 +92,9 @@ TEST_F(ReaderTest, ReadsTheTwoKeyExampleWithItsTextOrder) {
     EXPECT_EQ(table->Data[1].Key.str(), "X");
     EXPECT_EQ(table->Data[1].Text, "A!b");
     EXPECT_EQ(table->Data[2].Key.str(), "Y");
-    EXPECT_EQ(table->Data[2].Text, "\xF6");
+    // The text keeps the byte as stored; the game's table shows it as "ö".
+    EXPECT_EQ(table->Data[2].Text, "\xA8");
+    EXPECT_EQ(StoredToUtf8(table->Data[2].Text.str(), TCharTable::Game), "ö");
     EXPECT_EQ(Order(2), (std::vector<int32_t>{2, 1}));
     // Nothing of the earlier, larger file survives.
     EXPECT_EQ(table->Data[3], TGXTDataEntry{});
@@ -104,11 +107,12 @@ TEST_F(ReaderTest, DecodesUnitsByTheHighByteRule) {
         {{0x21, 0x21, 0x00, 0x00}, "!!"},
         {{0x61, 0x00, 0x62, 0x00, 0x21, 0x00, 0x00, 0x00}, "ab!"},
         {{0x41, 0x00, 0x42, 0x21, 0x00, 0x00}, "AB!"},
-        // The high byte is a character of its own, never converted.
-        {{0x41, 0x83, 0x83, 0x00, 0x00, 0x00}, "A\x83\xC4"},
+        // The high byte is a character of its own; every byte stays as stored.
+        {{0x41, 0x83, 0x83, 0x00, 0x00, 0x00}, "A\x83\x83"},
         {{0xC4, 0x00, 0x41, 0xFF, 0x00, 0x00},
          "\xC4"
          "A\xFF"},
+        {{0xA8, 0x00, 0xB4, 0x00, 0xE1, 0x00, 0x00, 0x00}, "\xA8\xB4\xE1"},
         {{0x00, 0x00}, ""},
         // A zero low byte ends the text whatever the high byte.
         {{0x41, 0x00, 0x00, 0x21}, "A"},

@@ -4,7 +4,6 @@
 #include <memory>
 #include <numeric>
 #include <random>
-#include <set>
 
 #include "gxt/reader.h"
 #include "gxt/writer.h"
@@ -16,16 +15,8 @@ namespace {
 
 using test::Bytes;
 
-// Codes that reading leaves as they are but writing converts.
-const std::set<uint8_t> kWrittenConverted = {196, 214, 220, 223, 228, 246, 252};
-// Characters that reading never produces from a low byte.
-const std::set<uint8_t> kStoredOnly = {131, 145, 149, 150, 154, 168, 172};
-
-uint8_t RandomByte(std::mt19937& random, const std::set<uint8_t>& excluded) {
-    for (;;) {
-        auto byte = static_cast<uint8_t>(std::uniform_int_distribution<int>(1, 255)(random));
-        if (!excluded.count(byte)) return byte;
-    }
+uint8_t RandomByte(std::mt19937& random) {
+    return static_cast<uint8_t>(std::uniform_int_distribution<int>(1, 255)(random));
 }
 
 // The units of one text in the game's own form: high bytes 0 except, perhaps, a
@@ -34,7 +25,7 @@ Bytes RandomUnits(std::mt19937& random) {
     const int length = std::uniform_int_distribution<int>(0, 40)(random);
     Bytes units;
     for (int i = 0; i < length; ++i) {
-        uint8_t low = RandomByte(random, kWrittenConverted);
+        uint8_t low = RandomByte(random);
         if (i == 1 && low == 0x21 && units[1] == 0) low = 0x22;
         units.push_back(low);
         units.push_back(i == 0 && random() % 4 == 0 ? 0x21 : 0);
@@ -49,7 +40,7 @@ Bytes RandomKeyField(std::mt19937& random, bool junk) {
     Bytes field;
     for (int i = 0; i < 8; ++i) {
         if (i < length) {
-            field.push_back(RandomByte(random, {}));
+            field.push_back(RandomByte(random));
         } else if (i == length) {
             field.push_back(0);
         } else {
@@ -114,7 +105,9 @@ TEST_F(RoundTrip, UnitsOutsideTheGameFormComeBackInTheirDocumentedForm) {
         {{0x41, 0, 0x21, 0, 0, 0}, {0x41, 0x21, 0, 0}},
         {{0x41, 0, 0x42, 0x21, 0, 0}, {0x41, 0, 0x42, 0, 0x21, 0, 0, 0}},
         {{0x41, 0x83, 0, 0}, {0x41, 0, 0x83, 0, 0, 0}},
-        {{0xC4, 0, 0, 0x21}, {0x83, 0, 0, 0}},
+        {{0x41, 0xC4, 0, 0}, {0x41, 0, 0xC4, 0, 0, 0}},
+        // A stored 0xC4 keeps its byte; it is not taken for the letter Ä (0x83).
+        {{0xC4, 0, 0, 0x21}, {0xC4, 0, 0, 0}},
     };
     for (const auto& [in, out] : cases) {
         test::WriteBytes(source, test::BuildGxt('E', {{0, test::KeyField("K")}}, in));
@@ -135,9 +128,9 @@ TEST_F(RoundTrip, ReadingAWrittenTableGivesItBack) {
         for (int n = 1; n <= count; ++n) {
             std::string key, text;
             for (auto i = random() % 9; i > 0; --i)
-                key.push_back(static_cast<char>(RandomByte(random, {})));
+                key.push_back(static_cast<char>(RandomByte(random)));
             for (auto i = random() % 30; i > 0; --i)
-                text.push_back(static_cast<char>(RandomByte(random, kStoredOnly)));
+                text.push_back(static_cast<char>(RandomByte(random)));
             written->Data[n] = TGXTDataEntry{TKeyName(key), text, {}};
             (*writtenOrder)[n] = n;
         }

@@ -52,7 +52,7 @@ TEST_F(WriterTest, WritesTheOneKeyExample) {
 }
 
 TEST_F(WriterTest, WritesTheTwoKeyExampleInItsTextOrder) {
-    Fill({"X", "Y"}, {"A!b", "\xF6"});
+    Fill({"X", "Y"}, {"A!b", "\xA8"});
     (*order)[1] = 2;
     (*order)[2] = 1;
     EXPECT_EQ(Write(),
@@ -77,8 +77,10 @@ TEST_F(WriterTest, EncodesTextsByTheHighByteRule) {
         {"A!", {0x41, 0x21, 0, 0}},
         {"A!b!", {0x41, 0x21, 0x62, 0, 0x21, 0, 0, 0}},
         {"ab!", {0x61, 0, 0x62, 0, 0x21, 0, 0, 0}},
-        {"\xC4\xD6\xDC\xDF\xE4\xF6\xFC",
+        // Every byte goes out as the table holds it.
+        {"\x83\x91\x95\x96\x9A\xA8\xAC",
          {0x83, 0, 0x91, 0, 0x95, 0, 0x96, 0, 0x9A, 0, 0xA8, 0, 0xAC, 0, 0, 0}},
+        {"\xC4\xD6\xFC", {0xC4, 0, 0xD6, 0, 0xFC, 0, 0, 0}},
         {"\x83\xFF\x01", {0x83, 0, 0xFF, 0, 0x01, 0, 0, 0}},
     };
     for (const auto& [text, units] : cases) {

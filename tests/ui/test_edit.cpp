@@ -251,16 +251,9 @@ TEST_F(EditTest, FailedSpeichernIsReportedAndKeepsTheEdits) {
 // default limit: selecting every row and saving gives back the same bytes.
 TEST_F(EditTest, LoadSelectEveryRowSaveGivesTheFileBackByteForByte) {
     std::vector<std::string> keys = {"ALLBYTES", "GERMAN", "HIGH", "LONG", "EMPTY", "KEY8CHAR"};
-    // The seven letters the game stores under codes of its own would come back
-    // in those codes, so the stored form leaves them out.
-    const std::string ownCodes = "\xC4\xD6\xDC\xDF\xE4\xF6\xFC";
     std::string allBytes;
-    for (int b = 1; b < 256; ++b) {
-        if (ownCodes.find(static_cast<char>(b)) == std::string::npos) {
-            allBytes.push_back(static_cast<char>(b));
-        }
-    }
-    const std::string german = Stored("\xC4\xD6\xDC\xDF\xE4\xF6\xFC und \x80\x81\x8D\x8F\x90\x9D");
+    for (int b = 1; b < 256; ++b) allBytes.push_back(static_cast<char>(b));
+    const std::string german = Stored("ÄÖÜßäöü und ÀÁÑñ¿¡");
     std::string longText(40000, 'x');
     longText += "Ende";
     Bytes file = SimpleGxt(keys, {allBytes, german, "x", longText, "", "acht"}, {3, 0, 5, 4, 1, 2});

@@ -21,10 +21,7 @@ using LoadTest = WindowTest;
 
 TEST_F(LoadTest, LadenLoadsTheChosenFile) {
     const std::string path = WriteGxt("e.gxt", {"GREET", "UMLAUT", "BANG"},
-                                      {"Hallo",
-                                       Stored("Gr\xFC\xDF"
-                                              "e \xC4rger \xD6l"),
-                                       "Ja! Nein"});
+                                      {"Hallo", Stored("Grüße Ärger Öl"), "Ja! Nein"});
     TFMain& window = Start();
     Ctl(window).EdGTADir->setText(u"/start/hier"_s);
     LoadThroughDialog(path);

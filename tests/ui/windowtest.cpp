@@ -10,9 +10,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "core/gxtdata.h"
-#include "gxt/charcodes.h"
+#include "gxt/charset.h"
 #include "ui/bytestrings.h"
 #include "ui/gxtlistview.h"
 
@@ -152,10 +154,10 @@ void ProcessEvents() {
     QCoreApplication::processEvents();
 }
 
-std::string Stored(const std::string& cp1252) {
-    std::string stored;
-    for (char ch : cp1252) stored.push_back(static_cast<char>(AnsiToGTA(static_cast<uint8_t>(ch))));
-    return stored;
+std::string Stored(const std::string& utf8) {
+    std::optional<std::string> stored = Utf8ToStored(utf8, TCharTable::Game);
+    if (!stored) throw std::invalid_argument("the game cannot hold " + utf8);
+    return *stored;
 }
 
 }  // namespace skrivolt::test

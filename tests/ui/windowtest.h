@@ -123,7 +123,7 @@ void TypeText(QWidget* widget, const QString& text);
 // Lets queued work run, such as the commit of an in-place edit.
 void ProcessEvents();
 
-// The bytes a German text takes in the game's codes.
-std::string Stored(const std::string& cp1252);
+// The bytes a text (UTF-8) takes in the game's codes.
+std::string Stored(const std::string& utf8);
 
 }  // namespace skrivolt::test

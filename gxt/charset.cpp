@@ -1,0 +1,212 @@
+#include "gxt/charset.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "platform/cp1252.h"
+
+namespace skrivolt {
+
+namespace {
+
+using TByteChars = std::array<char32_t, 256>;
+
+// The game's letters from 0x80 on. Taken from the game's own conversion table
+// from Windows-1252 to its codes (in the executable) and checked against the
+// letter pictures of its fonts (fstyle.sty holds one picture per code from 0x21
+// to 0xB0) and the game's Spanish texts. Each lower-case letter is its capital
+// plus 0x17; ß has none. Bytes from 0xB1 on have no picture: the game draws the
+// font's first letter, "!", for them.
+constexpr std::u32string_view kGameLetters =
+    U"ÀÁÂÄÆÇÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜß"  // 0x80..0x96
+    U"àáâäæçèéêëìíîïòóôöùúûü"   // 0x97..0xAC
+    U"Ññ¿¡";                    // 0xAD..0xB0
+constexpr uint8_t kFirstGameLetter = 0x80;
+static_assert(kGameLetters.size() == 0xB1 - kFirstGameLetter);
+
+// Ä Ö Ü ß ä ö ü under the game's codes, which files of every language share.
+constexpr std::array<std::pair<uint8_t, char32_t>, 7> kGermanLetters = {{
+    {0x83, U'Ä'},
+    {0x91, U'Ö'},
+    {0x95, U'Ü'},
+    {0x96, U'ß'},
+    {0x9A, U'ä'},
+    {0xA8, U'ö'},
+    {0xAC, U'ü'},
+}};
+
+constexpr char32_t NoLetter(int byte) {
+    return kNoLetterBase + static_cast<char32_t>(byte);
+}
+
+constexpr TByteChars GameChars() {
+    TByteChars chars{};
+    for (int byte = 0; byte < 256; ++byte) {
+        chars[static_cast<std::size_t>(byte)] =
+            byte < kFirstGameLetter ? static_cast<char32_t>(byte)
+            : byte < kFirstGameLetter + static_cast<int>(kGameLetters.size())
+                ? kGameLetters[static_cast<std::size_t>(byte - kFirstGameLetter)]
+                : NoLetter(byte);
+    }
+    return chars;
+}
+
+TByteChars Windows1252Chars() {
+    TByteChars chars{};
+    for (int byte = 0; byte < 256; ++byte) {
+        chars[static_cast<std::size_t>(byte)] = Cp1252ToUnicode(static_cast<uint8_t>(byte));
+    }
+    return chars;
+}
+
+// Windows-1252 with the seven letters at the game's codes. The Windows-1252
+// bytes of those letters would show as the same letters, so they show as
+// their stand-ins instead and keep their bytes.
+TByteChars LegacyChars() {
+    TByteChars chars = Windows1252Chars();
+    for (auto [code, letter] : kGermanLetters) {
+        const auto windowsByte = static_cast<std::size_t>(letter);
+        chars[windowsByte] = NoLetter(static_cast<int>(windowsByte));
+        chars[code] = letter;
+    }
+    return chars;
+}
+
+// A table both ways: by byte, and by character for the way back.
+struct TTwoWayTable {
+    explicit TTwoWayTable(const TByteChars& chars) : ByByte(chars) {
+        for (std::size_t byte = 0; byte < chars.size(); ++byte) {
+            ByChar[byte] = {chars[byte], static_cast<uint8_t>(byte)};
+        }
+        std::sort(ByChar.begin(), ByChar.end());
+    }
+
+    std::optional<uint8_t> Find(char32_t ch) const {
+        auto found = std::lower_bound(ByChar.begin(), ByChar.end(), std::pair(ch, uint8_t{0}));
+        if (found == ByChar.end() || found->first != ch) return std::nullopt;
+        return found->second;
+    }
+
+    TByteChars ByByte;
+    std::array<std::pair<char32_t, uint8_t>, 256> ByChar{};
+};
+
+const TTwoWayTable& Table(TCharTable table) {
+    static const TTwoWayTable game(GameChars());
+    static const TTwoWayTable windows(Windows1252Chars());
+    static const TTwoWayTable legacy(LegacyChars());
+    switch (table) {
+        case TCharTable::Game:
+            return game;
+        case TCharTable::Windows1252:
+            return windows;
+        case TCharTable::Legacy:
+            return legacy;
+    }
+    return game;
+}
+
+bool IsLetterOf(char ch, char lower) {
+    return ch == lower || ch == lower - 'a' + 'A';
+}
+
+std::string CodePoint(char32_t ch) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+    return code;
+}
+
+}  // namespace
+
+char32_t StoredToChar(uint8_t byte, TCharTable table) {
+    return Table(table).ByByte[byte];
+}
+
+std::optional<uint8_t> CharToStored(char32_t ch, TCharTable table) {
+    // Every table keeps ASCII as it is.
+    if (ch < 0x80) return static_cast<uint8_t>(ch);
+    return Table(table).Find(ch);
+}
+
+bool HasLetter(uint8_t byte, TCharTable table) {
+    return StoredToChar(byte, table) != NoLetter(byte);
+}
+
+std::string StoredToUtf8(std::string_view stored, TCharTable table) {
+    const TByteChars& chars = Table(table).ByByte;
+    std::string utf8;
+    utf8.reserve(stored.size());
+    for (char byte : stored) AppendUtf8(utf8, chars[static_cast<uint8_t>(byte)]);
+    return utf8;
+}
+
+std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
+                                        std::size_t* badOffset) {
+    std::string stored;
+    stored.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t start = pos;
+        const std::optional<char32_t> ch = DecodeUtf8(utf8, pos);
+        const std::optional<uint8_t> byte = ch ? CharToStored(*ch, table) : std::nullopt;
+        if (!byte) {
+            if (badOffset) *badOffset = start;
+            return std::nullopt;
+        }
+        stored.push_back(static_cast<char>(*byte));
+    }
+    return stored;
+}
+
+TCharTable TableForFile(std::string_view path, uint8_t language) {
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    // Windows does not tell BOB_E.GXT from bob_e.gxt.
+    const bool managerFile =
+        name.size() >= 8 && IsLetterOf(name[0], 'b') && IsLetterOf(name[1], 'o') &&
+        IsLetterOf(name[2], 'b') && name[3] == '_' && name[name.size() - 4] == '.' &&
+        IsLetterOf(name[name.size() - 3], 'g') && IsLetterOf(name[name.size() - 2], 'x') &&
+        IsLetterOf(name[name.size() - 1], 't');
+    if (managerFile) return TCharTable::Windows1252;
+    const char letter = static_cast<char>(language);
+    if (IsLetterOf(letter, 'r') || IsLetterOf(letter, 'j')) return TCharTable::Legacy;
+    return TCharTable::Game;
+}
+
+TCharTable TableForKey(TCharTable fileTable, std::string_view key) {
+    if (fileTable == TCharTable::Game && key.starts_with("netui")) return TCharTable::Windows1252;
+    return fileTable;
+}
+
+std::string_view TableName(TCharTable table) {
+    switch (table) {
+        case TCharTable::Game:
+            return "Zeichen des Spiels";
+        case TCharTable::Windows1252:
+            return "Windows-1252";
+        case TCharTable::Legacy:
+            return "Windows-1252 mit den Umlauten des Spiels";
+    }
+    return {};
+}
+
+std::string UnstorableReason(char32_t ch, TCharTable table, std::string_view quoted) {
+    const std::string character = "das Zeichen " + std::string(quoted) + " (" + CodePoint(ch) + ")";
+    if (table == TCharTable::Game) {
+        return "das Spiel kann " + std::string(quoted) + " nicht darstellen (" + CodePoint(ch) +
+               ")";
+    }
+    if (table == TCharTable::Legacy) {
+        // A Windows-1252 character missing here has one of the game's codes as its byte.
+        if (const std::optional<uint8_t> byte = UnicodeToCp1252(ch)) {
+            std::string shownAs;
+            AppendUtf8(shownAs, StoredToChar(*byte, TCharTable::Legacy));
+            return character + " geht hier nicht: das Spiel zeigt sein Byte als „" + shownAs + "“";
+        }
+    }
+    return character + " gibt es in Windows-1252 nicht";
+}
+
+}  // namespace skrivolt
