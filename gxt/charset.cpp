@@ -183,11 +183,11 @@ TCharTable TableForKey(TCharTable fileTable, std::string_view key) {
 std::string_view TableName(TCharTable table) {
     switch (table) {
         case TCharTable::Game:
-            return "Zeichen des Spiels";
+            return "wie im Spiel";
         case TCharTable::Windows1252:
             return "Windows-1252";
         case TCharTable::Legacy:
-            return "Windows-1252 mit den Umlauten des Spiels";
+            return "Spiel-Umlaute, sonst 1252";
     }
     return {};
 }

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <array>
 #include <limits>
@@ -30,6 +31,7 @@
 #include "ui/guard.h"
 #include "ui/gxtlistview.h"
 #include "ui/languages.h"
+#include "ui/letters.h"
 #include "ui/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,6 +53,12 @@ constexpr int kBottomHeight = 35;
 constexpr int kEdTextLeft = 88;
 constexpr int kEdTextRightGap = 8;
 constexpr int kLanguageItemHeight = 13;
+// Where a row keeps the table its text is shown with.
+constexpr int kTextTableRole = Qt::UserRole;
+
+TCharTable ShownTable(const QTreeWidgetItem& row) {
+    return static_cast<TCharTable>(row.data(1, kTextTableRole).toInt());
+}
 
 QFrame* NewPanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
@@ -148,6 +156,14 @@ void TFMain::BuildTopPanel() {
     BtInfo = NewButton(PaTop, {432, 48, 81, 25}, u"Info"_s);
     LbItemsCount = NewLabel(PaTop, 16, 80, QString());
     LbItemsCount->hide();
+    Label2 = NewLabel(PaTop, 344, 80, u"Zeichen:"_s);
+    CbCharTable = new QComboBox(PaTop);
+    CbCharTable->setEditable(false);
+    CbCharTable->addItems(CharTableItems());
+    CbCharTable->setItemDelegate(new TFixedHeightDelegate(kLanguageItemHeight, CbCharTable));
+    CbCharTable->setToolTip(CharTableTip());
+    CbCharTable->setGeometry(400, 76, 217, 19);
+    CbCharTable->setEnabled(false);
 }
 
 void TFMain::BuildBottomPanel() {
@@ -157,6 +173,8 @@ void TFMain::BuildBottomPanel() {
     // A selected text must reach the edit field whole, however long it is.
     EdText->setMaxLength(std::numeric_limits<int>::max());
     EdText->setGeometry(kEdTextLeft, 8, 536, 21);
+    textValidator_ = new TStoredTextValidator(EdText);
+    EdText->setValidator(textValidator_);
 }
 
 void TFMain::NameControls() {
@@ -176,13 +194,15 @@ void TFMain::NameControls() {
         {LbKeyName, "LbKeyName"},
         {BtInfo, "BtInfo"},
         {Label1, "Label1"},
+        {Label2, "Label2"},
+        {CbCharTable, "CbCharTable"},
     };
     for (auto [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
 }
 
 void TFMain::SetTabOrder() {
-    const std::array<QWidget*, 9> order = {EdGTADir,   BtLoad, BtSave, BtSaveAs, BtExit,
-                                           CbLanguage, BtInfo, LvGXT,  EdText};
+    const std::array<QWidget*, 10> order = {EdGTADir,   BtLoad, BtSave,      BtSaveAs, BtExit,
+                                            CbLanguage, BtInfo, CbCharTable, LvGXT,    EdText};
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -194,11 +214,16 @@ void TFMain::ConnectEvents() {
     connect(BtInfo, &QPushButton::clicked, this, [this] { Guard(&TFMain::BtInfoClick); });
     // Only the user's choice loads a file, not a change of the index by the program.
     connect(CbLanguage, &QComboBox::activated, this, [this] { Guard(&TFMain::CbLanguageChange); });
+    connect(CbCharTable, &QComboBox::activated, this,
+            [this] { Guard(&TFMain::CbCharTableChange); });
     connect(EdText, &QLineEdit::textChanged, this, [this] { Guard(&TFMain::EdTextChange); });
     connect(LvGXT->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TFMain::OnSelectionChanged);
-    // Rows are only ever built whole, so every change after that is an edit.
-    connect(LvGXT, &QTreeWidget::itemChanged, this, [this] { document_->Modified = true; });
+    connect(LvGXT, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
+        Guard([=, this] { OnRowChanged(row, column); });
+    });
+    connect(textValidator_, &TStoredTextValidator::CharacterRefused, this,
+            [this](const QString& message) { dialogs_.ShowWarning(this, message); });
 }
 
 void TFMain::CentreOnScreen() {
@@ -299,6 +324,9 @@ bool TFMain::LoadGXTFile(const std::string& path) {
     setWindowTitle(kCaptionBeforePath + PathFromNative(document_->GXTFileName));
     BtSave->setEnabled(true);
     BtSaveAs->setEnabled(true);
+    charTable_ = TableForFile(path, document_->GXTFile.Language);
+    CbCharTable->setCurrentIndex(static_cast<int>(charTable_));
+    CbCharTable->setEnabled(true);
     ShowGXTData();
     return true;
 }
@@ -314,13 +342,18 @@ void TFMain::ShowGXTData() {
     QList<QTreeWidgetItem*> rows;
     rows.reserve(table.Count);
     // Keys that share a text share one converted copy too.
-    QHash<const std::string*, QString> converted;
+    QHash<std::pair<const std::string*, int>, QString> converted;
     for (int32_t n = 1; n <= table.Count; ++n) {
         const TGXTDataEntry& entry = table.Data[n];
         const std::string& bytes = entry.Text.str();
-        auto text = converted.find(&bytes);
-        if (text == converted.end()) text = converted.insert(&bytes, TextFromCp1252(bytes));
-        rows.append(TGXTListView::NewRow(TextFromCp1252(entry.Key.str()), *text));
+        const TCharTable textTable = TableForKey(charTable_, entry.Key.str());
+        const std::pair textKey(&bytes, static_cast<int>(textTable));
+        auto text = converted.find(textKey);
+        if (text == converted.end())
+            text = converted.insert(textKey, TextFromStored(bytes, textTable));
+        QTreeWidgetItem* row = TGXTListView::NewRow(TextFromCp1252(entry.Key.str()), *text);
+        row->setData(1, kTextTableRole, static_cast<int>(textTable));
+        rows.append(row);
     }
     LvGXT->addTopLevelItems(rows);
     document_->Modified = false;
@@ -336,6 +369,7 @@ void TFMain::LvGXTSelectItem(QTreeWidgetItem* row, bool selected) {
     } else if (selectedRow_ == row) {
         selectedRow_ = nullptr;
     }
+    textValidator_->SetTable(ShownTable(*row));
     EdText->setText(row->text(1));
     SetLabelText(LbKeyName, row->text(0));
 }
@@ -353,8 +387,50 @@ void TFMain::UpdateGXTArray() {
         if (!row) throw Error("Die Liste hat weniger Zeilen als die Tabelle.");
         TGXTDataEntry& entry = table.Data[n];
         entry.Key = TKeyName(Cp1252FromText(row->text(0)));
-        entry.Text = Cp1252FromText(row->text(1));
+        // The text field takes only what the row's table holds.
+        std::optional<std::string> text = StoredFromText(row->text(1), ShownTable(*row));
+        if (!text)
+            throw Error("Der Text in Zeile " + std::to_string(n) +
+                        " passt nicht zu seiner Zeichentabelle.");
+        entry.Text = std::move(*text);
     }
+}
+
+TCharTable TFMain::RowTable(const QTreeWidgetItem& row) const {
+    return TableForKey(charTable_, Cp1252FromText(row.text(0)));
+}
+
+void TFMain::ReshowRowText(QTreeWidgetItem& row) {
+    const TCharTable shownWith = ShownTable(row);
+    const TCharTable table = RowTable(row);
+    if (table == shownWith) return;
+    const std::optional<std::string> bytes = StoredFromText(row.text(1), shownWith);
+    if (!bytes) throw Error("Ein Text passt nicht zu seiner Zeichentabelle.");
+    {
+        // The bytes stay the same, so this is no edit.
+        const QSignalBlocker quiet(LvGXT);
+        row.setData(1, kTextTableRole, static_cast<int>(table));
+        row.setText(1, TextFromStored(*bytes, table));
+    }
+    if (&row == selectedRow_) {
+        textValidator_->SetTable(table);
+        EdText->setText(row.text(1));
+    }
+}
+
+void TFMain::OnRowChanged(QTreeWidgetItem* row, int column) {
+    // Rows are only ever built whole, so every change after that is an edit.
+    document_->Modified = true;
+    // A renamed key may fall under another table ("netui...").
+    if (column == 0) ReshowRowText(*row);
+}
+
+void TFMain::CbCharTableChange() {
+    const auto chosen = static_cast<TCharTable>(CbCharTable->currentIndex());
+    if (chosen == charTable_) return;
+    LvGXT->CommitOpenEdit();
+    charTable_ = chosen;
+    for (int i = 0; i < LvGXT->topLevelItemCount(); ++i) ReshowRowText(*LvGXT->topLevelItem(i));
 }
 
 bool TFMain::SaveCurrentFile() {

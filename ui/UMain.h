@@ -16,12 +16,14 @@ class QPushButton;
 class QTreeWidgetItem;
 
 #include "core/gxtdocument.h"
+#include "gxt/charset.h"
 #include "gxt/result.h"
 
 namespace skrivolt {
 
 class TDialogs;
 class TGXTListView;
+class TStoredTextValidator;
 
 // What the main window starts from.
 struct TStartOptions {
@@ -60,11 +62,16 @@ class TFMain : public QWidget {
     // the data directory.
     void FormClose(QCloseEvent& event);
     void CbLanguageChange();
+    // Reads the whole file's texts with the table the user chose.
+    void CbCharTableChange();
 
     // Whether a text or key name in the list changed since the last load or "Speichern".
     bool HasUnsavedEdits() const { return document_->Modified; }
     // The loaded file; its table is brought up to date with the list at every save.
     const TGXTDocument& Document() const { return *document_; }
+    // The table the file's texts are shown and typed with (the lobby's keys
+    // of a game file aside).
+    TCharTable CharTable() const { return charTable_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -87,6 +94,9 @@ class TFMain : public QWidget {
     QLabel* LbKeyName;
     QPushButton* BtInfo;
     QLabel* Label1;
+    QLabel* Label2;
+    QComboBox* CbCharTable;
+    TStoredTextValidator* textValidator_;
 
     void BuildTopPanel();
     void BuildBottomPanel();
@@ -107,6 +117,12 @@ class TFMain : public QWidget {
     // "Speichern": the list into the table, the table over the current file.
     bool SaveCurrentFile();
     void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    // The table for the text of `row`, by its key.
+    TCharTable RowTable(const QTreeWidgetItem& row) const;
+    // Shows the text of `row` again when its table is no longer the one it was
+    // shown with; its bytes stay as they are.
+    void ReshowRowText(QTreeWidgetItem& row);
+    void OnRowChanged(QTreeWidgetItem* row, int column);
 
     TDialogs& dialogs_;
     TStartOptions options_;
@@ -118,6 +134,7 @@ class TFMain : public QWidget {
     // The language CbLanguage showed before the user's latest choice; a
     // choice that is called off shows it again.
     int shownLanguage_ = -1;
+    TCharTable charTable_ = TCharTable::Game;
     std::unique_ptr<TGXTDocument> document_;
 };
 

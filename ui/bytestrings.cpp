@@ -27,6 +27,28 @@ std::string Cp1252FromText(const QString& text) {
     return bytes;
 }
 
+QString TextFromStored(std::string_view bytes, TCharTable table) {
+    std::u32string characters;
+    characters.reserve(bytes.size());
+    for (char byte : bytes) characters.push_back(StoredToChar(static_cast<uint8_t>(byte), table));
+    return QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size()));
+}
+
+std::optional<std::string> StoredFromText(const QString& text, TCharTable table,
+                                          char32_t* refused) {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.size()));
+    for (char32_t ch : text.toUcs4()) {
+        const std::optional<uint8_t> byte = ch != 0 ? CharToStored(ch, table) : std::nullopt;
+        if (!byte) {
+            if (refused) *refused = ch;
+            return std::nullopt;
+        }
+        bytes.push_back(static_cast<char>(*byte));
+    }
+    return bytes;
+}
+
 QString PathFromNative(const std::string& path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }

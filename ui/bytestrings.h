@@ -1,19 +1,31 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "gxt/charset.h"
 
 namespace skrivolt {
 
 // The one place where the byte strings of the lower layers meet QString.
 
-// Windows-1252 bytes of a text or key name -> Unicode, one character per byte.
+// Windows-1252 bytes of a key name -> Unicode, one character per byte.
 QString TextFromCp1252(std::string_view bytes);
 
 // Unicode -> Windows-1252, one byte per character. A character the code page
 // cannot hold, and U+0000, which a text may not contain, become "?".
 std::string Cp1252FromText(const QString& text);
+
+// A text's stored bytes -> Unicode through `table`, one character per byte.
+QString TextFromStored(std::string_view bytes, TCharTable table);
+
+// Unicode -> a text's stored bytes through `table`; nothing when a character
+// has no byte there or is U+0000, which ends a text in the file. `refused`
+// then names the first such character.
+std::optional<std::string> StoredFromText(const QString& text, TCharTable table,
+                                          char32_t* refused = nullptr);
 
 // A path in the platform's file-name encoding -> QString, and back.
 QString PathFromNative(const std::string& path);

@@ -138,4 +138,8 @@ void TQtDialogs::ShowModal(QDialog& dialog) {
     dialog.exec();
 }
 
+void TQtDialogs::ShowWarning(QWidget* parent, const QString& message) {
+    NewWarningBox(parent, message)->exec();
+}
+
 }  // namespace skrivolt

@@ -32,6 +32,8 @@ class TDialogs {
     virtual TSaveAnswer AskToSave(QWidget* parent, const QString& message) = 0;
     // Shows `dialog` modally and returns when it has closed.
     virtual void ShowModal(QDialog& dialog) = 0;
+    // A warning box, for what the user tried and the editor refused.
+    virtual void ShowWarning(QWidget* parent, const QString& message) = 0;
 };
 
 // The real dialogs.
@@ -43,6 +45,7 @@ class TQtDialogs : public TDialogs {
     void ShowErrorReport(QWidget* parent, const QString& message) override;
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
     void ShowModal(QDialog& dialog) override;
+    void ShowWarning(QWidget* parent, const QString& message) override;
 };
 
 // The configured dialogs and boxes, apart from running them.

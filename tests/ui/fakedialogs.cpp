@@ -49,6 +49,10 @@ TSaveAnswer TFakeDialogs::AskToSave(QWidget*, const QString& message) {
     return Next(saveQuestionAnswers, "question", TSaveAnswer::Cancel);
 }
 
+void TFakeDialogs::ShowWarning(QWidget*, const QString& message) {
+    warnings.push_back(message);
+}
+
 void TFakeDialogs::ShowModal(QDialog& dialog) {
     ++modalCount;
     if (onModal) onModal(dialog);

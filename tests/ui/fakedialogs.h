@@ -23,6 +23,7 @@ class TFakeDialogs : public TDialogs {
     void ShowErrorReport(QWidget* parent, const QString& message) override;
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
     void ShowModal(QDialog& dialog) override;
+    void ShowWarning(QWidget* parent, const QString& message) override;
 
     // Scripted answers, used front first; kCancelled cancels the dialog.
     std::deque<QString> openAnswers;
@@ -39,6 +40,7 @@ class TFakeDialogs : public TDialogs {
     std::vector<QString> errorBoxes;
     std::vector<QString> errorReports;
     std::vector<QString> questions;
+    std::vector<QString> warnings;
     int modalCount = 0;
 };
 

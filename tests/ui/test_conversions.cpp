@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+
 #include "tests/ui/qtprinters.h"
 #include "ui/bytestrings.h"
 #include "ui/languages.h"
@@ -46,6 +49,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextToBytesTest,
 
 TEST(TextConversionTest, BytesShowAsWindows1252) {
     EXPECT_EQ(TextFromCp1252("\x80\x9F\xE4"), u"€Ÿä"_s);
+}
+
+TEST(TextConversionTest, StoredBytesSurviveTheTripThroughEveryTable) {
+    std::string bytes;
+    for (int b = 1; b < 256; ++b) bytes.push_back(static_cast<char>(b));
+    for (TCharTable table : {TCharTable::Game, TCharTable::Windows1252, TCharTable::Legacy}) {
+        const QString text = TextFromStored(bytes, table);
+        EXPECT_EQ(text.size(), 255);
+        EXPECT_EQ(StoredFromText(text, table), bytes);
+    }
+}
+
+TEST(TextConversionTest, StoredBytesShowAsTheirTableDrawsThem) {
+    EXPECT_EQ(TextFromStored("acci\xA6n \xB0S\xED!", TCharTable::Game), u"acción ¡S\uE0ED!"_s);
+    EXPECT_EQ(TextFromStored("r\xE1pida \x80", TCharTable::Windows1252), u"rápida €"_s);
+    EXPECT_EQ(StoredFromText(u"¿Qué?"_s, TCharTable::Game),
+              std::optional<std::string>("\xAFQu\x9E?"));
+}
+
+TEST(TextConversionTest, ATextWithACharacterItsTableLacksIsRefusedAndNamed) {
+    const std::tuple<QString, TCharTable, char32_t> cases[] = {
+        {u"cœur"_s, TCharTable::Game, U'œ'},
+        {u"5 €"_s, TCharTable::Game, U'€'},
+        {u"a\U0001F600"_s, TCharTable::Windows1252, U'\U0001F600'},
+        {QString(QChar(u'\0')) + u"x"_s, TCharTable::Windows1252, U'\0'},
+        {u"ƒ"_s, TCharTable::Legacy, U'ƒ'},
+    };
+    for (const auto& [text, table, character] : cases) {
+        char32_t refused = 1;
+        EXPECT_FALSE(StoredFromText(text, table, &refused).has_value()) << text.toStdString();
+        EXPECT_EQ(refused, character) << text.toStdString();
+    }
 }
 
 TEST(PathConversionTest, NativeBytesComeBackUnchanged) {

@@ -191,11 +191,13 @@ TEST_F(EditTest, SpeichernWritesTheListOverTheCurrentFile) {
     EXPECT_TRUE(dialogs.saveDirs.empty());
 }
 
-TEST_F(EditTest, CharactersWindows1252CannotHoldAreSavedAsQuestionMarks) {
+TEST_F(EditTest, CharactersTheGameCannotDrawAreRefusedNotSavedAsOthers) {
     const std::string path = StartLoaded();
     TypeIntoRow(0, u" \u20AC \u03A9 \U0001F600 \u00E4"_s);
+    EXPECT_EQ(dialogs.warnings.size(), 3u);
+    EXPECT_EQ(Row(0)->text(1), u"eins    ä"_s);
     QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
-    EXPECT_EQ(Reload(path).Data[1].Text, "eins \x80 ? ? \xE4");
+    EXPECT_EQ(Reload(path).Data[1].Text, "eins    \x9A");
 }
 
 TEST_F(EditTest, CancelledSpeichernUnterChangesNothing) {

@@ -41,6 +41,7 @@ TEST_F(FormTest, ControlsSitWhereTheFormPutsThem) {
         {"BtExit", c.BtExit, c.PaTop, {344, 48, 81, 25}},
         {"CbLanguage", c.CbLanguage, c.PaTop, {496, 16, 121, 21}},
         {"BtInfo", c.BtInfo, c.PaTop, {432, 48, 81, 25}},
+        {"CbCharTable", c.CbCharTable, c.PaTop, {400, 76, 217, 19}},
         {"LvGXT", c.LvGXT, &w, {0, 97, 632, 301}},
         {"PaBottom", c.PaBottom, &w, {0, 398, 632, 35}},
         {"EdText", c.EdText, c.PaBottom, {88, 8, 536, 21}},
@@ -59,6 +60,7 @@ TEST_F(FormTest, LabelsKeepTheirPlaceAndFitTheirText) {
     const std::vector<std::tuple<QLabel*, QWidget*, QPoint, QString>> labels = {
         {c.LbGTADirCaption, c.PaTop, {16, 20}, u"GTA2-Data-Verzeichnis:"_s},
         {c.Label1, c.PaTop, {432, 24}, u"Datei laden:"_s},
+        {c.Label2, c.PaTop, {344, 80}, u"Zeichen:"_s},
         {c.LbItemsCount, c.PaTop, {16, 80}, u"1 Schlüssel insgesamt"_s},
         {c.LbKeyName, c.PaBottom, {8, 12}, u"A"_s},
     };
@@ -114,8 +116,9 @@ TEST_F(FormTest, ListIsAReportOfKeysAndTexts) {
 TEST_F(FormTest, TabOrderRunsThroughTheTopPanelTheListAndTheEditField) {
     TFMain& w = Start();
     const TControls c(w);
-    const std::vector<QWidget*> expected = {c.EdGTADir,   c.BtLoad, c.BtSave, c.BtSaveAs, c.BtExit,
-                                            c.CbLanguage, c.BtInfo, c.LvGXT,  c.EdText};
+    const std::vector<QWidget*> expected = {c.EdGTADir, c.BtLoad,     c.BtSave, c.BtSaveAs,
+                                            c.BtExit,   c.CbLanguage, c.BtInfo, c.CbCharTable,
+                                            c.LvGXT,    c.EdText};
     std::vector<QWidget*> order;
     QWidget* widget = c.EdGTADir;
     do {

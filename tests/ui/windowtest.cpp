@@ -52,7 +52,9 @@ TControls::TControls(const QWidget& window)
       LbItemsCount(Named<QLabel>(window, "LbItemsCount")),
       LbKeyName(Named<QLabel>(window, "LbKeyName")),
       BtInfo(Named<QPushButton>(window, "BtInfo")),
-      Label1(Named<QLabel>(window, "Label1")) {}
+      Label1(Named<QLabel>(window, "Label1")),
+      Label2(Named<QLabel>(window, "Label2")),
+      CbCharTable(Named<QComboBox>(window, "CbCharTable")) {}
 
 std::vector<std::string> TErrorBoxLog::Messages() const {
     std::vector<std::string> messages;

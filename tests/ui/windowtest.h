@@ -46,6 +46,8 @@ struct TControls {
     QLabel* LbKeyName;
     QPushButton* BtInfo;
     QLabel* Label1;
+    QLabel* Label2;
+    QComboBox* CbCharTable;
 };
 
 inline TControls Ctl(const QWidget& window) {

@@ -1,0 +1,199 @@
+// The game's letters in the window: texts shown and typed through the table
+// that applies to the file and the key, the table shown and chosen per file,
+// and characters a table cannot hold refused.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tests/support/letterfiles.h"
+#include "tests/ui/windowtest.h"
+#include "ui/gxtlistview.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt::test {
+namespace {
+
+class LettersTest : public WindowTest {
+  protected:
+    std::string WriteFile(const TLetterFile& file) {
+        const std::string path = dir.File(file.FileName);
+        WriteBytes(path, file.FileBytes());
+        return path;
+    }
+
+    void Save() { QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton); }
+
+    // Chooses the table `index` in the window's box as a user would.
+    void ChooseTable(int index) {
+        QComboBox* box = Ctl(Window()).CbCharTable;
+        box->setFocus();
+        const QSignalSpy chosen(box, &QComboBox::activated);
+        QTest::keyClick(box, index > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        while (box->currentIndex() != index) {
+            QTest::keyClick(box, index > box->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+        }
+        ASSERT_GE(chosen.count(), 1);
+    }
+
+    void RenameKey(int index, const QString& name) {
+        ClickRow(index);
+        TGXTListView* list = Ctl(Window()).LvGXT;
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ProcessEvents();
+    }
+};
+
+class RealStyleWindowTest : public LettersTest,
+                            public ::testing::WithParamInterface<TLetterFile> {};
+
+TEST_P(RealStyleWindowTest, ListShowsTheLettersAndSavingGivesTheBytesBack) {
+    const TLetterFile& file = GetParam();
+    const std::string path = WriteFile(file);
+    Start({path});
+    std::vector<std::pair<QString, QString>> expected;
+    for (const TLetterText& text : file.Texts) {
+        expected.emplace_back(QString::fromStdString(text.Key), QString::fromStdString(text.Shown));
+    }
+    EXPECT_EQ(View().rows, expected);
+    // Every text passes through the text field on its way back.
+    for (int i = 0; i < static_cast<int>(file.Texts.size()); ++i) {
+        ClickRow(i);
+        ASSERT_EQ(Ctl(Window()).EdText->text(), expected[static_cast<std::size_t>(i)].second);
+    }
+    Save();
+    EXPECT_TRUE(errors.Messages().empty());
+    EXPECT_EQ(ReadBytes(path), file.FileBytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(RealStyle, RealStyleWindowTest, ::testing::ValuesIn(RealStyleFiles()),
+                         [](const auto& p) { return std::string(p.param.Name); });
+
+TEST_F(LettersTest, SpanishFileReadsAsTheGameShowsIt) {
+    Start({WriteFile(SpanishFile())});
+    EXPECT_EQ(Row(0)->text(0), u"accion"_s);
+    EXPECT_EQ(Row(0)->text(1), u"acción"_s);
+    EXPECT_EQ(Row(1)->text(1), u"¡Muy bien!"_s);
+    EXPECT_EQ(Row(4)->text(1), u"Partida rápida"_s);
+    EXPECT_EQ(Ctl(Window()).CbCharTable->currentText(), u"wie im Spiel"_s);
+}
+
+TEST_F(LettersTest, TheBoxShowsWhichTableAFileIsReadWith) {
+    struct Case {
+        std::string name;
+        uint8_t language;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"s.gxt", 'S', u"wie im Spiel"_s},
+        {"bob_s.gxt", 'S', u"Windows-1252"_s},
+        {"r.gxt", 'R', u"Spiel-Umlaute, sonst 1252"_s},
+        {"f.gxt", 'F', u"wie im Spiel"_s},
+    };
+    TFMain& window = Start();
+    EXPECT_FALSE(Ctl(window).CbCharTable->isEnabled());
+    for (const Case& c : cases) {
+        const std::string path = dir.File(c.name);
+        WriteBytes(path, SimpleGxt({"K"}, {"\xCD\x83"}, {}, c.language));
+        LoadThroughDialog(path);
+        EXPECT_TRUE(Ctl(window).CbCharTable->isEnabled()) << c.name;
+        EXPECT_EQ(Ctl(window).CbCharTable->currentText(), c.shown) << c.name;
+    }
+    EXPECT_EQ(Row(0)->text(1), u"\uE0CDÄ"_s);
+}
+
+TEST_F(LettersTest, TypedLettersAreStoredInTheGamesCodes) {
+    const std::string path = WriteGxt("s.gxt", {"a", "netui1"}, {"", ""});
+    Start({path});
+    TypeIntoRow(0, u"é ñ ¿ Ç ¡Ä"_s);
+    TypeIntoRow(1, u"é œ €"_s);
+    EXPECT_TRUE(dialogs.warnings.empty());
+    Save();
+    EXPECT_EQ(ReadBytes(path),
+              SimpleGxt({"a", "netui1"}, {"\x9E \xAE \xAF \x85 \xB0\x83", "\xE9 \x9C \x80"}));
+}
+
+TEST_F(LettersTest, TypingWhatTheGameCannotDrawIsRefusedWithItsMessage) {
+    const std::string path = WriteGxt("e.gxt", {"a"}, {"x"});
+    Start({path});
+    TypeIntoRow(0, u"œ€"_s);
+    EXPECT_EQ(dialogs.warnings,
+              (std::vector<QString>{
+                  u"Kann nicht in den Text: das Spiel kann „œ“ nicht darstellen (U+0153)."_s,
+                  u"Kann nicht in den Text: das Spiel kann „€“ nicht darstellen (U+20AC)."_s}));
+    EXPECT_EQ(Ctl(Window()).EdText->text(), u"x"_s);
+    EXPECT_EQ(Row(0)->text(1), u"x"_s);
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+}
+
+TEST_F(LettersTest, APasteWithOneCharacterTheTableLacksIsRefusedWhole) {
+    Start({WriteGxt("e.gxt", {"a"}, {"x"})});
+    ClickRow(0);
+    QLineEdit* field = Ctl(Window()).EdText;
+    field->setFocus();
+    field->end(false);
+    field->insert(u"café crème brûlée, 5 €"_s);
+    EXPECT_EQ(field->text(), u"x"_s);
+    ASSERT_EQ(dialogs.warnings.size(), 1u);
+    EXPECT_TRUE(dialogs.warnings[0].contains(u"„€“"_s)) << dialogs.warnings[0].toStdString();
+    field->insert(u"café crème brûlée"_s);
+    EXPECT_EQ(Row(0)->text(1), u"xcafé crème brûlée"_s);
+}
+
+TEST_F(LettersTest, ALobbyTextRefusesWhatWindows1252Lacks) {
+    Start({WriteGxt("e.gxt", {"netui1"}, {"x"})});
+    TypeIntoRow(0, u"Ω"_s);
+    EXPECT_EQ(dialogs.warnings,
+              (std::vector<QString>{u"Kann nicht in den Text: das Zeichen „Ω“ (U+03A9) gibt es in "
+                                    u"Windows-1252 nicht."_s}));
+    EXPECT_EQ(Row(0)->text(1), u"x"_s);
+}
+
+TEST_F(LettersTest, ChoosingAnotherTableShowsTheSameBytesAnew) {
+    // A Manager file under another name reads as the game's at first.
+    const std::string path = dir.File("hilfe.gxt");
+    const Bytes original = SimpleGxt({"help", "opt"}, {"\xCDndice", "Opci\xF3n"});
+    WriteBytes(path, original);
+    Start({path});
+    ClickRow(0);
+    EXPECT_EQ(Row(0)->text(1), u"\uE0CDndice"_s);
+    ChooseTable(1);
+    EXPECT_EQ(Window().CharTable(), TCharTable::Windows1252);
+    EXPECT_EQ(Row(0)->text(1), u"Índice"_s);
+    EXPECT_EQ(Row(1)->text(1), u"Opción"_s);
+    EXPECT_EQ(Ctl(Window()).EdText->text(), u"Índice"_s);
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+    // Typing now goes through Windows-1252.
+    TypeIntoRow(1, u" é"_s);
+    Save();
+    EXPECT_EQ(ReadBytes(path), SimpleGxt({"help", "opt"}, {"\xCDndice", "Opci\xF3n \xE9"}));
+    // The next file is read with its own table again.
+    LoadThroughDialog(WriteGxt("e.gxt", {"a"}, {"\x9E"}));
+    EXPECT_EQ(Ctl(Window()).CbCharTable->currentText(), u"wie im Spiel"_s);
+    EXPECT_EQ(Row(0)->text(1), u"é"_s);
+}
+
+TEST_F(LettersTest, ARenamedKeyShowsItsTextThroughItsNewTableWithTheSameBytes) {
+    const std::string path = WriteGxt("e.gxt", {"a", "b"}, {"r\xE1pida", "x"});
+    Start({path});
+    EXPECT_EQ(Row(0)->text(1), u"r\uE0E1pida"_s);
+    RenameKey(0, u"netui1"_s);
+    EXPECT_EQ(Row(0)->text(1), u"rápida"_s);
+    EXPECT_EQ(Ctl(Window()).EdText->text(), u"rápida"_s);
+    Save();
+    EXPECT_EQ(ReadBytes(path), SimpleGxt({"netui1", "b"}, {"r\xE1pida", "x"}));
+}
+
+}  // namespace
+}  // namespace skrivolt::test
