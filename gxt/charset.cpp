@@ -124,6 +124,10 @@ char32_t StoredToChar(uint8_t byte, TCharTable table) {
     return Table(table).ByByte[byte];
 }
 
+std::span<const char32_t, 256> StoredChars(TCharTable table) {
+    return Table(table).ByByte;
+}
+
 std::optional<uint8_t> CharToStored(char32_t ch, TCharTable table) {
     // Every table keeps ASCII as it is.
     if (ch < 0x80) return static_cast<uint8_t>(ch);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ inline constexpr char32_t kNoLetterBase = 0xE000;
 // The character the stored `byte` shows as under `table`. Every table gives each
 // of the 256 bytes a character of its own; byte 0 shows as U+0000.
 char32_t StoredToChar(uint8_t byte, TCharTable table);
+
+// StoredToChar for every byte at once, for conversions of whole texts.
+std::span<const char32_t, 256> StoredChars(TCharTable table);
 
 // The stored byte that shows as `ch` under `table`; nothing when no byte does.
 std::optional<uint8_t> CharToStored(char32_t ch, TCharTable table);

@@ -28,10 +28,13 @@ std::string Cp1252FromText(const QString& text) {
 }
 
 QString TextFromStored(std::string_view bytes, TCharTable table) {
-    std::u32string characters;
-    characters.reserve(bytes.size());
-    for (char byte : bytes) characters.push_back(StoredToChar(static_cast<uint8_t>(byte), table));
-    return QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size()));
+    const std::span<const char32_t, 256> chars = StoredChars(table);
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* out = text.data();
+    // Every table's characters lie in the Basic Multilingual Plane.
+    for (char byte : bytes)
+        *out++ = QChar(static_cast<char16_t>(chars[static_cast<uint8_t>(byte)]));
+    return text;
 }
 
 std::optional<std::string> StoredFromText(const QString& text, TCharTable table,

@@ -82,6 +82,9 @@ TEST_P(EveryCode, EachByteShowsAsItsCharacterAndComesBack) {
         const auto stored = static_cast<uint8_t>(byte);
         const char32_t expected = c.expected(byte);
         ASSERT_EQ(StoredToChar(stored, c.table), expected) << std::hex << "byte " << byte;
+        ASSERT_EQ(StoredChars(c.table)[stored], expected) << std::hex << "byte " << byte;
+        // The window keeps one UTF-16 unit per byte.
+        EXPECT_LT(expected, char32_t{0x10000}) << std::hex << "byte " << byte;
         ASSERT_EQ(CharToStored(expected, c.table), std::optional<uint8_t>(stored))
             << std::hex << "byte " << byte;
         EXPECT_EQ(HasLetter(stored, c.table), expected != kStandIn + static_cast<char32_t>(byte))
