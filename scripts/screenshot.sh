@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the main window with a generated GXT file loaded, under
-# xvfb-run, into docs/screenshot.png. Installs ImageMagick for "import" when missing.
-# Usage: scripts/screenshot.sh [path/to/skrivolt]   (default: build/ui/skrivolt)
+# xvfb-run, into docs/screenshot.png; with --spanish, a Spanish file with the
+# game's accented letters and two lobby texts in Windows-1252, into
+# docs/screenshot-spanish.png. Installs ImageMagick for "import" when missing.
+# Usage: scripts/screenshot.sh [--spanish] [path/to/skrivolt]   (default: build/ui/skrivolt)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+spanish=false
+if [ "${1:-}" = --spanish ]; then
+    spanish=true
+    shift
+fi
 program=${1:-$root/build/ui/skrivolt}
 [ -x "$program" ] || "$root/scripts/build.sh"
 "$root/scripts/install-deps.sh" imagemagick
@@ -13,6 +20,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Stored codes of the game for the German letters used below.
 ae='\x9a' oe='\xa8' ue='\xac' Ue='\x95' ss='\x96'
+language=E name=e.gxt shot=screenshot.png
 keys=(ANYCITY BIGBOSS BUSTED CARSTEAL DOWNTOWN GANGWAR HOSPITAL KILLFRNZ LOSER MISSION1 PAYPHONE POLICE RESPECT SAVEGAME WASTED ZAIBATSU)
 texts=(
     "Willkommen in Anywhere City"
@@ -32,6 +40,31 @@ texts=(
     "Erledigt"
     "${Ue}berlass die Zaibatsu-Leute nicht dir selbst."
 )
+if $spanish; then
+    # The game's codes: a 0x98, e 0x9e, i 0xa2, o 0xa6, u 0xaa, n 0xae, ¿ 0xaf, ¡ 0xb0;
+    # the lobby's texts (netui...) are Windows-1252: a 0xe1, o 0xf3.
+    language=S name=s.gxt shot=screenshot-spanish.png
+    keys=(accion ambul bien camion ciudad coche frenzy magnif mas mision netui1 netui2 nino policia que telef zaib)
+    texts=(
+        "\xb0Acci\xa6n!"
+        "Ambulancia"
+        "\xb0Muy bien!"
+        "Lleva el cami\xa6n a la gr\xaaa antes de que llegue la polic\xa2a."
+        "Bienvenido a Anywhere City"
+        "Roba el coche rojo y ll\x9evalo al garaje sin un ara\xaeazo."
+        "\xb0Frenes\xa2! Mata a 20 enemigos en 60 segundos."
+        "\xb0Magn\xa2fico!"
+        "Necesitas m\x98s respeto."
+        "Misi\xa6n cumplida"
+        "Partida r\xe1pida"
+        "Configuraci\xf3n de la red"
+        "El ni\xaeo quiere su bicicleta."
+        "\xafPolic\xa2a? \xb0Corre!"
+        "\xafQu\x9e pasa aqu\xa2?"
+        "Contesta el tel\x9efono cuando suene."
+        "Los Zaibatsu te esperan en el s\xa6tano."
+    )
+fi
 
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
 
@@ -45,9 +78,9 @@ for text in "${texts[@]}"; do
     printf '\x00\x00' >>"$work/texts.bin"
 done
 
-file="$work/e.gxt"
+file="$work/$name"
 {
-    printf 'GBLE\x64\x00TKEY'
+    printf 'GBL%s\x64\x00TKEY' "$language"
     le32 $((${#keys[@]} * 12))
     for i in "${!keys[@]}"; do
         le32 "${offsets[$i]}"
@@ -72,5 +105,5 @@ xvfb-run -a -s "-screen 0 800x600x24" bash -c '
     # screen around it leaves exactly the window.
     import -window root -trim +repage "$3"
     kill "$pid"
-' _ "$work/skrivolt" "$file" "$root/docs/screenshot.png"
-echo "Wrote $root/docs/screenshot.png"
+' _ "$work/skrivolt" "$file" "$root/docs/$shot"
+echo "Wrote $root/docs/$shot"

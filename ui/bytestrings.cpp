@@ -8,13 +8,7 @@
 namespace skrivolt {
 
 QString TextFromCp1252(std::string_view bytes) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(bytes.size()));
-    for (char byte : bytes) {
-        // Every Windows-1252 character lies in the Basic Multilingual Plane.
-        text.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<uint8_t>(byte)))));
-    }
-    return text;
+    return TextFromStored(bytes, TCharTable::Windows1252);
 }
 
 std::string Cp1252FromText(const QString& text) {
