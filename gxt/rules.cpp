@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "gxt/charset.h"
 #include "gxt/format.h"
 
 namespace skrivolt {
@@ -203,8 +204,29 @@ bool HasOddHashes(const std::string& text) {
     return odd;
 }
 
+// Which bytes the game's fonts have a letter for.
+using TLetterBytes = std::array<bool, 256>;
+
+TLetterBytes GameLetterBytes() {
+    TLetterBytes letters{};
+    for (std::size_t byte = 0; byte < letters.size(); ++byte) {
+        letters[byte] = HasLetter(static_cast<uint8_t>(byte), TCharTable::Game);
+    }
+    return letters;
+}
+
+void AddLetterFinding(const std::string& text, int32_t n, const TLetterBytes& letters,
+                      std::vector<TFinding>& findings) {
+    const auto missing = std::find_if(text.begin(), text.end(), [&letters](char ch) {
+        return !letters[static_cast<uint8_t>(ch)];
+    });
+    if (missing != text.end()) {
+        findings.push_back({n, TFindingKind::NoLetter, 0, static_cast<uint8_t>(*missing)});
+    }
+}
+
 void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* read,
-                     std::vector<TFinding>& findings) {
+                     const TLetterBytes* letters, std::vector<TFinding>& findings) {
     if (HasOddHashes(text)) {
         findings.push_back({n, TFindingKind::OddHashes});
     }
@@ -213,6 +235,7 @@ void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* rea
     if (marked && kPortraitCodes.find(static_cast<char>(face)) == std::string_view::npos) {
         findings.push_back({n, TFindingKind::UnknownPortrait, 0, face});
     }
+    if (letters) AddLetterFinding(text, n, *letters, findings);
     // The face and its "!" share one unit.
     const auto units = static_cast<int64_t>(text.size()) - (marked ? 1 : 0);
     if (units > kMaxTextUnits) findings.push_back({n, TFindingKind::TooLong, 0, units});
@@ -301,10 +324,14 @@ std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path,
     const bool ascending = Ascending(keys);
     const std::vector<int32_t> firstOfKey =
         ascending ? std::vector<int32_t>(keys.size() + 1, 0) : FirstEntriesOfKeys(keys);
+    // Only texts the game draws with its fonts are bound to their letters.
+    const TCharTable fileTable = TableForFile(path, table.Language);
+    const TLetterBytes letters = GameLetterBytes();
     for (int32_t n = 1; n <= table.Count; ++n) {
         AddKeyFindings(table, keys, n, ascending, firstOfKey[static_cast<std::size_t>(n)],
                        findings);
-        AddTextFindings(table.Data[n].Text, n, read, findings);
+        const bool gameFont = TableForKey(fileTable, table.Data[n].Key.str()) == TCharTable::Game;
+        AddTextFindings(table.Data[n].Text, n, read, gameFont ? &letters : nullptr, findings);
     }
     return findings;
 }
@@ -329,6 +356,10 @@ std::string DescribeFinding(const TFinding& finding) {
             return "Warnung: " + QuotedBytes(finding.Detail, 1) +
                    " vor „!“ am Textanfang ist kein Porträtcode (l, y, z, r, s, k, m, n, p); "
                    "das Spiel zeigt das neutrale Gesicht";
+        case TFindingKind::NoLetter:
+            return "Warnung: für das Byte " + Hex(finding.Detail) +
+                   " im Text haben die Schriften des Spiels keinen Buchstaben; das Spiel zeigt "
+                   "hier „!“";
         case TFindingKind::TooLong:
             return "Warnung: Text mit " + std::to_string(finding.Detail) +
                    " Zeichen, das Spiel fasst höchstens " + std::to_string(kMaxTextUnits);

@@ -31,6 +31,7 @@ enum class TFindingKind {
     UnprintableKey,   // a key byte outside printable ASCII
     OddHashes,        // an odd number of "#" leaves colour markup open
     UnknownPortrait,  // "!" in the first unit's high byte after a byte that names no portrait
+    NoLetter,         // a byte the game's fonts have no letter for: the game draws "!"
     TooLong,          // more units than the game's text buffers hold
 };
 
@@ -41,7 +42,8 @@ struct TFinding {
     // The first entry with the same key (DuplicateKey); 0 otherwise.
     int32_t OtherEntry = 0;
     // What the rule found: the version, the language byte, the first unfit key
-    // byte, the portrait byte as stored, the text's length in units, the stored
+    // byte, the portrait byte as stored, the first byte without a letter, the
+    // text's length in units, the stored
     // text size; the signature's or a tag's bytes, the first in the lowest 8 bits.
     int64_t Detail = 0;
     // What the game needs instead where that varies: the language letter the
@@ -67,7 +69,8 @@ inline constexpr int32_t kMaxTextUnits = 639;
 // Every finding for `table`, as listed in TFindingKind. Cheap enough to run after
 // every edit (well under a millisecond for 3000 keys).
 // `path`: where the table is loaded from or saved to; a name like "e.gxt" asks for
-// that language. Empty when there is none yet.
+// that language, and with the language byte it decides which texts the game draws
+// with its fonts (see TableForFile). Empty when there is none yet.
 // `read`: what the reader saw in the file, for the file's own findings; pass it
 // only for the table exactly as that read filled it. Without it, the table is
 // checked as the writer would store it.

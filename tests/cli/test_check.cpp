@@ -121,6 +121,14 @@ TEST(CheckCommand, ReportsEveryFinding) {
          "(Farbmarkierung nicht geschlossen)\n"
          "e.gxt: 0 Fehler, 2 Warnungen\n",
          0},
+        // The lobby's texts are drawn by Windows, which has a letter for 0xE1.
+        {"bytes the game has no letter for",
+         {"A", "B", "netui1"},
+         {"We\xB4re", "acci\xA6n", "r\xE1pida"},
+         "e.gxt: Eintrag 1, Schlüssel „A“: Warnung: für das Byte 0xB4 im Text haben die "
+         "Schriften des Spiels keinen Buchstaben; das Spiel zeigt hier „!“\n"
+         "e.gxt: 0 Fehler, 1 Warnung\n",
+         0},
         {"control bytes in keys are written as codes",
          {"A\x7F", "A\n"},
          {"", ""},

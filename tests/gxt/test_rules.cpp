@@ -86,7 +86,12 @@ TEST(FindProblems, GivesEachFindingItsDetail) {
          {{1, TFindingKind::UnprintableKey, 0, 0x7F}}},
         {"odd #", "A", "#", {{1, TFindingKind::OddHashes}}},
         // The byte as the file stores it: "ä" is 0x9A there.
-        {"portrait byte", "A", "\xE4!", {{1, TFindingKind::UnknownPortrait, 0, 0x9A}}},
+        {"portrait byte", "A", "\x9A!", {{1, TFindingKind::UnknownPortrait, 0, 0x9A}}},
+        {"every letter of the game", "A", "\x80\x9E\xAE\xAF\xB0 ok", {}},
+        {"first byte without a letter",
+         "A",
+         "We\xB4re \xFF",
+         {{1, TFindingKind::NoLetter, 0, 0xB4}}},
         {"! first", "A", "!!", {{1, TFindingKind::UnknownPortrait, 0, '!'}}},
         {"! third", "A", "ab!", {}},
         {"length in units", "A", std::string(700, 'x'), {{1, TFindingKind::TooLong, 0, 700}}},
@@ -177,6 +182,32 @@ TEST(FindProblems, AGameLikeTableHasNone) {
     EXPECT_EQ(FindProblems(*read.table, path, &details), std::vector<TFinding>{});
 }
 
+TEST(FindProblems, HoldsOnlyTheTextsTheGameDrawsToItsLetters) {
+    struct Case {
+        const char* path;
+        uint8_t language;
+        std::string key;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"s.gxt", 'S', "intro", true},
+        {"s.gxt", 'S', "netui1", false},  // the lobby's texts are drawn by Windows
+        {"mod.gxt", 'E', "intro", true},
+        {"bob_s.gxt", 'S', "intro", false},  // the Manager's files too
+        {"r.gxt", 'R', "intro", false},      // not established for r and j
+    };
+    for (const Case& c : cases) {
+        Table t = Filled({c.key}, {"r\xE1pida"}, c.language);
+        const std::vector<TFinding> expected =
+            c.warned ? std::vector<TFinding>{{1, TFindingKind::NoLetter, 0, 0xE1}}
+                     : std::vector<TFinding>{};
+        EXPECT_EQ(FindProblems(*t.table, c.path), expected) << c.path << " " << c.key;
+    }
+    EXPECT_EQ(DescribeFinding({1, TFindingKind::NoLetter, 0, 0xB4}),
+              "Warnung: für das Byte 0xB4 im Text haben die Schriften des Spiels keinen "
+              "Buchstaben; das Spiel zeigt hier „!“");
+}
+
 TEST(IsError, ErrorsStopTheGameWarningsDoNot) {
     const TFindingKind errors[] = {
         TFindingKind::WrongSignature,
@@ -193,7 +224,7 @@ TEST(IsError, ErrorsStopTheGameWarningsDoNot) {
     };
     const TFindingKind warnings[] = {
         TFindingKind::FullLengthKey,   TFindingKind::UnprintableKey, TFindingKind::OddHashes,
-        TFindingKind::UnknownPortrait, TFindingKind::TooLong,
+        TFindingKind::UnknownPortrait, TFindingKind::NoLetter,       TFindingKind::TooLong,
     };
     for (TFindingKind kind : errors) {
         EXPECT_TRUE(IsError(kind)) << static_cast<int>(kind);

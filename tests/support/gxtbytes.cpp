@@ -90,15 +90,15 @@ std::vector<std::string> GameLikeKeys(int count) {
 }
 
 std::string GameLikeText(int n) {
-    // Windows-1252: Ä Ö Ü ß ä ö ü.
+    // As stored, in the game's codes: Ä 0x83, Ö 0x91, Ü 0x95, ß 0x96, ä 0x9A, ö 0xA8, ü 0xAC.
     const std::string phrases[] = {
         "Bring den #Wagen# zur Werkstatt",
-        "\xC4rger mit der Polizei: #Fahndungsstufe 2#",
-        "\xD6lkanister gefunden",
-        "\xDC"
-        "berfall auf die Bank! Stra\xDF"
+        "\x83rger mit der Polizei: #Fahndungsstufe 2#",
+        "\x91lkanister gefunden",
+        "\x95"
+        "berfall auf die Bank! Stra\x96"
         "e gesperrt",
-        "Das war's f\xFCr heute, K\xF6nig der Br\xFC"
+        "Das war's f\xACr heute, K\xA8nig der Br\xAC"
         "cke",
         "#Bonus#: $1000 - #Zeit# abgelaufen",
         "Respekt der Gang: #+10#",
@@ -106,7 +106,7 @@ std::string GameLikeText(int n) {
     const char portraits[] = "lyzrskmnp";
     std::string text = phrases[n % 7];
     if (n % 5 == 0) text = std::string(1, portraits[n % 9]) + "!" + text;
-    if (n % 11 == 0) text += " \xE4\xF6\xFC";
+    if (n % 11 == 0) text += " \x9A\xA8\xAC";
     return text;
 }
 
