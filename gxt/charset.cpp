@@ -24,7 +24,7 @@ constexpr std::u32string_view kGameLetters =
     U"àáâäæçèéêëìíîïòóôöùúûü"   // 0x97..0xAC
     U"Ññ¿¡";                    // 0xAD..0xB0
 constexpr uint8_t kFirstGameLetter = 0x80;
-static_assert(kGameLetters.size() == 0xB1 - kFirstGameLetter);
+static_assert(kGameLetters.size() == kFirstGameByteWithoutLetter - kFirstGameLetter);
 
 // Ä Ö Ü ß ä ö ü under the game's codes, which files of every language share.
 constexpr std::array<std::pair<uint8_t, char32_t>, 7> kGermanLetters = {{

@@ -25,6 +25,9 @@ enum class TCharTable {
     Legacy,
 };
 
+// The game's fonts hold letters for the codes below this one and none from it on.
+inline constexpr uint8_t kFirstGameByteWithoutLetter = 0xB1;
+
 // A stored byte the applying table has no letter for shows as this code point
 // plus the byte: a private-use character, so it cannot pass for a letter that
 // would be saved as another byte, and it goes back to exactly that byte.

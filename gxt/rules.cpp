@@ -204,29 +204,38 @@ bool HasOddHashes(const std::string& text) {
     return odd;
 }
 
-// Which bytes the game's fonts have a letter for.
-using TLetterBytes = std::array<bool, 256>;
-
-TLetterBytes GameLetterBytes() {
-    TLetterBytes letters{};
-    for (std::size_t byte = 0; byte < letters.size(); ++byte) {
-        letters[byte] = HasLetter(static_cast<uint8_t>(byte), TCharTable::Game);
+// Whether `text` holds a byte the game's fonts have no letter for. Eight bytes at
+// a time, since the check runs after every edit and texts may be long: a lane
+// at or above the bound has its top bit set, and its low seven bits plus
+// (0x100 - bound) carry into that bit; no lane overflows into the next.
+bool HasByteWithoutLetter(std::string_view text) {
+    constexpr uint64_t kLanes = 0x0101010101010101;
+    constexpr uint64_t kTopBits = kLanes * 0x80;
+    constexpr uint64_t kLowBits = kLanes * 0x7F;
+    constexpr uint64_t kCarry = kLanes * (0x100 - kFirstGameByteWithoutLetter);
+    static_assert(kFirstGameByteWithoutLetter > 0x80);
+    std::size_t at = 0;
+    for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
+        uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (((word & kLowBits) + kCarry) & word & kTopBits) return true;
     }
-    return letters;
+    for (; at < text.size(); ++at) {
+        if (static_cast<uint8_t>(text[at]) >= kFirstGameByteWithoutLetter) return true;
+    }
+    return false;
 }
 
-void AddLetterFinding(const std::string& text, int32_t n, const TLetterBytes& letters,
-                      std::vector<TFinding>& findings) {
-    const auto missing = std::find_if(text.begin(), text.end(), [&letters](char ch) {
-        return !letters[static_cast<uint8_t>(ch)];
+void AddLetterFinding(const std::string& text, int32_t n, std::vector<TFinding>& findings) {
+    if (!HasByteWithoutLetter(text)) return;
+    const auto missing = std::find_if(text.begin(), text.end(), [](char ch) {
+        return !HasLetter(static_cast<uint8_t>(ch), TCharTable::Game);
     });
-    if (missing != text.end()) {
-        findings.push_back({n, TFindingKind::NoLetter, 0, static_cast<uint8_t>(*missing)});
-    }
+    findings.push_back({n, TFindingKind::NoLetter, 0, static_cast<uint8_t>(*missing)});
 }
 
-void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* read,
-                     const TLetterBytes* letters, std::vector<TFinding>& findings) {
+void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* read, bool gameFont,
+                     std::vector<TFinding>& findings) {
     if (HasOddHashes(text)) {
         findings.push_back({n, TFindingKind::OddHashes});
     }
@@ -235,7 +244,7 @@ void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* rea
     if (marked && kPortraitCodes.find(static_cast<char>(face)) == std::string_view::npos) {
         findings.push_back({n, TFindingKind::UnknownPortrait, 0, face});
     }
-    if (letters) AddLetterFinding(text, n, *letters, findings);
+    if (gameFont) AddLetterFinding(text, n, findings);
     // The face and its "!" share one unit.
     const auto units = static_cast<int64_t>(text.size()) - (marked ? 1 : 0);
     if (units > kMaxTextUnits) findings.push_back({n, TFindingKind::TooLong, 0, units});
@@ -326,12 +335,11 @@ std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path,
         ascending ? std::vector<int32_t>(keys.size() + 1, 0) : FirstEntriesOfKeys(keys);
     // Only texts the game draws with its fonts are bound to their letters.
     const TCharTable fileTable = TableForFile(path, table.Language);
-    const TLetterBytes letters = GameLetterBytes();
     for (int32_t n = 1; n <= table.Count; ++n) {
         AddKeyFindings(table, keys, n, ascending, firstOfKey[static_cast<std::size_t>(n)],
                        findings);
         const bool gameFont = TableForKey(fileTable, table.Data[n].Key.str()) == TCharTable::Game;
-        AddTextFindings(table.Data[n].Text, n, read, gameFont ? &letters : nullptr, findings);
+        AddTextFindings(table.Data[n].Text, n, read, gameFont, findings);
     }
     return findings;
 }

@@ -208,6 +208,26 @@ TEST(FindProblems, HoldsOnlyTheTextsTheGameDrawsToItsLetters) {
               "Buchstaben; das Spiel zeigt hier „!“");
 }
 
+// Texts are searched several bytes at a time: each place of a word and of the
+// rest after the last whole word, and the bytes on either side of the bound.
+TEST(FindProblems, FindsTheFirstByteWithoutALetterWhereverItStands) {
+    for (int length : {1, 7, 8, 9, 16, 21}) {
+        for (int place = 0; place < length; ++place) {
+            for (int value : {0x7F, 0x80, 0xAF, 0xB0, 0xB1, 0xC0, 0xFF}) {
+                std::string text(static_cast<std::size_t>(length), 'a');
+                text[static_cast<std::size_t>(place)] = static_cast<char>(value);
+                if (place + 1 < length) text[static_cast<std::size_t>(place + 1)] = '\xB0';
+                Table t = Filled({"A"}, {text});
+                const std::vector<TFinding> expected =
+                    value >= 0xB1 ? std::vector<TFinding>{{1, TFindingKind::NoLetter, 0, value}}
+                                  : std::vector<TFinding>{};
+                ASSERT_EQ(FindProblems(*t.table, "e.gxt"), expected)
+                    << length << " bytes, " << value << " at " << place;
+            }
+        }
+    }
+}
+
 TEST(IsError, ErrorsStopTheGameWarningsDoNot) {
     const TFindingKind errors[] = {
         TFindingKind::WrongSignature,
