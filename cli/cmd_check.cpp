@@ -22,18 +22,19 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
     if (!LoadGxt(path, loaded, err)) return false;
     const TGXTFile& table = *loaded.Table;
+    const std::string shownPath = EscapeControls(path);
     int errors = 0;
     int warnings = 0;
     for (const TFinding& finding : FindProblems(table, path, &loaded.Details)) {
         ++(IsError(finding.Kind) ? errors : warnings);
-        out << path << ": ";
+        out << shownPath << ": ";
         if (finding.Entry != 0) {
             out << "Eintrag " << finding.Entry << ", Schlüssel "
                 << QuoteForMessage(Cp1252ToUtf8(table.Data[finding.Entry].Key.str())) << ": ";
         }
         out << DescribeFinding(finding) << '\n';
     }
-    out << path << ": " << Summary(errors, warnings) << '\n';
+    out << shownPath << ": " << Summary(errors, warnings) << '\n';
     return errors == 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/files.h"
+#include "cli/quote.h"
 #include "cli/tablecsv.h"
 
 namespace skrivolt::cli {
@@ -11,6 +12,12 @@ namespace {
 
 std::string Texts(int32_t count) {
     return std::to_string(count) + (count == 1 ? " Text" : " Texte");
+}
+
+std::string MoreProblems(const TImportResult& result) {
+    const int64_t more = result.MoreProblems;
+    return "... und " + std::to_string(more) +
+           (more == 1 ? " weiterer Fehler" : " weitere Fehler") + ", nicht einzeln aufgeführt";
 }
 
 int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
@@ -28,15 +35,18 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
     const TImportResult result =
         ApplyCsv(csv, *loaded.Table, TableForFile(gxtPath, loaded.Table->Language));
+    const std::string shownCsv = EscapeControls(csvPath);
+    const std::string shownTarget = EscapeControls(target);
     if (!result.Problems.empty()) {
         for (const TImportProblem& problem : result.Problems) {
-            err << csvPath << ", Zeile " << problem.Line << ": " << problem.Message << '\n';
+            err << shownCsv << ", Zeile " << problem.Line << ": " << problem.Message << '\n';
         }
-        err << target << ": nichts geschrieben\n";
+        if (result.MoreProblems > 0) err << shownCsv << ": " << MoreProblems(result) << '\n';
+        err << shownTarget << ": nichts geschrieben\n";
         return kExitRefused;
     }
     if (!SaveGxt(target, loaded, err)) return kExitRefused;
-    out << target << ": " << Texts(result.RowsApplied) << " aus " << csvPath
+    out << shownTarget << ": " << Texts(result.RowsApplied) << " aus " << shownCsv
         << " übernommen, davon " << result.TextsChanged << " geändert\n";
     return kExitOk;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "cli/quote.h"
 #include "gxt/writer.h"
 #include "platform/bytefile.h"
 #include "platform/errors.h"
@@ -14,7 +15,7 @@ namespace {
 constexpr std::size_t kBlockSize = 4096;
 
 void PrintFailure(std::ostream& err, const std::string& path, const std::string& message) {
-    err << path << ": Fehler: " << message << '\n';
+    err << EscapeControls(path) << ": Fehler: " << EscapeControls(message) << '\n';
 }
 
 }  // namespace
@@ -60,7 +61,7 @@ bool SameFile(const std::string& input, const std::string& output) {
 }
 
 void PrintOutputIsInput(std::ostream& err, const std::string& output) {
-    err << output
+    err << EscapeControls(output)
         << ": Fehler: die Ausgabedatei ist zugleich eine Eingabedatei; nichts geschrieben\n";
 }
 

@@ -13,18 +13,23 @@ bool IsControlByte(char ch) {
 
 }  // namespace
 
-std::string QuoteForMessage(std::string_view utf8) {
-    std::string quoted = "„";
-    for (char ch : utf8) {
+std::string EscapeControls(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char ch : text) {
         if (IsControlByte(ch)) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(ch));
-            quoted += escaped;
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(ch));
+            escaped += code;
         } else {
-            quoted.push_back(ch);
+            escaped.push_back(ch);
         }
     }
-    return quoted + "“";
+    return escaped;
+}
+
+std::string QuoteForMessage(std::string_view utf8) {
+    return "„" + EscapeControls(utf8) + "“";
 }
 
 }  // namespace skrivolt::cli

@@ -53,10 +53,17 @@ class TRowMatcher {
     }
 
     std::vector<TImportProblem>& Problems() { return problems_; }
+    int64_t MoreProblems() const { return moreProblems_; }
     const std::vector<std::pair<int32_t, std::string>>& Assignments() const { return assignments_; }
 
   private:
-    void Report(int line, std::string message) { problems_.push_back({line, std::move(message)}); }
+    void Report(int line, std::string message) {
+        if (problems_.size() < kMaxReportedProblems) {
+            problems_.push_back({line, std::move(message)});
+        } else {
+            ++moreProblems_;
+        }
+    }
 
     std::optional<std::string> Convert(int line, const std::string& utf8, TCharTable table,
                                        std::string_view where) {
@@ -99,6 +106,7 @@ class TRowMatcher {
     TCharTable fileTable_;
     std::map<std::string, std::pair<std::size_t, int>> uses_;  // rows so far, line of the first
     std::vector<TImportProblem> problems_;
+    int64_t moreProblems_ = 0;
     std::vector<std::pair<int32_t, std::string>> assignments_;
 };
 
@@ -131,6 +139,7 @@ TImportResult ApplyCsv(std::string_view csv, TGXTFile& table, TCharTable fileTab
     for (std::size_t i = 1; i < parsed.Records.size(); ++i) matcher.Take(parsed.Records[i]);
     if (!matcher.Problems().empty()) {
         result.Problems = std::move(matcher.Problems());
+        result.MoreProblems = matcher.MoreProblems();
         return result;
     }
     for (const auto& [entry, text] : matcher.Assignments()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,8 +21,15 @@ struct TImportProblem {
     std::string Message;  // German
 };
 
+// At most this many problems are kept and reported one by one; the rest are
+// only counted, so that a table of millions of bad rows costs no memory for them.
+inline constexpr std::size_t kMaxReportedProblems = 100;
+
 struct TImportResult {
+    // The first kMaxReportedProblems problems, in the order of the rows.
     std::vector<TImportProblem> Problems;
+    // How many more problems there were.
+    int64_t MoreProblems = 0;
     int32_t RowsApplied = 0;
     int32_t TextsChanged = 0;
 };

@@ -12,6 +12,7 @@
 #include "platform/bytefile.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "platform/fingerprint.h"
 
 namespace skrivolt {
 
@@ -113,6 +114,8 @@ class TGXTReader {
     explicit TGXTReader(TBlockSource& source) : source_(source) {}
 
     void Load(TGXTFile& table, TTextOrder& order, TReadDetails& details);
+    // Every block read so far, hashed on the way.
+    const TFnvHasher& BlocksRead() const { return blocksRead_; }
 
   private:
     void FillBuffer();
@@ -136,6 +139,7 @@ class TGXTReader {
     // The source's size, and how much of it the blocks have taken so far.
     int64_t size_ = -1;
     int64_t taken_ = 0;
+    TFnvHasher blocksRead_;
 };
 
 void TGXTReader::FillBuffer() {
@@ -144,6 +148,7 @@ void TGXTReader::FillBuffer() {
     BufCount = static_cast<int32_t>(source_.ReadBlock(IOBuffer.data(), IOBuffer.size()));
     if (BufCount == 0) throw Error("Lesefehler!");
     taken_ += BufCount;
+    blocksRead_.Add(IOBuffer.data(), static_cast<std::size_t>(BufCount));
     BufPos = 0;
 }
 
@@ -330,12 +335,17 @@ TFileResult ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& or
                         TReadDetails* details) {
     return LoadFresh(table, order, details,
                      [&path](TGXTFile& fresh, TTextOrder& freshOrder, TReadDetails& found) {
+                         // Before the first byte: a change during the load shows as a newer time.
+                         const int64_t modified = ModificationTimeNs(path);
                          ByteFile file;
                          try {
                              file.OpenRead(path);
                              TFileSource source(file);
-                             TGXTReader(source).Load(fresh, freshOrder, found);
+                             TGXTReader reader(source);
+                             reader.Load(fresh, freshOrder, found);
                              file.Close();
+                             const TFnvHasher& read = reader.BlocksRead();
+                             found.Fingerprint = {true, read.Count(), modified, read.Value()};
                          } catch (...) {
                              file.CloseQuietly();
                              throw;
@@ -352,8 +362,9 @@ TFileResult ReadGXTBytes(std::span<const uint8_t> bytes, TGXTFile& table, TTextO
                      });
 }
 
-TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path) {
-    TFileResult result = ReadGXTFile(path, document.GXTFile, document.TextOrder);
+TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path,
+                            TReadDetails* details) {
+    TFileResult result = ReadGXTFile(path, document.GXTFile, document.TextOrder, details);
     if (result) {
         document.GXTFileName = path;
         document.Modified = false;

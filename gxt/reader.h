@@ -10,6 +10,7 @@
 #include "core/gxtdocument.h"
 #include "gxt/format.h"
 #include "gxt/result.h"
+#include "platform/fingerprint.h"
 
 namespace skrivolt {
 
@@ -34,6 +35,9 @@ struct TReadDetails {
     // The high byte of the first unit of each key's text, in entry order; 0 for
     // an empty text and for a key whose offset names no text start.
     std::vector<uint8_t> FirstHighBytes;
+    // The file as it was read, hashed on the way: compare it with the disk
+    // (CompareWithDisk) to learn whether another program changed the file since.
+    TFileFingerprint Fingerprint;
 };
 
 // Loads the GXT file at `path`. The load is all or nothing: only when the whole
@@ -47,7 +51,9 @@ TFileResult ReadGXTBytes(std::span<const uint8_t> bytes, TGXTFile& table, TTextO
                          TReadDetails* details = nullptr);
 
 // Loads `path` into `document`; only when that worked does it become the
-// document's file, with no unsaved edits.
-TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path);
+// document's file, with no unsaved edits. `details` receives what ReadGXTFile
+// gives, the fingerprint of the loaded file among it.
+TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path,
+                            TReadDetails* details = nullptr);
 
 }  // namespace skrivolt

@@ -2,17 +2,82 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <random>
+#include <vector>
 
 #include "platform/errors.h"
 #include "platform/oscalls.h"
+#include "platform/tempfiles.h"
 
 namespace skrivolt {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    return "„" + text + "“";
+}
+
+std::string NotARegularFile(const std::string& path, mode_t mode) {
+    std::string kind;
+    if (S_ISFIFO(mode)) kind = "eine benannte Pipe (FIFO)";
+    if (S_ISCHR(mode)) kind = "ein zeichenorientiertes Gerät";
+    if (S_ISBLK(mode)) kind = "ein blockorientiertes Gerät";
+    if (S_ISSOCK(mode)) kind = "ein Socket";
+    std::string message = Quoted(path) + " ist keine gewöhnliche Datei";
+    return kind.empty() ? message : message + ", sondern " + kind;
+}
+
+// Throws the refusal for a special file at `path` that could not be opened
+// (a socket, a device without a driver, a FIFO nobody reads); returns for
+// anything else, leaving errno as it was. `refusal` follows the description.
+void RefuseIfSpecial(const std::string& path, const std::string& refusal) {
+    const int err = errno;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        if (S_ISFIFO(st.st_mode) && !refusal.empty()) {
+            throw Error(Quoted(path) + " ist eine benannte Pipe (FIFO), aus der niemand liest");
+        }
+        throw Error(NotARegularFile(path, st.st_mode) + refusal);
+    }
+    errno = err;
+}
+
+// The descriptor was opened without blocking only so that the open itself
+// cannot hang; reads and writes should wait as usual.
+bool ClearNonBlocking(int fd) {
+    const int flags = Os().fcntl(fd, F_GETFL, 0);
+    return flags >= 0 && Os().fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+bool IsRefusal(int err) {
+    return err == EACCES || err == EPERM || err == EROFS;
+}
+
+std::string FolderOf(const std::string& path) {
+    const fs::path folder = fs::path(path).parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+std::string TempFolder() {
+    std::error_code error;
+    const fs::path folder = fs::temp_directory_path(error);
+    return error ? std::string("/tmp") : folder.string();
+}
+
+// Not a regular file, nor one of the special files written in place.
+const char* const kOutputRefusal =
+    "; geschrieben wird nur in gewöhnliche Dateien, zeichenorientierte Geräte und benannte "
+    "Pipes";
+
+constexpr std::size_t kCopyBlock = 1 << 16;
+
+}  // namespace
 
 ByteFile::~ByteFile() {
     CloseQuietly();
@@ -24,12 +89,28 @@ void ByteFile::Fail() const {
 
 void ByteFile::OpenRead(const std::string& path) {
     path_ = path;
-    fd_ = Os().open(path.c_str(), O_RDONLY, 0);
-    if (fd_ < 0) Fail();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, possibly for ever.
+    fd_ = Os().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd_ < 0) {
+        if (errno == ENXIO || errno == ENODEV) RefuseIfSpecial(path, "");
+        Fail();
+    }
     struct stat st {};
-    if (Os().fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (Os().fstat(fd_, &st) != 0) {
+        CloseQuietly();
+        Fail();
+    }
+    if (S_ISDIR(st.st_mode)) {
         CloseQuietly();
         errno = EISDIR;
+        Fail();
+    }
+    if (!S_ISREG(st.st_mode)) {
+        CloseQuietly();
+        throw Error(NotARegularFile(path, st.st_mode));
+    }
+    if (!ClearNonBlocking(fd_)) {
+        CloseQuietly();
         Fail();
     }
 }
@@ -111,30 +192,31 @@ std::string ResolveSymlinks(const std::string& path) {
     return current.string();
 }
 
-static std::string TempNameBeside(const std::string& target) {
+static std::string TempName(const std::string& folder, const std::string& name) {
     static std::mt19937 random{std::random_device{}()};
-    fs::path path(target);
-    std::string suffix = std::to_string(random() % 1000000);
-    return (path.parent_path() / ("." + path.filename().string() + "." + suffix + ".tmp")).string();
+    const std::string suffix = std::to_string(random() % 1000000);
+    return (fs::path(folder) / (name + "." + suffix + ".tmp")).string();
 }
 
-ReplacementFile::ReplacementFile(const std::string& target) : target_(ResolveSymlinks(target)) {
-    unsigned mode = 0666;
-    bool exists = false;
-    CheckTargetWritable(mode, exists);
-    for (int attempt = 0;; ++attempt) {
-        tempPath_ = TempNameBeside(target_);
-        int err = file_.TryCreateExclusive(tempPath_, mode);
-        if (err == 0) break;
-        if (err != EEXIST || attempt >= 100) {
-            tempPath_.clear();
-            // The folder and its rights, not the temporary name, decide the message.
-            throw IOError::FromErrno(err == EEXIST ? EACCES : err, target_);
-        }
-    }
-    if (!exists) return;
+// What opening the target for writing found.
+struct ReplacementFile::TTarget {
+    bool Exists = false;
+    bool Regular = false;
+    nlink_t Links = 0;
+    unsigned Mode = 0666;
+    uid_t Owner = 0;
+    gid_t Group = 0;
+};
+
+ReplacementFile::ReplacementFile(const std::string& target)
+    : given_(target), target_(ResolveSymlinks(target)) {
+    const TTarget found = OpenTarget();
     try {
-        file_.SetMode(mode);
+        if (found.Exists && (!found.Regular || found.Links > 1)) {
+            StartInPlace(found.Regular);
+        } else {
+            StartReplacement(found);
+        }
     } catch (...) {
         // A throwing constructor runs no destructor: clean up here.
         Discard();
@@ -142,34 +224,171 @@ ReplacementFile::ReplacementFile(const std::string& target) : target_(ResolveSym
     }
 }
 
+ReplacementFile::TTarget ReplacementFile::OpenTarget() {
+    TTarget found;
+    // The path as given: a link to a device or to /proc/self/fd/1 is opened as
+    // the system resolves it. O_NONBLOCK keeps a FIFO without reader from hanging.
+    const int fd = Os().open(given_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return found;
+        if (err == ENXIO || err == ENODEV) RefuseIfSpecial(given_, kOutputRefusal);
+        if (IsRefusal(err)) {
+            throw IOError::WithDetail(
+                err, target_, "die Datei " + Quoted(given_) + " darf nicht geschrieben werden");
+        }
+        throw IOError::FromErrno(err, target_);
+    }
+    inPlaceTarget_.fd_ = fd;
+    inPlaceTarget_.path_ = target_;
+    found.Exists = true;
+    struct stat st {};
+    if (Os().fstat(fd, &st) != 0) {
+        inPlaceTarget_.CloseQuietly();
+        inPlaceTarget_.Fail();
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        inPlaceTarget_.CloseQuietly();
+        throw Error(NotARegularFile(given_, st.st_mode) + kOutputRefusal);
+    }
+    found.Regular = S_ISREG(st.st_mode);
+    found.Links = st.st_nlink;
+    found.Mode = st.st_mode & 07777;
+    found.Owner = st.st_uid;
+    found.Group = st.st_gid;
+    return found;
+}
+
+int ReplacementFile::CreateTemp(const std::string& folder, const std::string& name, unsigned mode) {
+    for (int attempt = 0;; ++attempt) {
+        const std::string candidate = TempName(folder, name);
+        int err = 0;
+        tempSlot_ = CreateRememberedTempFile(candidate, [&] {
+            err = file_.TryCreateExclusive(candidate, mode);
+            return err == 0;
+        });
+        if (err == 0) {
+            tempPath_ = candidate;
+            return 0;
+        }
+        // The folder and its rights, not the temporary name, decide the outcome.
+        if (err != EEXIST || attempt >= 100) return err == EEXIST ? EACCES : err;
+    }
+}
+
+void ReplacementFile::StartReplacement(const TTarget& target) {
+    const std::string name = "." + fs::path(target_).filename().string();
+    const int err = CreateTemp(FolderOf(target_), name, target.Mode);
+    if (err != 0) {
+        // The folder refuses a new file, the file itself can be written: in place.
+        if (target.Exists && (err == EACCES || err == EPERM)) return StartInPlace(true);
+        inPlaceTarget_.CloseQuietly();
+        if (IsRefusal(err)) {
+            throw IOError::WithDetail(
+                err, target_,
+                "im Ordner " + Quoted(FolderOf(target_)) + " darf keine Datei angelegt werden");
+        }
+        throw IOError::FromErrno(err, target_);
+    }
+    if (!target.Exists) return;
+    inPlaceTarget_.Close();
+    KeepOwner(target);
+    file_.SetMode(target.Mode);
+}
+
+void ReplacementFile::KeepOwner(const TTarget& target) {
+    if (target.Owner == geteuid() && target.Group == getegid()) return;
+    if (Os().fchown(file_.fd_, target.Owner, target.Group) == 0) return;
+    // Only root may give a file away; the group may still be one of ours.
+    if (errno == EPERM || errno == EINVAL) {
+        if (Os().fchown(file_.fd_, static_cast<uid_t>(-1), target.Group) == 0) return;
+        if (errno == EPERM || errno == EINVAL) return;
+    }
+    file_.Fail();
+}
+
+void ReplacementFile::StartInPlace(bool regular) {
+    inPlace_ = true;
+    inPlaceRegular_ = regular;
+    if (!ClearNonBlocking(inPlaceTarget_.fd_)) inPlaceTarget_.Fail();
+    const std::string folder = TempFolder();
+    const int err = CreateTemp(folder, "skrivolt-" + fs::path(target_).filename().string(), 0600);
+    if (err != 0) {
+        throw IOError::WithDetail(err, folder + "/",
+                                  "keine Zwischendatei im Ordner " + Quoted(folder) + " möglich");
+    }
+}
+
 void ReplacementFile::Discard() noexcept {
     file_.CloseQuietly();
+    inPlaceTarget_.CloseQuietly();
     if (!tempPath_.empty()) Os().unlink(tempPath_.c_str());
+    ForgetTempFile(tempSlot_);
+    tempSlot_ = -1;
     tempPath_.clear();
 }
 
-void ReplacementFile::CheckTargetWritable(unsigned& mode, bool& exists) {
-    int fd = Os().open(target_.c_str(), O_WRONLY, 0);
-    if (fd < 0) {
-        if (errno == ENOENT) return;
-        throw IOError::FromErrno(errno, target_);
-    }
-    exists = true;
-    struct stat st {};
-    int statResult = Os().fstat(fd, &st);
-    int statErrno = errno;
-    if (Os().close(fd) != 0) throw IOError::FromErrno(errno, target_);
-    if (statResult != 0) throw IOError::FromErrno(statErrno, target_);
-    mode = st.st_mode & 07777;
-}
-
 void ReplacementFile::Commit() {
-    file_.Sync();
-    file_.Close();
-    if (Os().rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        throw IOError::FromErrno(errno, target_);
+    if (inPlace_) {
+        CommitInPlace();
+    } else {
+        file_.Sync();
+        file_.Close();
+        if (Os().rename(tempPath_.c_str(), target_.c_str()) != 0) {
+            throw IOError::FromErrno(errno, target_);
+        }
+        ForgetTempFile(tempSlot_);
+        tempSlot_ = -1;
     }
     committed_ = true;
+}
+
+void ReplacementFile::CommitInPlace() {
+    file_.Close();
+    bool touched = false;
+    try {
+        CopyStagedIntoTarget(touched);
+    } catch (const std::exception& error) {
+        if (!touched || !inPlaceRegular_) throw;
+        // The target is half written; the temporary file holds all of the new content.
+        const std::string kept = tempPath_;
+        ForgetTempFile(tempSlot_);
+        tempSlot_ = -1;
+        tempPath_.clear();
+        throw Error(ErrorMessage(error) + "; die neuen Daten stehen vollständig in " +
+                    Quoted(kept));
+    }
+    Os().unlink(tempPath_.c_str());
+    ForgetTempFile(tempSlot_);
+    tempSlot_ = -1;
+    tempPath_.clear();
+}
+
+void ReplacementFile::CopyStagedIntoTarget(bool& touched) {
+    ByteFile staged;
+    staged.OpenRead(tempPath_);
+    std::vector<unsigned char> block(kCopyBlock);
+    int64_t copied = 0;
+    while (std::size_t count = staged.BlockRead(block.data(), block.size())) {
+        touched = true;
+        for (std::size_t done = 0; done < count;) {
+            const std::size_t written =
+                inPlaceTarget_.BlockWrite(block.data() + done, count - done);
+            if (written == 0) throw Error("Schreibfehler!");
+            done += written;
+        }
+        copied += static_cast<int64_t>(count);
+    }
+    staged.Close();
+    if (inPlaceRegular_) {
+        touched = true;
+        // Written over from the start; what the old content had beyond goes now.
+        if (Os().ftruncate(inPlaceTarget_.fd_, static_cast<off_t>(copied)) != 0) {
+            inPlaceTarget_.Fail();
+        }
+        inPlaceTarget_.Sync();
+    }
+    inPlaceTarget_.Close();
 }
 
 ReplacementFile::~ReplacementFile() {

@@ -15,7 +15,9 @@ class ByteFile {
     ByteFile& operator=(const ByteFile&) = delete;
     ~ByteFile();
 
-    // Opens an existing file for reading only.
+    // Opens an existing regular file for reading only. Anything else (a FIFO, a
+    // device, a socket) is refused with a German message naming it, without
+    // waiting for a writer that may never come.
     void OpenRead(const std::string& path);
     // Creates a new file that must not exist yet, for writing, with `mode` bits.
     // Returns 0, or the errno of the failure.
@@ -42,6 +44,8 @@ class ByteFile {
     const std::string& Path() const { return path_; }
 
   private:
+    friend class ReplacementFile;
+
     [[noreturn]] void Fail() const;
 
     int fd_ = -1;
@@ -50,14 +54,26 @@ class ByteFile {
 
 // A new file that replaces `target` only when Commit() succeeds. The bytes go to
 // a temporary file in the target's folder; Commit() renames it over the target
-// in one step, keeping the target's permission bits. Until then the target is
-// untouched, and a ReplacementFile that is never committed removes its
-// temporary file. A target that is a symbolic link keeps the link: the file it
-// names is replaced.
+// in one step, keeping the target's permission bits and, where the process may
+// set them, its owner and group. Until then the target is untouched, and a
+// ReplacementFile that is never committed removes its temporary file; so does
+// a signal that ends the process (see InstallTempFileCleanup). A target that is
+// a symbolic link keeps the link: the file it names is replaced.
+//
+// Some targets are written in place instead, keeping what they are: one that
+// exists and is no regular file (a character device, a FIFO, /dev/stdout), a
+// file with more than one hard link, and a writable file whose folder refuses
+// the temporary file. The target is opened for writing at once, so that a
+// write that cannot succeed is refused before anything is written; the bytes
+// are gathered in a temporary file in the system's temporary folder and copied
+// into the target by Commit(). Should that copy fail half-way, the message
+// names the temporary file, which then keeps the complete new content.
 class ReplacementFile {
   public:
-    // Fails as creating the target would: a missing folder, no access, a target
-    // that can't be written.
+    // Fails as creating the target would: a missing folder, no access (the
+    // message says whether the file or its folder refused), a target that can't
+    // be written, a FIFO nobody reads, or a special file other than a character
+    // device or a FIFO.
     explicit ReplacementFile(const std::string& target);
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -65,18 +81,35 @@ class ReplacementFile {
 
     ByteFile& File() { return file_; }
     const std::string& TempPath() const { return tempPath_; }
+    // Whether the target is written in place rather than replaced.
+    bool InPlace() const { return inPlace_; }
 
-    // Syncs, closes and renames the temporary file over the target.
+    // Syncs, closes and renames the temporary file over the target, or copies
+    // it into a target written in place.
     void Commit();
 
   private:
-    void CheckTargetWritable(unsigned& mode, bool& exists);
+    struct TTarget;
+
+    TTarget OpenTarget();
+    int CreateTemp(const std::string& folder, const std::string& name, unsigned mode);
+    void StartReplacement(const TTarget& target);
+    void StartInPlace(bool regular);
+    void KeepOwner(const TTarget& target);
+    void CommitInPlace();
+    void CopyStagedIntoTarget(bool& touched);
     // Closes and removes the temporary file.
     void Discard() noexcept;
 
+    std::string given_;
     std::string target_;
     std::string tempPath_;
     ByteFile file_;
+    // The target itself, open for writing while it is written in place.
+    ByteFile inPlaceTarget_;
+    bool inPlace_ = false;
+    bool inPlaceRegular_ = false;
+    int tempSlot_ = -1;
     bool committed_ = false;
 };
 

@@ -13,6 +13,11 @@ IOError IOError::FromErrno(int err, const std::string& path) {
     return IOError(IOCodeFromErrno(err, path), err);
 }
 
+IOError IOError::WithDetail(int err, const std::string& path, const std::string& detail) {
+    const IOError plain = FromErrno(err, path);
+    return IOError(plain.Code(), err, std::string(plain.what()) + ": " + detail);
+}
+
 std::string ErrorMessage(const std::exception& error) {
     if (dynamic_cast<const Error*>(&error)) return error.what();
     if (dynamic_cast<const std::bad_alloc*>(&error)) return "Zu wenig Arbeitsspeicher";

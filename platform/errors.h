@@ -31,11 +31,17 @@ class IOError : public Error {
     // The error for a failed POSIX call on `path`; an errno with no code of its
     // own is TIOCode::Other and keeps its number in "E/A-Fehler <errno>".
     static IOError FromErrno(int err, const std::string& path);
+    // The same error, its message followed by ": " and `detail` (German), for
+    // a failure whose cause the bare message would leave open.
+    static IOError WithDetail(int err, const std::string& path, const std::string& detail);
 
     TIOCode Code() const { return code_; }
     int OsError() const { return osError_; }
 
   private:
+    IOError(TIOCode code, int osError, const std::string& message)
+        : Error(message), code_(code), osError_(osError) {}
+
     TIOCode code_;
     int osError_;
 };

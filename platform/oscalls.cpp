@@ -18,6 +18,9 @@ OsCalls RealOsCalls() {
     calls.close = [](int fd) { return ::close(fd); };
     calls.rename = [](const char* from, const char* to) { return ::rename(from, to); };
     calls.unlink = [](const char* path) { return ::unlink(path); };
+    calls.fcntl = [](int fd, int cmd, int arg) { return ::fcntl(fd, cmd, arg); };
+    calls.fchown = [](int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); };
+    calls.ftruncate = [](int fd, off_t length) { return ::ftruncate(fd, length); };
     return calls;
 }
 

@@ -21,6 +21,10 @@ struct OsCalls {
     std::function<int(int fd)> close;
     std::function<int(const char* from, const char* to)> rename;
     std::function<int(const char* path)> unlink;
+    // F_GETFL and F_SETFL only: the file status flags.
+    std::function<int(int fd, int cmd, int arg)> fcntl;
+    std::function<int(int fd, uid_t owner, gid_t group)> fchown;
+    std::function<int(int fd, off_t length)> ftruncate;
 };
 
 // The calls of the real operating system.

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "platform/tempfiles.h"
 #include "ui/UMain.h"
 #include "ui/appearance.h"
 #include "ui/dialogs.h"
@@ -15,6 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace skrivolt {
 
 int RunEditor(int argc, char* argv[], bool quitOnceShown) {
+    InstallTempFileCleanup();
     // The application's name is its display name too. Set as display name of its
     // own, Qt would append it to every window title on X11 and Wayland.
     QApplication::setApplicationName(u"Skrivolt"_s);

@@ -241,7 +241,9 @@ TEST_P(WriterFault, LeavesTheTargetAsItWasAndNoTemporaryFile) {
         result = WriteGXTFile(path, *table, *order);
         EXPECT_FALSE(result);
     }
-    EXPECT_EQ(test::Shown(result), std::vector<std::string>{"Fehler: " + GetParam().message});
+    std::string message = GetParam().message;
+    if (auto at = message.find("{path}"); at != std::string::npos) message.replace(at, 6, path);
+    EXPECT_EQ(test::Shown(result), std::vector<std::string>{"Fehler: " + message});
     EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"out.gxt"});
     // The next save goes through.
@@ -253,8 +255,9 @@ TEST_P(WriterFault, LeavesTheTargetAsItWasAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     Writer, WriterFault,
     ::testing::Values(
-        WriteFault{"TargetNotWritable", test::OsCall::Open, 1, EACCES, "Dateizugriff verweigert"},
-        WriteFault{"CreationFails", test::OsCall::Open, 2, EACCES, "Dateizugriff verweigert"},
+        WriteFault{"TargetNotWritable", test::OsCall::Open, 1, EACCES,
+                   "Dateizugriff verweigert: die Datei „{path}“ darf nicht geschrieben werden"},
+        WriteFault{"CreationFails", test::OsCall::Open, 2, ENOSPC, "Zu wenig Speicherplatz"},
         WriteFault{"BlockWriteRefused", test::OsCall::Write, 2, ENOSPC, "Zu wenig Speicherplatz"},
         WriteFault{"BlockWriteInPart", test::OsCall::Write, 1, 0, "Schreibfehler!"},
         WriteFault{"LastBlockInPart", test::OsCall::Write, 3, 0, "Schreibfehler!"},

@@ -77,7 +77,10 @@ TEST(ReplacementFile, RefusesATargetThatCannotBeWritten) {
         ReplacementFile output(target);
         FAIL() << "a target without write access was accepted";
     } catch (const IOError& error) {
-        EXPECT_STREQ(error.what(), "Dateizugriff verweigert");
+        // The file refused, not its folder: the message says which.
+        EXPECT_EQ(error.what(), "Dateizugriff verweigert: die Datei „" + target +
+                                    "“ darf nicht geschrieben werden");
+        EXPECT_EQ(error.Code(), TIOCode::AccessDenied);
     }
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }

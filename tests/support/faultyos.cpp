@@ -26,6 +26,12 @@ const char* OsCallName(OsCall call) {
             return "rename";
         case OsCall::Unlink:
             return "unlink";
+        case OsCall::Fcntl:
+            return "fcntl";
+        case OsCall::Fchown:
+            return "fchown";
+        case OsCall::Ftruncate:
+            return "ftruncate";
     }
     return "?";
 }
@@ -99,6 +105,15 @@ FaultyOs::FaultyOs() {
     };
     os.unlink = [=, this](const char* path) {
         return guard(OsCall::Unlink, [&](bool) { return real.unlink(path); });
+    };
+    os.fcntl = [=, this](int fd, int cmd, int arg) {
+        return guard(OsCall::Fcntl, [&](bool) { return real.fcntl(fd, cmd, arg); });
+    };
+    os.fchown = [=, this](int fd, uid_t owner, gid_t group) {
+        return guard(OsCall::Fchown, [&](bool) { return real.fchown(fd, owner, group); });
+    };
+    os.ftruncate = [=, this](int fd, off_t length) {
+        return guard(OsCall::Ftruncate, [&](bool) { return real.ftruncate(fd, length); });
     };
 }
 

@@ -8,7 +8,21 @@
 
 namespace skrivolt::test {
 
-enum class OsCall { Open, Read, Write, Lseek, Fstat, Fchmod, Fsync, Close, Rename, Unlink };
+enum class OsCall {
+    Open,
+    Read,
+    Write,
+    Lseek,
+    Fstat,
+    Fchmod,
+    Fsync,
+    Close,
+    Rename,
+    Unlink,
+    Fcntl,
+    Fchown,
+    Ftruncate,
+};
 
 const char* OsCallName(OsCall call);
 

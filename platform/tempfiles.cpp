@@ -1,0 +1,106 @@
+#include "platform/tempfiles.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+namespace skrivolt {
+
+namespace {
+
+constexpr int kSlotCount = 16;
+constexpr std::size_t kMaxPathBytes = 4096;
+
+enum TSlotState : int { kFree, kFilling, kActive };
+
+struct TSlot {
+    std::atomic<int> State{kFree};
+    char Path[kMaxPathBytes];
+};
+
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
+
+std::array<TSlot, kSlotCount> slots;
+
+constexpr std::array<int, 4> kCleanedSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+
+sigset_t CleanedSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kCleanedSignals) sigaddset(&set, signal);
+    return set;
+}
+
+extern "C" void RemoveTempFilesAndDie(int signal) {
+    for (TSlot& slot : slots) {
+        if (slot.State.load(std::memory_order_acquire) == kActive) ::unlink(slot.Path);
+    }
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    sigaction(signal, &standard, nullptr);
+    // Held back while the handler runs; delivered with its default action on return.
+    raise(signal);
+}
+
+void InstallHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RemoveTempFilesAndDie;
+    action.sa_mask = CleanedSignalSet();
+    for (int signal : kCleanedSignals) {
+        struct sigaction previous {};
+        if (sigaction(signal, nullptr, &previous) != 0) continue;
+        if (previous.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+}  // namespace
+
+void InstallTempFileCleanup() {
+    static std::once_flag once;
+    std::call_once(once, InstallHandlers);
+}
+
+int RememberTempFile(const std::string& path) {
+    std::error_code error;
+    const std::string absolute = std::filesystem::absolute(path, error).string();
+    if (error || absolute.size() >= kMaxPathBytes) return -1;
+    for (int index = 0; index < kSlotCount; ++index) {
+        TSlot& slot = slots[static_cast<std::size_t>(index)];
+        int expected = kFree;
+        if (!slot.State.compare_exchange_strong(expected, kFilling)) continue;
+        std::memcpy(slot.Path, absolute.c_str(), absolute.size() + 1);
+        slot.State.store(kActive, std::memory_order_release);
+        return index;
+    }
+    return -1;
+}
+
+void ForgetTempFile(int slot) noexcept {
+    if (slot < 0 || slot >= kSlotCount) return;
+    slots[static_cast<std::size_t>(slot)].State.store(kFree, std::memory_order_release);
+}
+
+int CreateRememberedTempFile(const std::string& path, const std::function<bool()>& create) {
+    const sigset_t held = CleanedSignalSet();
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &held, &previous);
+    int slot = -1;
+    try {
+        if (create()) slot = RememberTempFile(path);
+    } catch (...) {
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        throw;
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return slot;
+}
+
+}  // namespace skrivolt
