@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
+#include <thread>
 
 #include "platform/bytefile.h"
 #include "platform/errors.h"
 #include "tests/support/faultyos.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/tempdir.h"
 
 namespace skrivolt {
 namespace {
 
 using test::Bytes;
+using test::ScopedTempFolder;
 using test::TempDir;
 
 void Replace(const std::string& target, const Bytes& bytes) {
@@ -93,6 +98,223 @@ TEST(ReplacementFile, ReportsAMissingFolderAsAnInvalidName) {
     } catch (const IOError& error) {
         EXPECT_STREQ(error.what(), "Ungültiger Dateiname");
     }
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// The message the constructor refuses `target` with; nullopt when it accepts it.
+std::optional<std::string> Refusal(const std::string& target) {
+    try {
+        ReplacementFile output(target);
+        return std::nullopt;
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+// Writes in place: the target stays what it is, and nothing is left in its
+// folder or in the system's temporary folder.
+class InPlace : public ::testing::Test {
+  protected:
+    TempDir dir;
+    ScopedTempFolder tmp;
+};
+
+TEST_F(InPlace, ACharacterDeviceStaysADevice) {
+    const std::string target = dir.File("nul");
+    if (!test::MakeNullDevice(target)) GTEST_SKIP() << test::kNeedsRoot;
+    {
+        ReplacementFile output(target);
+        EXPECT_TRUE(output.InPlace());
+        const Bytes bytes(100000, 'x');
+        ASSERT_EQ(output.File().BlockWrite(bytes.data(), bytes.size()), bytes.size());
+        output.Commit();
+    }
+    EXPECT_TRUE(S_ISCHR(StatOf(target).st_mode));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"nul"});
+    EXPECT_TRUE(tmp.Dir().Entries().empty());
+}
+
+TEST_F(InPlace, AFifoWithAReaderGetsTheBytesAndStaysAFifo) {
+    const std::string target = dir.File("fifo");
+    test::MakeFifo(target);
+    test::FifoReader reader(target);
+    // More than a pipe holds, so the copy has to wait for the reader.
+    Bytes bytes(300000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    std::thread writer([&] { Replace(target, bytes); });
+    EXPECT_EQ(reader.Take(bytes.size()), bytes);
+    writer.join();
+    EXPECT_TRUE(S_ISFIFO(StatOf(target).st_mode));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"fifo"});
+    EXPECT_TRUE(tmp.Dir().Entries().empty());
+}
+
+TEST_F(InPlace, AFileWithSeveralLinksKeepsThemAndItsOwnerAndMode) {
+    const std::string target = dir.File("a.gxt");
+    test::WriteBytes(target, {1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+    ASSERT_EQ(::link(target.c_str(), dir.File("b.gxt").c_str()), 0);
+    const ino_t inode = StatOf(target).st_ino;
+    {
+        ReplacementFile output(target);
+        EXPECT_TRUE(output.InPlace());
+        const Bytes bytes{9, 8};
+        output.File().BlockWrite(bytes.data(), bytes.size());
+        // Nothing reaches the target before the commit.
+        EXPECT_EQ(test::ReadBytes(target), (Bytes{1, 2, 3, 4, 5, 6}));
+        output.Commit();
+    }
+    // Shorter than before: the rest of the old content is gone.
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{9, 8}));
+    EXPECT_EQ(test::ReadBytes(dir.File("b.gxt")), (Bytes{9, 8}));
+    EXPECT_EQ(StatOf(target).st_ino, inode);
+    EXPECT_EQ(StatOf(target).st_nlink, 2u);
+    EXPECT_EQ(StatOf(target).st_mode & 07777, 0604u);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.gxt", "b.gxt"}));
+    EXPECT_TRUE(tmp.Dir().Entries().empty());
+}
+
+TEST_F(InPlace, AnUncommittedWriteLeavesTheTargetAsItWas) {
+    const std::string target = dir.File("a.gxt");
+    test::WriteBytes(target, {1, 2, 3});
+    ASSERT_EQ(::link(target.c_str(), dir.File("b.gxt").c_str()), 0);
+    {
+        ReplacementFile output(target);
+        const Bytes bytes{4, 5, 6, 7};
+        output.File().BlockWrite(bytes.data(), bytes.size());
+        EXPECT_EQ(tmp.Dir().Entries().size(), 1u);
+    }
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(tmp.Dir().Entries().empty());
+}
+
+TEST_F(InPlace, AFailedCopyNamesTheTemporaryFileThatKeepsTheNewContent) {
+    const std::string target = dir.File("a.gxt");
+    test::WriteBytes(target, {1, 2, 3});
+    ASSERT_EQ(::link(target.c_str(), dir.File("b.gxt").c_str()), 0);
+    const Bytes bytes{4, 5, 6, 7};
+    test::FaultyOs os;
+    // The first write goes to the temporary file, the second is the copy.
+    os.Fail(test::OsCall::Write, 2, ENOSPC);
+    ReplacementFile output(target);
+    output.File().BlockWrite(bytes.data(), bytes.size());
+    const std::string kept = output.TempPath();
+    try {
+        output.Commit();
+        FAIL() << "the failed copy was not reported";
+    } catch (const Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Zu wenig Speicherplatz; die neuen Daten stehen vollständig in „" + kept + "“");
+    }
+    EXPECT_EQ(test::ReadBytes(kept), bytes);
+}
+
+TEST_F(InPlace, AWritableFileInAFolderThatRefusesNewFiles) {
+    const std::string target = dir.File("e.gxt");
+    test::WriteBytes(target, {1, 2, 3});
+    const ino_t inode = StatOf(target).st_ino;
+    {
+        test::FaultyOs os;
+        // Opening the target succeeds; creating the file beside it is refused.
+        os.Fail(test::OsCall::Open, 2, EACCES);
+        Replace(target, {7, 7});
+    }
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{7, 7}));
+    EXPECT_EQ(StatOf(target).st_ino, inode);
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
+    EXPECT_TRUE(tmp.Dir().Entries().empty());
+}
+
+TEST(ReplacementFile, ANewFileInAFolderThatRefusesItNamesTheFolder) {
+    TempDir dir;
+    test::FaultyOs os;
+    // The target does not exist (first open), so only a new file could hold it.
+    os.Fail(test::OsCall::Open, 2, EACCES);
+    EXPECT_EQ(Refusal(dir.File("new.gxt")), "Dateizugriff verweigert: im Ordner „" + dir.Path() +
+                                                "“ darf keine Datei angelegt werden");
+    EXPECT_TRUE(dir.Entries().empty());
+}
+
+TEST(ReplacementFile, RefusesSpecialFilesItCannotWriteWithoutWaiting) {
+    TempDir dir;
+    test::MakeFifo(dir.File("fifo"));
+    test::MakeSocket(dir.File("socket"));
+    const std::string onlyThese =
+        "; geschrieben wird nur in gewöhnliche Dateien, zeichenorientierte Geräte und benannte "
+        "Pipes";
+    EXPECT_EQ(Refusal(dir.File("fifo")),
+              "„" + dir.File("fifo") + "“ ist eine benannte Pipe (FIFO), aus der niemand liest");
+    EXPECT_EQ(
+        Refusal(dir.File("socket")),
+        "„" + dir.File("socket") + "“ ist keine gewöhnliche Datei, sondern ein Socket" + onlyThese);
+    if (test::MakeBlockDevice(dir.File("block"))) {
+        EXPECT_EQ(Refusal(dir.File("block")), "„" + dir.File("block") +
+                                                  "“ ist keine gewöhnliche Datei, sondern ein "
+                                                  "blockorientiertes Gerät" +
+                                                  onlyThese);
+    }
+    EXPECT_TRUE(S_ISFIFO(StatOf(dir.File("fifo")).st_mode));
+    EXPECT_TRUE(S_ISSOCK(StatOf(dir.File("socket")).st_mode));
+}
+
+// Owner and group that root gives a replaced file back.
+class ForeignOwner : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (::geteuid() != 0) GTEST_SKIP() << "only root can own files for another user";
+        test::WriteBytes(target, {1});
+        ASSERT_EQ(::chown(target.c_str(), kOwner, kGroup), 0);
+        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    }
+
+    static constexpr uid_t kOwner = 12345;
+    static constexpr gid_t kGroup = 23456;
+    TempDir dir;
+    std::string target = dir.File("e.gxt");
+};
+
+TEST_F(ForeignOwner, IsKept) {
+    Replace(target, {2, 3});
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{2, 3}));
+    EXPECT_EQ(StatOf(target).st_uid, kOwner);
+    EXPECT_EQ(StatOf(target).st_gid, kGroup);
+    EXPECT_EQ(StatOf(target).st_mode & 07777, 0640u);
+}
+
+TEST_F(ForeignOwner, WhereTheOwnerMayNotBeSetTheGroupStillIs) {
+    {
+        test::FaultyOs os;
+        os.Fail(test::OsCall::Fchown, 1, EPERM);
+        Replace(target, {2, 3});
+        EXPECT_EQ(os.Count(test::OsCall::Fchown), 2);
+    }
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{2, 3}));
+    EXPECT_EQ(StatOf(target).st_uid, ::geteuid());
+    EXPECT_EQ(StatOf(target).st_gid, kGroup);
+}
+
+TEST_F(ForeignOwner, NeitherMayBeSetAndTheSaveStillSucceeds) {
+    {
+        test::FaultyOs os;
+        os.Fail(test::OsCall::Fchown, 1, EPERM);
+        os.Fail(test::OsCall::Fchown, 2, EPERM);
+        Replace(target, {2, 3});
+    }
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{2, 3}));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
+}
+
+TEST_F(ForeignOwner, AnotherFailureOfTheOwnerChangeStopsTheSave) {
+    test::FaultyOs os;
+    os.Fail(test::OsCall::Fchown, 1, EIO);
+    EXPECT_EQ(Refusal(target), "E/A-Fehler " + std::to_string(EIO));
+    EXPECT_EQ(test::ReadBytes(target), Bytes{1});
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+#include "tests/support/specialfiles.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace skrivolt::test {
+
+namespace {
+
+bool MakeNode(const std::string& path, mode_t type, dev_t device) {
+    if (::mknod(path.c_str(), type | 0666, device) == 0) return true;
+    if (errno == EPERM) return false;
+    throw std::runtime_error("mknod " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace
+
+bool MakeNullDevice(const std::string& path) {
+    return MakeNode(path, S_IFCHR, makedev(1, 3));
+}
+
+bool MakeBlockDevice(const std::string& path) {
+    // 240 to 254 are for local use; no driver on a test machine takes them.
+    return MakeNode(path, S_IFBLK, makedev(240, 77));
+}
+
+void MakeFifo(const std::string& path) {
+    if (::mkfifo(path.c_str(), 0666) != 0) {
+        throw std::runtime_error("mkfifo " + path + ": " + std::strerror(errno));
+    }
+}
+
+void MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) throw std::runtime_error("socket path too long");
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound =
+        fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!bound) throw std::runtime_error("bind " + path + ": " + std::strerror(errno));
+}
+
+FifoReader::FifoReader(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd_ < 0) throw std::runtime_error("open " + path + ": " + std::strerror(errno));
+}
+
+FifoReader::~FifoReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Bytes FifoReader::Take(std::size_t count) {
+    Bytes received;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    unsigned char block[65536];
+    while (received.size() < count && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{fd_, POLLIN, 0};
+        ::poll(&ready, 1, 50);
+        const ssize_t n = ::read(fd_, block, sizeof block);
+        if (n > 0) received.insert(received.end(), block, block + n);
+    }
+    return received;
+}
+
+FifoNudger::FifoNudger(std::string path) : path_(std::move(path)) {
+    thread_ = std::thread([this] {
+        while (!stop_) {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
+}
+
+FifoNudger::~FifoNudger() {
+    stop_ = true;
+    thread_.join();
+}
+
+ScopedTempFolder::ScopedTempFolder() {
+    if (const char* previous = std::getenv("TMPDIR")) {
+        previous_ = previous;
+        hadPrevious_ = true;
+    }
+    ::setenv("TMPDIR", dir_.Path().c_str(), 1);
+}
+
+ScopedTempFolder::~ScopedTempFolder() {
+    if (hadPrevious_) {
+        ::setenv("TMPDIR", previous_.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+}
+
+}  // namespace skrivolt::test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "tests/support/tempdir.h"
+
+namespace skrivolt::test {
+
+// A character device that behaves as /dev/null. False when the process may not
+// create device nodes (only root may): the caller skips then.
+bool MakeNullDevice(const std::string& path);
+// A block device node whose device does not exist (a number no driver takes).
+bool MakeBlockDevice(const std::string& path);
+void MakeFifo(const std::string& path);
+// A Unix socket bound at `path`; the socket file stays after the socket closes.
+void MakeSocket(const std::string& path);
+
+// The skip message for a test that needs to create device nodes.
+inline constexpr const char* kNeedsRoot =
+    "creating device nodes needs root (as in CI); this test only runs there";
+
+// Opens a FIFO for reading at once, so that a writer finds a reader, and
+// collects in the background what arrives.
+class FifoReader {
+  public:
+    explicit FifoReader(const std::string& path);
+    ~FifoReader();
+    FifoReader(const FifoReader&) = delete;
+    FifoReader& operator=(const FifoReader&) = delete;
+
+    // Waits until `count` bytes arrived (or ten seconds passed) and returns them.
+    Bytes Take(std::size_t count);
+
+  private:
+    int fd_ = -1;
+};
+
+// Opens a FIFO for writing now and then, and closes it again at once: code
+// that blocks opening the FIFO for reading then fails a test instead of
+// hanging it.
+class FifoNudger {
+  public:
+    explicit FifoNudger(std::string path);
+    ~FifoNudger();
+    FifoNudger(const FifoNudger&) = delete;
+    FifoNudger& operator=(const FifoNudger&) = delete;
+
+  private:
+    std::string path_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Points TMPDIR at a folder of its own while it lives, so that a test sees
+// what is left in the system's temporary folder.
+class ScopedTempFolder {
+  public:
+    ScopedTempFolder();
+    ~ScopedTempFolder();
+    ScopedTempFolder(const ScopedTempFolder&) = delete;
+    ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+
+    const TempDir& Dir() const { return dir_; }
+
+  private:
+    TempDir dir_;
+    std::string previous_;
+    bool hadPrevious_ = false;
+};
+
+}  // namespace skrivolt::test
