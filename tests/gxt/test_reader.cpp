@@ -11,6 +11,7 @@
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/results.h"
+#include "tests/support/specialfiles.h"
 
 namespace skrivolt {
 namespace {
@@ -298,6 +299,55 @@ TEST_F(ReaderTest, OpensTheFileForReadingOnlyAndReadsWholeBlocks) {
     ASSERT_EQ(os.OpenFlags().size(), 1u);
     EXPECT_EQ(os.OpenFlags()[0] & O_ACCMODE, O_RDONLY);
     EXPECT_EQ(os.Count(test::OsCall::Read), static_cast<int>((bytes.size() + 4095) / 4096));
+}
+
+TEST_F(ReaderTest, RefusesAFifoWithoutWaitingForAWriter) {
+    const std::string fifo = dir.File("fifo.gxt");
+    test::MakeFifo(fifo);
+    // Code that waits for a writer gets one now and then, and fails instead of hanging.
+    test::FifoNudger nudger(fifo);
+    const TFileResult result = ReadGXTFile(fifo, *table, *order);
+    EXPECT_EQ(test::Shown(result),
+              std::vector<std::string>{"Fehler: „" + fifo +
+                                       "“ ist keine gewöhnliche Datei, sondern eine benannte Pipe "
+                                       "(FIFO)"});
+    ExpectUnchanged();
+}
+
+TEST_F(ReaderTest, RefusesADevice) {
+    const std::string device = dir.File("nul");
+    if (!test::MakeNullDevice(device)) GTEST_SKIP() << test::kNeedsRoot;
+    const TFileResult result = ReadGXTFile(device, *table, *order);
+    EXPECT_EQ(test::Shown(result),
+              std::vector<std::string>{"Fehler: „" + device +
+                                       "“ ist keine gewöhnliche Datei, sondern ein "
+                                       "zeichenorientiertes Gerät"});
+    ExpectUnchanged();
+}
+
+TEST_F(ReaderTest, FingerprintsTheFileItReadOnce) {
+    std::vector<std::string> keys, texts;
+    for (int i = 0; i < 700; ++i) {
+        keys.push_back("K" + std::to_string(i));
+        texts.push_back(std::string(static_cast<std::size_t>(i % 13), 'f'));
+    }
+    const Bytes bytes = test::SimpleGxt(keys, texts);
+    test::WriteBytes(path, bytes);
+    TReadDetails details;
+    {
+        test::FaultyOs os;
+        ASSERT_TRUE(ReadGXTFile(path, *table, *order, &details));
+        // The hash came from the blocks the load read anyway.
+        EXPECT_EQ(os.Count(test::OsCall::Read), static_cast<int>((bytes.size() + 4095) / 4096));
+    }
+    EXPECT_TRUE(details.Fingerprint.Taken);
+    EXPECT_EQ(details.Fingerprint.Size, static_cast<int64_t>(bytes.size()));
+    EXPECT_EQ(details.Fingerprint, TakeFingerprint(path));
+    EXPECT_EQ(CompareWithDisk(details.Fingerprint, path), TDiskState::Unchanged);
+    Bytes changed = bytes;
+    changed.back() = 'g';
+    test::WriteBytes(path, changed);
+    EXPECT_EQ(CompareWithDisk(details.Fingerprint, path), TDiskState::Changed);
 }
 
 // The key counts whose "TDAT" tag or text-size field a block boundary splits.
