@@ -344,5 +344,20 @@ TEST(CheckCommand, WarningsAloneKeepTheExitCodeZero) {
     EXPECT_EQ(RunTool({"check", dir.File("a.gxt"), dir.File("b.gxt")}).Code, 0);
 }
 
+// A crafted file can neither forge lines nor send the terminal escape sequences.
+TEST(CheckCommand, WritesControlBytesOfFileNamesAndKeysAsCodes) {
+    TempDir dir;
+    const std::string path = dir.File("f\n\x1B[2J.gxt");
+    const std::string shown = dir.File("f\\x0A\\x1B[2J.gxt");
+    WriteBytes(path, SimpleGxt({"\x1B[31mA\r\n"}, {"x"}));
+    TToolRun run = RunTool({"check", path, dir.File("fehlt\x1B.gxt")});
+    const std::string entry = shown + ": Eintrag 1, Schlüssel „\\x1B[31mA\\x0D\\x0A“: Warnung: ";
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Out, entry + "8 Zeichen lang, kein Platz für die abschließende Null\n" + entry +
+                           "das Byte 0x1B im Schlüssel ist kein druckbares ASCII-Zeichen\n" +
+                           shown + ": 0 Fehler, 2 Warnungen\n");
+    EXPECT_EQ(run.Err, dir.File("fehlt\\x1B.gxt") + ": Fehler: Datei nicht gefunden\n");
+}
+
 }  // namespace
 }  // namespace skrivolt::test

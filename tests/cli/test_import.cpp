@@ -293,5 +293,40 @@ TEST(ApplyCsv, CountsRowsAndChangedTexts) {
     EXPECT_EQ(table->Data[2].Text, "neu");
 }
 
+TEST(ImportCommand, ReportsTheFirstHundredFindingsAndCountsTheRest) {
+    TempDir dir;
+    const std::string gxt = dir.File("e.gxt");
+    const std::string csv = dir.File("t.csv");
+    WriteBytes(gxt, SimpleGxt(kKeys, kTexts));
+    std::string table = "key,text\r\n";
+    for (int i = 0; i < 250; ++i) table += "X" + std::to_string(i) + ",x\r\n";
+    WriteBytes(csv, AsBytes(table));
+    TToolRun run = RunTool({"import", gxt, csv});
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+        expected += csv + ", Zeile " + std::to_string(i + 2) + ": den Schlüssel „X" +
+                    std::to_string(i) + "“ gibt es in der Datei nicht\n";
+    }
+    expected += csv + ": ... und 150 weitere Fehler, nicht einzeln aufgeführt\n";
+    expected += gxt + ": nichts geschrieben\n";
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, expected);
+    EXPECT_EQ(ReadBytes(gxt), SimpleGxt(kKeys, kTexts));
+}
+
+TEST(ApplyCsv, KeepsOnlyTheFirstHundredProblemsOfATableFullOfThem) {
+    auto table = std::make_unique<TGXTFile>();
+    auto order = std::make_unique<TTextOrder>();
+    FillTable(*table, *order, kKeys, kTexts);
+    for (int rows : {100, 101, 200000}) {
+        std::string csv = "key,text\r\n";
+        for (int i = 0; i < rows; ++i) csv += "A,1,2\r\n";
+        cli::TImportResult result = cli::ApplyCsv(csv, *table);
+        ASSERT_EQ(result.Problems.size(), cli::kMaxReportedProblems) << rows;
+        EXPECT_EQ(result.Problems.back().Line, 101) << rows;
+        EXPECT_EQ(result.MoreProblems, rows - 100) << rows;
+    }
+}
+
 }  // namespace
 }  // namespace skrivolt::test

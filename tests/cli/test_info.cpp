@@ -63,5 +63,15 @@ TEST(InfoCommand, PrintsTheReadersMessageForARefusedFile) {
     EXPECT_EQ(run.Err, path + ": Fehler: Lesen über Dateiende!\n");
 }
 
+TEST(InfoCommand, WritesControlBytesOfTheFileNameAsCodes) {
+    TempDir dir;
+    const std::string path = dir.File("a\nDatei: b\x1B]0;t\x07.gxt");
+    WriteBytes(path, SimpleGxt({"A"}, {""}));
+    TToolRun run = RunTool({"info", path});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, InfoOutput(dir.File("a\\x0ADatei: b\\x1B]0;t\\x07.gxt"), "0x45 („E“)", 1, 1,
+                                  "2 Bytes", "ja", 0));
+}
+
 }  // namespace
 }  // namespace skrivolt::test

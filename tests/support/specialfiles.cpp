@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -74,10 +75,15 @@ Bytes FifoReader::Take(std::size_t count) {
     return received;
 }
 
-FifoNudger::FifoNudger(std::string path) : path_(std::move(path)) {
-    thread_ = std::thread([this] {
+int FifoReader::Queued() const {
+    int count = 0;
+    return ::ioctl(fd_, FIONREAD, &count) == 0 ? count : -1;
+}
+
+FifoNudger::FifoNudger(std::string path, bool forReading) : path_(std::move(path)) {
+    thread_ = std::thread([this, forReading] {
         while (!stop_) {
-            const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            const int fd = ::open(path_.c_str(), (forReading ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
             if (fd >= 0) ::close(fd);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }

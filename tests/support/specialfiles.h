@@ -32,17 +32,19 @@ class FifoReader {
 
     // Waits until `count` bytes arrived (or ten seconds passed) and returns them.
     Bytes Take(std::size_t count);
+    // How many bytes wait in the pipe, unread.
+    int Queued() const;
 
   private:
     int fd_ = -1;
 };
 
-// Opens a FIFO for writing now and then, and closes it again at once: code
-// that blocks opening the FIFO for reading then fails a test instead of
-// hanging it.
+// Opens a FIFO now and then (for writing, or for reading when `forReading`)
+// and closes it again at once: code that blocks opening the FIFO from the other
+// side then fails a test instead of hanging it.
 class FifoNudger {
   public:
-    explicit FifoNudger(std::string path);
+    explicit FifoNudger(std::string path, bool forReading = false);
     ~FifoNudger();
     FifoNudger(const FifoNudger&) = delete;
     FifoNudger& operator=(const FifoNudger&) = delete;
