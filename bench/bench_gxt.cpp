@@ -14,6 +14,7 @@
 #include "bench/samples.h"
 #include "gxt/reader.h"
 #include "gxt/writer.h"
+#include "platform/fingerprint.h"
 
 using namespace skrivolt;
 using namespace skrivolt::bench;
@@ -42,6 +43,12 @@ void ReadFloor(benchmark::State& state, const std::string& path, std::size_t siz
         if (got != static_cast<ssize_t>(size)) state.SkipWithError("short read");
         benchmark::DoNotOptimize(buffer.data());
     }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+// Reading a file whole and hashing it, as a check for a change on disk does.
+void Fingerprint(benchmark::State& state, const std::string& path, std::size_t size) {
+    for (auto _ : state) benchmark::DoNotOptimize(TakeFingerprint(path));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
@@ -94,16 +101,28 @@ int main(int argc, char** argv) {
         const auto name = [&](const char* what) { return std::string(what) + "/" + c.name; };
         benchmark::RegisterBenchmark(name("ReadGXTFile").c_str(), ReadGXT, c.file, size);
         benchmark::RegisterBenchmark(name("read()").c_str(), ReadFloor, c.file, size);
+        benchmark::RegisterBenchmark(name("TakeFingerprint").c_str(), Fingerprint, c.file, size);
         benchmark::RegisterBenchmark(name("WriteGXTFile").c_str(), WriteGXT, std::cref(c.sample),
                                      dir.File("saved-" + c.name + ".gxt"), size);
+        // A file with a second link is written in place: into a temporary file
+        // first, then copied over the target.
+        const std::string linked = dir.File("linked-" + c.name + ".gxt");
+        if (!WriteGXTFile(linked, *c.sample.table, *c.sample.order)) {
+            throw std::runtime_error("no file to link");
+        }
+        link(linked.c_str(), dir.File("second-link-" + c.name + ".gxt").c_str());
+        benchmark::RegisterBenchmark(name("WriteGXTFile in place").c_str(), WriteGXT,
+                                     std::cref(c.sample), linked, size);
         benchmark::RegisterBenchmark(name("write()").c_str(), WriteFloor, std::cref(c.bytes),
                                      dir.File("floor-" + c.name + ".bin"), false);
         benchmark::RegisterBenchmark(name("write()+fsync()").c_str(), WriteFloor,
                                      std::cref(c.bytes), dir.File("synced-" + c.name + ".bin"),
                                      true);
         pairs.push_back({name("ReadGXTFile"), name("read()")});
+        pairs.push_back({name("TakeFingerprint"), name("read()")});
         pairs.push_back({name("WriteGXTFile"), name("write()")});
         pairs.push_back({name("WriteGXTFile"), name("write()+fsync()")});
+        pairs.push_back({name("WriteGXTFile in place"), name("WriteGXTFile")});
     }
     return RunWithRatios(argc, argv, pairs);
 }

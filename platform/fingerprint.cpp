@@ -1,5 +1,6 @@
 #include "platform/fingerprint.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -26,37 +27,46 @@ uint64_t Avalanche(uint64_t value) {
 
 }  // namespace
 
-void TFnvHasher::Mix(uint64_t word) {
-    state_ = (state_ ^ word) * kFnvPrime;
-    // The multiplication carries bits only upwards; fold the high ones back down.
-    state_ ^= state_ >> 29;
+void TFnvHasher::MixBlock(const unsigned char* block) {
+    for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
+        uint64_t word = 0;
+        std::memcpy(&word, block + 8 * lane, sizeof word);
+        uint64_t& state = lanes_[lane];
+        state = (state ^ word) * kFnvPrime;
+        // The multiplication carries bits only upwards; fold the high ones back down.
+        state ^= state >> 29;
+    }
 }
 
 void TFnvHasher::Add(const void* bytes, std::size_t count) {
     auto* at = static_cast<const unsigned char*>(bytes);
     count_ += static_cast<int64_t>(count);
-    while (count > 0 && pendingBytes_ != 0) {
-        pending_ |= uint64_t{*at++} << (8 * pendingBytes_);
-        --count;
-        if (++pendingBytes_ == 8) {
-            Mix(pending_);
-            pending_ = 0;
-            pendingBytes_ = 0;
-        }
+    if (pendingBytes_ != 0) {
+        const std::size_t taken = std::min(count, kBlock - pendingBytes_);
+        std::memcpy(pending_.data() + pendingBytes_, at, taken);
+        pendingBytes_ += taken;
+        at += taken;
+        count -= taken;
+        if (pendingBytes_ < kBlock) return;
+        MixBlock(pending_.data());
+        pendingBytes_ = 0;
     }
-    for (; count >= 8; at += 8, count -= 8) {
-        uint64_t word = 0;
-        for (int i = 0; i < 8; ++i) word |= uint64_t{at[i]} << (8 * i);
-        Mix(word);
-    }
-    for (; count > 0; --count) pending_ |= uint64_t{*at++} << (8 * pendingBytes_++);
+    for (; count >= kBlock; at += kBlock, count -= kBlock) MixBlock(at);
+    std::memcpy(pending_.data(), at, count);
+    pendingBytes_ = count;
 }
 
 uint64_t TFnvHasher::Value() const {
     TFnvHasher last = *this;
-    if (last.pendingBytes_ != 0) last.Mix(last.pending_);
-    last.Mix(static_cast<uint64_t>(count_));
-    return Avalanche(last.state_);
+    if (last.pendingBytes_ != 0) {
+        // Zeros fill the last block; the length mixed in below tells them from real ones.
+        std::fill(last.pending_.begin() + static_cast<std::ptrdiff_t>(last.pendingBytes_),
+                  last.pending_.end(), 0);
+        last.MixBlock(last.pending_.data());
+    }
+    uint64_t hash = static_cast<uint64_t>(count_);
+    for (uint64_t lane : last.lanes_) hash = Avalanche(hash ^ lane) * kFnvPrime;
+    return Avalanche(hash);
 }
 
 int64_t ModificationTimeNs(const std::string& path) {

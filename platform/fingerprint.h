@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,11 +28,12 @@ struct TFileFingerprint {
     bool operator==(const TFileFingerprint&) const = default;
 };
 
-// An FNV-1a style hash over the bytes in any pieces: it mixes eight bytes at a
-// time (a byte at a time is too slow for files of a hundred megabytes), carrying
-// a partial word from one piece to the next, so how the bytes are split does
-// not change the result. It tells changed files apart; it is no defence against
-// someone who forges a collision.
+// An FNV-1a style hash over the bytes in any pieces. It mixes 32 bytes at a
+// time in four independent lanes of eight bytes (a byte at a time would cost a
+// load of a hundred megabytes a noticeable part of its time), carrying a
+// partial block from one piece to the next, so how the bytes are split does
+// not change the result. It tells changed files apart on this machine (words
+// are read in its byte order); it is no defence against a forged collision.
 class TFnvHasher {
   public:
     void Add(const void* bytes, std::size_t count);
@@ -40,11 +42,12 @@ class TFnvHasher {
     int64_t Count() const { return count_; }
 
   private:
-    void Mix(uint64_t word);
+    static constexpr std::size_t kBlock = 32;
+    void MixBlock(const unsigned char* block);
 
-    uint64_t state_ = 14695981039346656037ull;
-    uint64_t pending_ = 0;
-    int pendingBytes_ = 0;
+    std::array<uint64_t, 4> lanes_ = {14695981039346656037ull, 1, 2, 3};
+    std::array<unsigned char, kBlock> pending_{};
+    std::size_t pendingBytes_ = 0;
     int64_t count_ = 0;
 };
 
