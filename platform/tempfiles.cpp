@@ -1,14 +1,18 @@
 #include "platform/tempfiles.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
-#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <signal.h>
+#include <unistd.h>
+#endif
 
 namespace skrivolt {
 
@@ -28,6 +32,37 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs l
 
 std::array<TSlot, kSlotCount> slots;
 
+void RemoveRememberedFiles() {
+    for (TSlot& slot : slots) {
+        if (slot.State.load(std::memory_order_acquire) != kActive) continue;
+#ifdef _WIN32
+        _unlink(slot.Path);
+#else
+        ::unlink(slot.Path);
+#endif
+    }
+}
+
+#ifdef _WIN32
+
+// Windows knows no hang-up and no broken-pipe signal, and runs a Ctrl+C
+// handler in a thread of its own.
+constexpr std::array<int, 2> kCleanedSignals = {SIGINT, SIGTERM};
+
+extern "C" void RemoveTempFilesAndDie(int signal) {
+    RemoveRememberedFiles();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void InstallHandlers() {
+    for (int signal : kCleanedSignals) {
+        if (std::signal(signal, RemoveTempFilesAndDie) == SIG_IGN) std::signal(signal, SIG_IGN);
+    }
+}
+
+#else
+
 constexpr std::array<int, 4> kCleanedSignals = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 sigset_t CleanedSignalSet() {
@@ -38,9 +73,7 @@ sigset_t CleanedSignalSet() {
 }
 
 extern "C" void RemoveTempFilesAndDie(int signal) {
-    for (TSlot& slot : slots) {
-        if (slot.State.load(std::memory_order_acquire) == kActive) ::unlink(slot.Path);
-    }
+    RemoveRememberedFiles();
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -60,6 +93,8 @@ void InstallHandlers() {
         sigaction(signal, &action, nullptr);
     }
 }
+
+#endif
 
 }  // namespace
 
@@ -89,6 +124,9 @@ void ForgetTempFile(int slot) noexcept {
 }
 
 int CreateRememberedTempFile(const std::string& path, const std::function<bool()>& create) {
+#ifdef _WIN32
+    return create() ? RememberTempFile(path) : -1;
+#else
     const sigset_t held = CleanedSignalSet();
     sigset_t previous;
     pthread_sigmask(SIG_BLOCK, &held, &previous);
@@ -101,6 +139,7 @@ int CreateRememberedTempFile(const std::string& path, const std::function<bool()
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return slot;
+#endif
 }
 
 }  // namespace skrivolt

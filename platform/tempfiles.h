@@ -6,7 +6,8 @@
 namespace skrivolt {
 
 // Temporary files of saves in progress, removed when SIGINT, SIGTERM, SIGHUP or
-// SIGPIPE ends the process, so that an interrupted save leaves nothing behind.
+// SIGPIPE ends the process (on Windows: SIGINT and SIGTERM), so that an
+// interrupted save leaves nothing behind.
 // The table is fixed in size and the signal handler only reads it and calls
 // unlink(), which is safe in a handler.
 
