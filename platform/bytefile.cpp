@@ -213,7 +213,7 @@ ReplacementFile::ReplacementFile(const std::string& target)
     const TTarget found = OpenTarget();
     try {
         if (found.Exists && (!found.Regular || found.Links > 1)) {
-            StartInPlace(found.Regular);
+            StartInPlace(found.Regular, found.Regular);
         } else {
             StartReplacement(found);
         }
@@ -281,7 +281,7 @@ void ReplacementFile::StartReplacement(const TTarget& target) {
     const int err = CreateTemp(FolderOf(target_), name, target.Mode);
     if (err != 0) {
         // The folder refuses a new file, the file itself can be written: in place.
-        if (target.Exists && (err == EACCES || err == EPERM)) return StartInPlace(true);
+        if (target.Exists && (err == EACCES || err == EPERM)) return StartInPlace(true, false);
         inPlaceTarget_.CloseQuietly();
         if (IsRefusal(err)) {
             throw IOError::WithDetail(
@@ -307,12 +307,17 @@ void ReplacementFile::KeepOwner(const TTarget& target) {
     file_.Fail();
 }
 
-void ReplacementFile::StartInPlace(bool regular) {
+void ReplacementFile::StartInPlace(bool regular, bool besideFirst) {
     inPlace_ = true;
     inPlaceRegular_ = regular;
     if (!ClearNonBlocking(inPlaceTarget_.fd_)) inPlaceTarget_.Fail();
+    const std::string name = fs::path(target_).filename().string();
+    // Beside the target the bytes wait on the target's own disk, and a failed
+    // copy leaves them in plain sight; devices and refusing folders use the
+    // system's temporary folder.
+    if (besideFirst && CreateTemp(FolderOf(target_), "." + name, 0600) == 0) return;
     const std::string folder = TempFolder();
-    const int err = CreateTemp(folder, "skrivolt-" + fs::path(target_).filename().string(), 0600);
+    const int err = CreateTemp(folder, "skrivolt-" + name, 0600);
     if (err != 0) {
         throw IOError::WithDetail(err, folder + "/",
                                   "keine Zwischendatei im Ordner " + Quoted(folder) + " möglich");

@@ -65,8 +65,9 @@ class ByteFile {
 // file with more than one hard link, and a writable file whose folder refuses
 // the temporary file. The target is opened for writing at once, so that a
 // write that cannot succeed is refused before anything is written; the bytes
-// are gathered in a temporary file in the system's temporary folder and copied
-// into the target by Commit(). Should that copy fail half-way, the message
+// are gathered in a temporary file (beside a regular target where its folder
+// allows, else in the system's temporary folder) and copied into the target
+// by Commit(). Should that copy fail half-way, the message
 // names the temporary file, which then keeps the complete new content.
 class ReplacementFile {
   public:
@@ -94,7 +95,7 @@ class ReplacementFile {
     TTarget OpenTarget();
     int CreateTemp(const std::string& folder, const std::string& name, unsigned mode);
     void StartReplacement(const TTarget& target);
-    void StartInPlace(bool regular);
+    void StartInPlace(bool regular, bool besideFirst);
     void KeepOwner(const TTarget& target);
     void CommitInPlace();
     void CopyStagedIntoTarget(bool& touched);

@@ -187,8 +187,10 @@ TEST_F(InPlace, AnUncommittedWriteLeavesTheTargetAsItWas) {
         ReplacementFile output(target);
         const Bytes bytes{4, 5, 6, 7};
         output.File().BlockWrite(bytes.data(), bytes.size());
-        EXPECT_EQ(tmp.Dir().Entries().size(), 1u);
+        // The bytes wait beside the target, on its own disk.
+        EXPECT_EQ(dir.Entries().size(), 3u);
     }
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.gxt", "b.gxt"}));
     EXPECT_EQ(test::ReadBytes(target), (Bytes{1, 2, 3}));
     EXPECT_TRUE(tmp.Dir().Entries().empty());
 }

@@ -125,7 +125,7 @@ TEST_P(SignalDuringSave, RemovesTheTemporaryFileOfAnInPlaceWrite) {
     ASSERT_EQ(::link(target.c_str(), dir.File("link.gxt").c_str()), 0);
     SaveInAChild child(target, tempFolder.Path());
     ASSERT_TRUE(child.Ready());
-    ASSERT_EQ(tempFolder.Entries().size(), 1u);
+    ASSERT_EQ(dir.Entries().size(), 3u);
     EXPECT_EQ(child.EndWith(GetParam().signal), GetParam().signal);
     EXPECT_TRUE(tempFolder.Entries().empty());
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt", "link.gxt"}));
