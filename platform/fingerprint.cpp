@@ -1,6 +1,7 @@
 #include "platform/fingerprint.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -25,17 +26,30 @@ uint64_t Avalanche(uint64_t value) {
     return value ^ (value >> 33);
 }
 
+uint64_t LoadWord(const unsigned char* at) {
+    uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// The multiplication carries bits only upwards; the rotation brings the high
+// ones back down for the next word.
+uint64_t Mix(uint64_t lane, uint64_t word) {
+    return std::rotl((lane ^ word) * kFnvPrime, 29);
+}
+
 }  // namespace
 
-void TFnvHasher::MixBlock(const unsigned char* block) {
-    for (std::size_t lane = 0; lane < lanes_.size(); ++lane) {
-        uint64_t word = 0;
-        std::memcpy(&word, block + 8 * lane, sizeof word);
-        uint64_t& state = lanes_[lane];
-        state = (state ^ word) * kFnvPrime;
-        // The multiplication carries bits only upwards; fold the high ones back down.
-        state ^= state >> 29;
+void TFnvHasher::MixBlocks(const unsigned char* blocks, std::size_t count) {
+    // Four named lanes stay in registers, each its own chain of multiplications.
+    uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+    for (const unsigned char* block = blocks; count > 0; block += kBlock, --count) {
+        a = Mix(a, LoadWord(block));
+        b = Mix(b, LoadWord(block + 8));
+        c = Mix(c, LoadWord(block + 16));
+        d = Mix(d, LoadWord(block + 24));
     }
+    lanes_ = {a, b, c, d};
 }
 
 void TFnvHasher::Add(const void* bytes, std::size_t count) {
@@ -48,10 +62,13 @@ void TFnvHasher::Add(const void* bytes, std::size_t count) {
         at += taken;
         count -= taken;
         if (pendingBytes_ < kBlock) return;
-        MixBlock(pending_.data());
+        MixBlocks(pending_.data(), 1);
         pendingBytes_ = 0;
     }
-    for (; count >= kBlock; at += kBlock, count -= kBlock) MixBlock(at);
+    const std::size_t whole = count / kBlock;
+    MixBlocks(at, whole);
+    at += whole * kBlock;
+    count -= whole * kBlock;
     std::memcpy(pending_.data(), at, count);
     pendingBytes_ = count;
 }
@@ -62,7 +79,7 @@ uint64_t TFnvHasher::Value() const {
         // Zeros fill the last block; the length mixed in below tells them from real ones.
         std::fill(last.pending_.begin() + static_cast<std::ptrdiff_t>(last.pendingBytes_),
                   last.pending_.end(), 0);
-        last.MixBlock(last.pending_.data());
+        last.MixBlocks(last.pending_.data(), 1);
     }
     uint64_t hash = static_cast<uint64_t>(count_);
     for (uint64_t lane : last.lanes_) hash = Avalanche(hash ^ lane) * kFnvPrime;

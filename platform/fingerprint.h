@@ -43,7 +43,7 @@ class TFnvHasher {
 
   private:
     static constexpr std::size_t kBlock = 32;
-    void MixBlock(const unsigned char* block);
+    void MixBlocks(const unsigned char* blocks, std::size_t count);
 
     std::array<uint64_t, 4> lanes_ = {14695981039346656037ull, 1, 2, 3};
     std::array<unsigned char, kBlock> pending_{};
