@@ -321,7 +321,7 @@ TEST(ApplyCsv, KeepsOnlyTheFirstHundredProblemsOfATableFullOfThem) {
     for (int rows : {100, 101, 200000}) {
         std::string csv = "key,text\r\n";
         for (int i = 0; i < rows; ++i) csv += "A,1,2\r\n";
-        cli::TImportResult result = cli::ApplyCsv(csv, *table);
+        cli::TImportResult result = cli::ApplyCsv(csv, *table, TCharTable::Game);
         ASSERT_EQ(result.Problems.size(), cli::kMaxReportedProblems) << rows;
         EXPECT_EQ(result.Problems.back().Line, 101) << rows;
         EXPECT_EQ(result.MoreProblems, rows - 100) << rows;
