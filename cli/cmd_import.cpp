@@ -66,9 +66,10 @@ const TCommand kImportCommand = {
         "Jede Zeile wird vorher geprüft. Ein Schlüssel, den die Datei nicht hat, ein\n"
         "Schlüssel, den die Tabelle öfter nennt als die Datei ihn enthält, fehlerhaftes\n"
         "CSV oder ein Zeichen, das der Text nicht halten kann, wird mit seiner Zeile\n"
-        "gemeldet; dann wird nichts geschrieben und der Rückgabewert ist 1. Texte gehen\n"
-        "durch dieselbe Zeichentabelle wie bei „export“: im Text eines Spiels nur die\n"
-        "Buchstaben, die das Spiel darstellen kann (kein œ, kein €).\n"
+        "gemeldet (die ersten 100 Befunde, die übrigen nur gezählt); dann wird nichts\n"
+        "geschrieben und der Rückgabewert ist 1. Texte gehen durch dieselbe\n"
+        "Zeichentabelle wie bei „export“: im Text eines Spiels nur die Buchstaben, die\n"
+        "das Spiel darstellen kann (kein œ, kein €).\n"
         "\n"
         "Optionen:\n"
         "  -o NEU.gxt   schreibt in diese Datei statt zurück nach DATEI.gxt\n",
