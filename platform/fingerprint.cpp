@@ -53,6 +53,8 @@ void TFnvHasher::MixBlocks(const unsigned char* blocks, std::size_t count) {
 }
 
 void TFnvHasher::Add(const void* bytes, std::size_t count) {
+    // An empty run may come with no buffer at all, which memcpy must not see.
+    if (count == 0) return;
     auto* at = static_cast<const unsigned char*>(bytes);
     count_ += static_cast<int64_t>(count);
     if (pendingBytes_ != 0) {
