@@ -34,20 +34,6 @@ class EditTest : public WindowTest {
         EXPECT_TRUE(ReadGXTFile(path, *table, order));
         return *table;
     }
-
-    // Opens the key editor of the current row with F2, replaces its text and confirms.
-    void RenameKey(int index, const QString& name) {
-        ClickRow(index);
-        TGXTListView* list = Ctl(Window()).LvGXT;
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        ProcessEvents();
-    }
 };
 
 TEST_F(EditTest, SelectingARowShowsItsTextAndKeyInBold) {

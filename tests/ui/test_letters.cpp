@@ -40,19 +40,6 @@ class LettersTest : public WindowTest {
         }
         ASSERT_GE(chosen.count(), 1);
     }
-
-    void RenameKey(int index, const QString& name) {
-        ClickRow(index);
-        TGXTListView* list = Ctl(Window()).LvGXT;
-        list->setFocus();
-        QTest::keyClick(list, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClicks(editor, name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        ProcessEvents();
-    }
 };
 
 class RealStyleWindowTest : public LettersTest,

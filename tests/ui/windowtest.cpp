@@ -1,6 +1,7 @@
 #include "tests/ui/windowtest.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -109,6 +110,19 @@ TWindowView WindowTest::View() const {
 
 QTreeWidgetItem* WindowTest::Row(int index) const {
     return Ctl(*window_).LvGXT->topLevelItem(index);
+}
+
+void WindowTest::RenameKey(int index, const QString& name) {
+    ClickRow(index);
+    TGXTListView* list = Ctl(Window()).LvGXT;
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ProcessEvents();
 }
 
 void WindowTest::ClickRow(int index) {

@@ -106,6 +106,8 @@ class WindowTest : public ::testing::Test {
     // Chooses item `index` of the language list as a user would, by its first letter.
     void ChooseLanguage(int index);
     void LoadThroughDialog(const std::string& path);
+    // Opens the key editor of row `index` with F2, replaces its text and confirms.
+    void RenameKey(int index, const QString& name);
     // Clicks row `index` and types `typed` at the end of its text.
     void TypeIntoRow(int index, const QString& typed);
 
