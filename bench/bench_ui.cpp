@@ -1,18 +1,27 @@
 // The editor against its bare start: filling the list with 3000 rows, and a
 // start with a 3000-key file on the command line, each beside a start without
-// a file. Runs offscreen.
+// a file. Then the editing commands on 3000 keys, each with the repaint of the
+// window it causes: a keystroke in the search field, a keystroke in the text
+// field, adding and deleting a key, undo and redo, and sorting. Runs offscreen.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QTreeView>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 #include "bench/ratioreporter.h"
 #include "bench/samples.h"
 #include "gxt/writer.h"
+#include "ui/replace.h"
 #include "ui/UMain.h"
 #include "ui/dialogs.h"
 
@@ -52,6 +61,103 @@ void ShowRows(benchmark::State& state, const std::string& file, const std::strin
     }
 }
 
+// Answers the editing commands' dialogs without showing any.
+class TBenchDialogs : public TQtDialogs {
+  public:
+    // Nothing is refused or goes wrong in these runs; if it does, the run stops.
+    void ShowWarning(QWidget*, const QString& message) override { Stop(message); }
+    void ShowErrorReport(QWidget*, const QString& message) override { Stop(message); }
+    void ShowErrorBox(QWidget*, const QString& message) override { Stop(message); }
+    bool AskYesNo(QWidget*, const QString&) override { return true; }
+    std::optional<QString> AskKeyName(QWidget*) override {
+        char name[16];
+        std::snprintf(name, sizeof name, "N%05d", ++names_);
+        return QString::fromLatin1(name);
+    }
+
+  private:
+    [[noreturn]] static void Stop(const QString& message) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        std::abort();
+    }
+
+    int names_ = 0;
+};
+
+// A window with `file` loaded and shown.
+class TBenchWindow {
+  public:
+    TBenchWindow(const std::string& file, const std::string& settings)
+        : window_(dialogs_, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {file}}) {
+        window_.show();
+        QCoreApplication::processEvents();
+    }
+
+    TFMain& Window() { return window_; }
+    template <typename T>
+    T* Find(const char* name) {
+        T* found = window_.findChild<T*>(QString::fromLatin1(name));
+        if (!found) throw std::runtime_error(std::string("no ") + name);
+        return found;
+    }
+    void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
+    void SelectRow(int row) {
+        auto* list = Find<QTreeView>("LvGXT");
+        list->setCurrentIndex(list->model()->index(row, 0));
+    }
+    // Runs `work` and paints the window at once, as the next frame would.
+    double SecondsFor(const std::function<void()>& work) {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        window_.repaint();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+  private:
+    TBenchDialogs dialogs_;
+    TFMain window_;
+};
+
+// Each keystroke of typing "Auftrag", then emptying the field, in turn.
+void FilterKeystroke(benchmark::State& state, const std::string& file,
+                     const std::string& settings) {
+    TBenchWindow bench(file, settings);
+    auto* search = bench.Find<QLineEdit>("EdSearch");
+    const QString word = QStringLiteral("Auftrag");
+    qsizetype typed = 0;
+    for (auto _ : state) {
+        typed = (typed + 1) % (word.size() + 1);
+        state.SetIterationTime(bench.SecondsFor([&] { search->setText(word.left(typed)); }));
+    }
+}
+
+// One character typed into the selected row's text; every keystroke is an undo step merged
+// into the row's one.
+void TextKeystroke(benchmark::State& state, const std::string& file, const std::string& settings) {
+    TBenchWindow bench(file, settings);
+    bench.SelectRow(1500);
+    auto* text = bench.Find<QLineEdit>("EdText");
+    text->end(false);
+    for (auto _ : state) {
+        state.SetIterationTime(bench.SecondsFor([&] { text->insert(QStringLiteral("x")); }));
+        if (text->text().size() > 200) text->backspace();
+    }
+}
+
+// After the commands `prepare`, `step` timed, then `back` (untimed) returns the window
+// to where it was.
+void Step(benchmark::State& state, const std::string& file, const std::string& settings,
+          std::vector<const char*> prepare, const char* step, const char* back) {
+    TBenchWindow bench(file, settings);
+    bench.SelectRow(1500);
+    for (const char* command : prepare) bench.Trigger(command);
+    for (auto _ : state) {
+        state.SetIterationTime(bench.SecondsFor([&] { bench.Trigger(step); }));
+        bench.Trigger(back);
+        bench.SelectRow(1500);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +169,25 @@ int main(int argc, char** argv) {
     const TFileResult written = WriteGXTFile(file, *sample.table, *sample.order);
     if (!written) throw std::runtime_error(written.Message);
 
+    // The same keys in reverse order, for the sort.
+    TSample reversed = RealisticSample();
+    for (int32_t n = 1; n <= reversed.table->Count / 2; ++n) {
+        std::swap(reversed.table->Data[n].Key,
+                  reversed.table->Data[reversed.table->Count + 1 - n].Key);
+    }
+    const std::string unsorted = dir.File("unsorted.gxt");
+    if (!WriteGXTFile(unsorted, *reversed.table, *reversed.order)) {
+        throw std::runtime_error("cannot write " + unsorted);
+    }
+    // One key short of the most a file holds, for the key added.
+    TSample lessOne = RealisticSample();
+    lessOne.table->Count = kMaxEntries - 1;
+    const std::string roomForOne = dir.File("2999.gxt");
+    if (!WriteGXTFile(roomForOne, *lessOne.table, *lessOne.order)) {
+        throw std::runtime_error("cannot write " + roomForOne);
+    }
+    const std::string settings = dir.File("skrivolt.ini");
+
     benchmark::RegisterBenchmark("start/no file", Start, std::vector<std::string>{})
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
@@ -72,6 +197,22 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("ShowGXTData/3000 rows", ShowRows, file, dir.File("skrivolt.ini"))
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+    const auto edit = [](const char* name, auto function, auto... arguments) {
+        benchmark::RegisterBenchmark(name, function, arguments...)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    edit("edit/filter keystroke, 3000 keys", FilterKeystroke, file, settings);
+    edit("edit/text keystroke, 3000 keys", TextKeystroke, file, settings);
+    using Commands = std::vector<const char*>;
+    edit("edit/add key, 2999 -> 3000 keys", Step, roomForOne, settings, Commands{}, "AcAddKey",
+         "AcUndo");
+    edit("edit/delete key, 3000 keys", Step, file, settings, Commands{}, "AcDeleteKeys", "AcUndo");
+    edit("edit/undo delete, 3000 keys", Step, file, settings, Commands{"AcDeleteKeys"}, "AcUndo",
+         "AcRedo");
+    edit("edit/redo delete, 3000 keys", Step, file, settings, Commands{"AcDeleteKeys", "AcUndo"},
+         "AcRedo", "AcUndo");
+    edit("edit/sort 3000 keys", Step, unsorted, settings, Commands{}, "AcSortKeys", "AcUndo");
     return RunWithRatios(
         argc, argv,
         {{"start/3000-key file", "start/no file"}, {"ShowGXTData/3000 rows", "start/no file"}});

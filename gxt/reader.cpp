@@ -195,7 +195,7 @@ int32_t TGXTReader::ReadKeyCount(int32_t& keySize) {
     }
     int32_t count = keySize / kKeyRecordSize;
     if (count > kMaxEntries) {
-        throw Error("Zu viele Texte in der Datei (mehr als " + std::to_string(kMaxEntries) + ") !");
+        throw Error(TooManyEntriesMessage());
     }
     return count;
 }
@@ -370,6 +370,10 @@ TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path,
         document.Modified = false;
     }
     return result;
+}
+
+std::string TooManyEntriesMessage() {
+    return "Zu viele Texte in der Datei (mehr als " + std::to_string(kMaxEntries) + ") !";
 }
 
 }  // namespace skrivolt

@@ -50,6 +50,9 @@ TFileResult ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& or
 TFileResult ReadGXTBytes(std::span<const uint8_t> bytes, TGXTFile& table, TTextOrder& order,
                          TReadDetails* details = nullptr);
 
+// The message for more keys than a table holds, from a file or an edit.
+std::string TooManyEntriesMessage();
+
 // Loads `path` into `document`; only when that worked does it become the
 // document's file, with no unsaved edits. `details` receives what ReadGXTFile
 // gives, the fingerprint of the loaded file among it.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Takes a screenshot of the main window with a generated GXT file loaded, under
-# xvfb-run, into docs/screenshot.png; with --spanish, a Spanish file with the
-# game's accented letters and two lobby texts in Windows-1252, into
-# docs/screenshot-spanish.png. Installs ImageMagick for "import" when missing.
+# Takes screenshots of the main window with a generated GXT file loaded, under
+# xvfb-run: docs/screenshot.png as it opens, and docs/screenshot-filter.png with
+# a search typed into the filter and the Bearbeiten menu open; with --spanish, a
+# Spanish file with the game's accented letters and two lobby texts in
+# Windows-1252, into docs/screenshot-spanish.png. Installs ImageMagick for
+# "import" and xdotool for the keys when missing.
 # Usage: scripts/screenshot.sh [--spanish] [path/to/skrivolt]   (default: build/ui/skrivolt)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +15,7 @@ if [ "${1:-}" = --spanish ]; then
 fi
 program=${1:-$root/build/ui/skrivolt}
 [ -x "$program" ] || "$root/scripts/build.sh"
-"$root/scripts/install-deps.sh" imagemagick
+"$root/scripts/install-deps.sh" imagemagick xdotool
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -97,13 +99,31 @@ cp "$program" "$work/skrivolt"
 printf '[Paths]\nGTA2Data=%s\n' "$work" >"$work/skrivolt.ini"
 
 mkdir -p "$root/docs"
-xvfb-run -a -s "-screen 0 800x600x24" bash -c '
-    "$1" "$2" &
-    pid=$!
-    sleep 3
-    # The window has no frame without a window manager; trimming the black
-    # screen around it leaves exactly the window.
-    import -window root -trim +repage "$3"
-    kill "$pid"
-' _ "$work/skrivolt" "$file" "$root/docs/$shot"
-echo "Wrote $root/docs/$shot"
+# $1: the picture to write; the rest: xdotool commands run on the window first.
+shoot() {
+    xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+        program=$1 file=$2 picture=$3
+        shift 3
+        "$program" "$file" &
+        pid=$!
+        sleep 3
+        # Without a window manager the window gets the keyboard only when told.
+        window=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
+        xdotool windowfocus --sync "$window"
+        for command in "$@"; do
+            eval "xdotool $command"
+            sleep 0.5
+        done
+        # The window has no frame without a window manager; trimming the black
+        # screen around it leaves exactly the window and its open menu.
+        import -window root -trim +repage "$picture"
+        kill "$pid"
+    ' _ "$work/skrivolt" "$file" "$@"
+    echo "Wrote $1"
+}
+
+shoot "$root/docs/$shot"
+if ! $spanish; then
+    shoot "$root/docs/screenshot-filter.png" "key ctrl+f" "type --delay 80 polizei" "key Down" \
+        "key alt+b"
+fi

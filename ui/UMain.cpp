@@ -6,18 +6,19 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QHash>
+#include <QHBoxLayout>
 #include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QUndoStack>
 #include <array>
-#include <limits>
 
 #include "core/gxtdata.h"
 #include "gxt/reader.h"
@@ -28,11 +29,16 @@
 #include "ui/appearance.h"
 #include "ui/bytestrings.h"
 #include "ui/dialogs.h"
+#include "ui/editcommands.h"
+#include "ui/editmessages.h"
 #include "ui/guard.h"
+#include "ui/gxtfilter.h"
 #include "ui/gxtlistview.h"
+#include "ui/gxttablemodel.h"
 #include "ui/languages.h"
 #include "ui/letters.h"
 #include "ui/settings.h"
+#include "ui/textfield.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,12 +59,10 @@ constexpr int kBottomHeight = 35;
 constexpr int kEdTextLeft = 88;
 constexpr int kEdTextRightGap = 8;
 constexpr int kLanguageItemHeight = 13;
-// Where a row keeps the table its text is shown with.
-constexpr int kTextTableRole = Qt::UserRole;
-
-TCharTable ShownTable(const QTreeWidgetItem& row) {
-    return static_cast<TCharTable>(row.data(1, kTextTableRole).toInt());
-}
+// Below this the buttons of the top panel would be cut off.
+constexpr int kMinClientWidth = kClientWidth;
+constexpr int kMinListHeight = 80;
+constexpr int kSearchWidth = 180;
 
 QFrame* NewPanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
@@ -109,28 +113,46 @@ void SetLabelText(QLabel* label, const QString& text) {
 TFMain::~TFMain() {
     LvGXT->disconnect(this);
     LvGXT->selectionModel()->disconnect(this);
+    model_->disconnect(this);
+    undoStack_->disconnect(this);
+    // The document goes before the list, which may still ask for rows.
+    model_->SetTable(nullptr, nullptr);
 }
 
 TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),
       options_(std::move(options)),
-      document_(std::make_unique<TGXTDocument>()) {
+      document_(std::make_unique<TGXTDocument>()),
+      model_(new TGXTTableModel(this)),
+      filter_(new TGXTFilterModel(this)),
+      undoStack_(new QUndoStack(this)) {
     setWindowTitle(u"Skrivolt"_s);
     setWindowIcon(ProgramIcon());
     setFont(FormFont());
     setAutoFillBackground(true);
 
-    PaTop = NewPanel(this);
+    MbMain = new QMenuBar(this);
+    Client = new QWidget(this);
+    PaTop = NewPanel(Client);
     BuildTopPanel();
-    LvGXT = new TGXTListView(this);
-    PaBottom = NewPanel(this);
+    LvGXT = new TGXTListView(Client);
+    filter_->SetSource(model_);
+    LvGXT->setModel(filter_);
+    PaBottom = NewPanel(Client);
     BuildBottomPanel();
+    BuildActions();
+    BuildSearch();
+    BuildMenus();
     NameControls();
     SetTabOrder();
     ConnectEvents();
+    ConnectEditing();
+    UpdateCommands();
 
-    resize(kClientWidth, kClientHeight);
+    const int menuHeight = MbMain->sizeHint().height();
+    setMinimumSize(kMinClientWidth, menuHeight + kTopHeight + kMinListHeight + kBottomHeight);
+    resize(kClientWidth, menuHeight + kClientHeight);
     CentreOnScreen();
     EdGTADir->setFocus();
     Guard(&TFMain::FormCreate);
@@ -169,16 +191,38 @@ void TFMain::BuildTopPanel() {
 void TFMain::BuildBottomPanel() {
     LbKeyName = NewLabel(PaBottom, 8, 12, QString());
     LbKeyName->setFont(FormFont(11, true));
-    EdText = new QLineEdit(PaBottom);
-    // A selected text must reach the edit field whole, however long it is.
-    EdText->setMaxLength(std::numeric_limits<int>::max());
+    EdText = new TTextField(PaBottom);
     EdText->setGeometry(kEdTextLeft, 8, 536, 21);
-    textValidator_ = new TStoredTextValidator(EdText);
-    EdText->setValidator(textValidator_);
+    // Until a row is selected there is nothing to type into.
+    EdText->setReadOnly(true);
+}
+
+void TFMain::BuildSearch() {
+    auto* search = new QWidget(MbMain);
+    auto* layout = new QHBoxLayout(search);
+    layout->setContentsMargins(0, 0, 4, 0);
+    layout->setSpacing(2);
+    EdSearch = new QLineEdit(search);
+    EdSearch->setPlaceholderText(u"Suchen (Strg+F)"_s);
+    EdSearch->setClearButtonEnabled(true);
+    EdSearch->setFixedWidth(kSearchWidth);
+    // Reached by Strg+F or a click; the form's tab order stays as it was.
+    EdSearch->setFocusPolicy(Qt::ClickFocus);
+    EdSearch->installEventFilter(this);
+    BtRegularExpression = new QToolButton(search);
+    BtRegularExpression->setDefaultAction(AcRegularExpression);
+    BtRegularExpression->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(EdSearch);
+    layout->addWidget(BtRegularExpression);
+    MbMain->setCornerWidget(search, Qt::TopRightCorner);
 }
 
 void TFMain::NameControls() {
     const std::pair<QObject*, const char*> controls[] = {
+        {Client, "Client"},
+        {MbMain, "MbMain"},
+        {EdSearch, "EdSearch"},
+        {BtRegularExpression, "BtRegularExpression"},
         {PaTop, "PaTop"},
         {EdGTADir, "EdGTADir"},
         {BtLoad, "BtLoad"},
@@ -217,13 +261,9 @@ void TFMain::ConnectEvents() {
     connect(CbCharTable, &QComboBox::activated, this,
             [this] { Guard(&TFMain::CbCharTableChange); });
     connect(EdText, &QLineEdit::textChanged, this, [this] { Guard(&TFMain::EdTextChange); });
-    connect(LvGXT->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TFMain::OnSelectionChanged);
-    connect(LvGXT, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* row, int column) {
-        Guard([=, this] { OnRowChanged(row, column); });
+    connect(LvGXT->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!rebuildingList_) Guard(&TFMain::LvGXTSelectItem);
     });
-    connect(textValidator_, &TStoredTextValidator::CharacterRefused, this,
-            [this](const QString& message) { dialogs_.ShowWarning(this, message); });
 }
 
 void TFMain::CentreOnScreen() {
@@ -248,9 +288,13 @@ void TFMain::Guard(const std::function<void()>& handler) {
 
 void TFMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The panels are docked to the top and the bottom, the list fills the rest.
+    // The menu bar on top; below it the panels are docked to the top and the
+    // bottom, and the list fills the rest.
     const int w = width();
-    const int h = height();
+    const int menuHeight = MbMain->sizeHint().height();
+    MbMain->setGeometry(0, 0, w, menuHeight);
+    Client->setGeometry(0, menuHeight, w, std::max(0, height() - menuHeight));
+    const int h = Client->height();
     PaTop->setGeometry(0, 0, w, kTopHeight);
     PaBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
     LvGXT->setGeometry(0, kTopHeight, w, std::max(0, h - kTopHeight - kBottomHeight));
@@ -261,25 +305,9 @@ void TFMain::closeEvent(QCloseEvent* event) {
     Guard([this, event] { FormClose(*event); });
 }
 
-void TFMain::OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    if (rebuildingList_) return;
-    Guard([&] {
-        // Rows that lost the selection first, as the list view reports them.
-        for (const auto& [ranges, gained] : {std::pair{&deselected, false}, {&selected, true}}) {
-            for (const QItemSelectionRange& range : *ranges) {
-                for (int row = range.top(); row <= range.bottom(); ++row) {
-                    if (QTreeWidgetItem* item = LvGXT->topLevelItem(row)) {
-                        LvGXTSelectItem(item, gained);
-                    }
-                }
-            }
-        }
-    });
-}
-
 void TFMain::FormCreate() {
     EdGTADir->setText(ReadDataDirectory(options_.settingsPath));
-    setWindowTitle(kCaption);
+    UpdateCaption();
     if (!options_.arguments.empty()) LoadGXTFile(options_.arguments.front());
 }
 
@@ -321,116 +349,36 @@ bool TFMain::LoadGXTFile(const std::string& path) {
         ShowFileError(result);
         return false;
     }
-    setWindowTitle(kCaptionBeforePath + PathFromNative(document_->GXTFileName));
     BtSave->setEnabled(true);
     BtSaveAs->setEnabled(true);
-    charTable_ = TableForFile(path, document_->GXTFile.Language);
-    CbCharTable->setCurrentIndex(static_cast<int>(charTable_));
+    const TCharTable table = TableForFile(path, document_->GXTFile.Language);
+    CbCharTable->setCurrentIndex(static_cast<int>(table));
     CbCharTable->setEnabled(true);
+    model_->SetCharTable(table);
     ShowGXTData();
     return true;
 }
 
 void TFMain::ShowGXTData() {
     {
-        // clear() deselects the old row first, which would show it once more.
+        // The old rows leave the selection without being shown once more.
         const QScopedValueRollback rebuilding(rebuildingList_, true);
-        LvGXT->clear();
+        pendingRename_.reset();
+        model_->SetTable(&document_->GXTFile, &document_->TextOrder);
+        undoStack_->clear();
     }
-    selectedRow_ = nullptr;
-    const TGXTFile& table = document_->GXTFile;
-    QList<QTreeWidgetItem*> rows;
-    rows.reserve(table.Count);
-    // Keys that share a text share one converted copy too.
-    QHash<std::pair<const std::string*, int>, QString> converted;
-    for (int32_t n = 1; n <= table.Count; ++n) {
-        const TGXTDataEntry& entry = table.Data[n];
-        const std::string& bytes = entry.Text.str();
-        const TCharTable textTable = TableForKey(charTable_, entry.Key.str());
-        const std::pair textKey(&bytes, static_cast<int>(textTable));
-        auto text = converted.find(textKey);
-        if (text == converted.end())
-            text = converted.insert(textKey, TextFromStored(bytes, textTable));
-        QTreeWidgetItem* row = TGXTListView::NewRow(TextFromCp1252(entry.Key.str()), *text);
-        row->setData(1, kTextTableRole, static_cast<int>(textTable));
-        rows.append(row);
-    }
-    LvGXT->addTopLevelItems(rows);
+    // No stale key or text: the field is empty until a row is selected.
+    ClearEditRow();
     document_->Modified = false;
-    SetLabelText(LbItemsCount, QString::number(table.Count) + u" Schlüssel insgesamt"_s);
+    UpdateCaption();
+    UpdateCommands();
+    UpdateCount();
     LbItemsCount->show();
-}
-
-void TFMain::LvGXTSelectItem(QTreeWidgetItem* row, bool selected) {
-    // The list has already moved the selection on; EdTextChange must see the
-    // rows gain and lose it in the order they are reported.
-    if (selected) {
-        selectedRow_ = row;
-    } else if (selectedRow_ == row) {
-        selectedRow_ = nullptr;
-    }
-    textValidator_->SetTable(ShownTable(*row));
-    EdText->setText(row->text(1));
-    SetLabelText(LbKeyName, row->text(0));
-}
-
-void TFMain::EdTextChange() {
-    if (!selectedRow_) return;
-    selectedRow_->setText(1, EdText->text());
 }
 
 void TFMain::UpdateGXTArray() {
     LvGXT->CommitOpenEdit();
-    TGXTFile& table = document_->GXTFile;
-    for (int32_t n = 1; n <= table.Count; ++n) {
-        const QTreeWidgetItem* row = LvGXT->topLevelItem(n - 1);
-        if (!row) throw Error("Die Liste hat weniger Zeilen als die Tabelle.");
-        TGXTDataEntry& entry = table.Data[n];
-        entry.Key = TKeyName(Cp1252FromText(row->text(0)));
-        // The text field takes only what the row's table holds.
-        std::optional<std::string> text = StoredFromText(row->text(1), ShownTable(*row));
-        if (!text)
-            throw Error("Der Text in Zeile " + std::to_string(n) +
-                        " passt nicht zu seiner Zeichentabelle.");
-        entry.Text = std::move(*text);
-    }
-}
-
-TCharTable TFMain::RowTable(const QTreeWidgetItem& row) const {
-    return TableForKey(charTable_, Cp1252FromText(row.text(0)));
-}
-
-void TFMain::ReshowRowText(QTreeWidgetItem& row) {
-    const TCharTable shownWith = ShownTable(row);
-    const TCharTable table = RowTable(row);
-    if (table == shownWith) return;
-    const std::optional<std::string> bytes = StoredFromText(row.text(1), shownWith);
-    if (!bytes) throw Error("Ein Text passt nicht zu seiner Zeichentabelle.");
-    {
-        // The bytes stay the same, so this is no edit.
-        const QSignalBlocker quiet(LvGXT);
-        row.setData(1, kTextTableRole, static_cast<int>(table));
-        row.setText(1, TextFromStored(*bytes, table));
-    }
-    if (&row == selectedRow_) {
-        textValidator_->SetTable(table);
-        EdText->setText(row.text(1));
-    }
-}
-
-void TFMain::OnRowChanged(QTreeWidgetItem* row, int column) {
-    // Rows are only ever built whole, so every change after that is an edit.
-    document_->Modified = true;
-    // A renamed key may fall under another table ("netui...").
-    if (column == 0) ReshowRowText(*row);
-}
-
-void TFMain::CbCharTableChange() {
-    const auto chosen = static_cast<TCharTable>(CbCharTable->currentIndex());
-    if (chosen == charTable_) return;
-    LvGXT->CommitOpenEdit();
-    charTable_ = chosen;
-    for (int i = 0; i < LvGXT->topLevelItemCount(); ++i) ReshowRowText(*LvGXT->topLevelItem(i));
+    ApplyPendingRename();
 }
 
 bool TFMain::SaveCurrentFile() {
@@ -440,7 +388,7 @@ bool TFMain::SaveCurrentFile() {
         ShowFileError(result);
         return false;
     }
-    document_->Modified = false;
+    undoStack_->setClean();
     return true;
 }
 
@@ -459,7 +407,7 @@ void TFMain::BtSaveAsClick() {
 
 bool TFMain::ConfirmDiscardEdits() {
     // A rename still being typed is an edit too; closing the window would drop it.
-    LvGXT->CommitOpenEdit();
+    UpdateGXTArray();
     if (!document_->Modified) return true;
     const QString question = u"Die Änderungen an "_s + PathFromNative(document_->GXTFileName) +
                              u" wurden nicht gespeichert. Jetzt speichern?"_s;
@@ -483,6 +431,83 @@ void TFMain::BtInfoClick() {
 
 void TFMain::BtExitClick() {
     close();
+}
+
+void TFMain::LvGXTSelectItem() {
+    // The current row is the one clicked last; with several selected it is edited.
+    const QModelIndex current = LvGXT->currentIndex();
+    const std::vector<int> selected = SelectedTableRows();
+    if (current.isValid() && LvGXT->selectionModel()->isSelected(current)) {
+        editRow_ = filter_->mapToSource(current).siblingAtColumn(0);
+    } else if (!selected.empty()) {
+        editRow_ = model_->index(selected.front(), 0);
+    } else {
+        // The field keeps what it showed; typing there reaches no row.
+        editRow_ = QPersistentModelIndex();
+        UpdateCommands();
+        return;
+    }
+    ShowEditRow();
+    UpdateCommands();
+}
+
+void TFMain::ShowEditRow() {
+    if (!editRow_.isValid()) return;
+    const int row = editRow_.row();
+    const QString text = model_->Text(row);
+    // While the user types, the field holds the row's text already.
+    if (EdText->text() != text) EdText->ShowText(text, model_->TextTable(row));
+    EdText->setReadOnly(false);
+    SetLabelText(LbKeyName, model_->Key(editRow_.row()));
+}
+
+void TFMain::ClearEditRow() {
+    editRow_ = QPersistentModelIndex();
+    EdText->ShowText(QString(), model_->CharTable());
+    EdText->setReadOnly(true);
+    SetLabelText(LbKeyName, QString());
+}
+
+void TFMain::EdTextChange() {
+    if (!editRow_.isValid()) return;
+    const int row = editRow_.row();
+    // The field takes only what the row's table holds.
+    std::optional<std::string> stored = StoredFromText(EdText->text(), model_->TextTable(row));
+    if (!stored) throw Error("Der Text passt nicht zu seiner Zeichentabelle.");
+    TText text(std::move(*stored));
+    if (text == model_->Entry(row).Text) return;
+    undoStack_->push(new TEditTextCommand(*model_, RowSelector(), row, std::move(text)));
+}
+
+void TFMain::UpdateCount() {
+    const int total = model_->rowCount();
+    QString count = QString::number(total) + u" Schlüssel insgesamt"_s;
+    if (!filter_->PatternError().isEmpty()) {
+        count = filter_->PatternError();
+    } else if (filter_->IsFiltering()) {
+        count = FilterCount(filter_->rowCount(), total);
+    }
+    SetLabelText(LbItemsCount, count);
+}
+
+TCharTable TFMain::CharTable() const {
+    return model_->CharTable();
+}
+
+void TFMain::CbCharTableChange() {
+    UpdateGXTArray();
+    // The bytes stay as they are, so this is no edit.
+    model_->SetCharTable(static_cast<TCharTable>(CbCharTable->currentIndex()));
+    ShowEditRow();
+}
+
+void TFMain::UpdateCaption() {
+    if (document_->GXTFileName.empty()) {
+        setWindowTitle(kCaption);
+        return;
+    }
+    const QString star = document_->Modified ? u"*"_s : QString();
+    setWindowTitle(kCaptionBeforePath + PathFromNative(document_->GXTFileName) + star);
 }
 
 void TFMain::FormClose(QCloseEvent& event) {

@@ -1,19 +1,24 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QAction;
 class QCloseEvent;
 class QComboBox;
 class QFrame;
 class QItemSelection;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
-class QTreeWidgetItem;
+class QToolButton;
+class QUndoStack;
 
 #include "core/gxtdocument.h"
 #include "gxt/charset.h"
@@ -22,8 +27,11 @@ class QTreeWidgetItem;
 namespace skrivolt {
 
 class TDialogs;
+struct TKeyNameCheck;
+class TGXTFilterModel;
 class TGXTListView;
-class TStoredTextValidator;
+class TGXTTableModel;
+class TTextField;
 
 // What the main window starts from.
 struct TStartOptions {
@@ -34,9 +42,11 @@ struct TStartOptions {
 };
 
 // The main window: the data directory, the ways to open a file, the list of
-// keys and texts, the text of the selected key, and the ways to save. The
-// window owns the loaded document; between a load and a save the list is the
-// copy the user edits.
+// keys and texts with its search field, the text of the selected key, the
+// editing commands with their undo steps, and the ways to save. The window
+// owns the loaded document; the list shows and edits its table directly, and
+// every edit is a step on the undo stack, whose clean state says whether the
+// file has unsaved edits.
 class TFMain : public QWidget {
     Q_OBJECT
   public:
@@ -47,15 +57,17 @@ class TFMain : public QWidget {
     // The event handlers; the form's signals reach them through RunGuarded.
     void BtExitClick();
     void BtLoadClick();
-    // Rebuilds the list from the table and shows the number of keys.
+    // Shows the loaded table in the list, the number of keys, and no selected row.
     void ShowGXTData();
     void FormCreate();
     void BtSaveClick();
     void BtSaveAsClick();
-    // `row` gained (`selected`) or lost the selection.
-    void LvGXTSelectItem(QTreeWidgetItem* row, bool selected);
+    // The selection changed: the text field and the key label follow it.
+    void LvGXTSelectItem();
+    // The text field changed: the selected row takes its text as an undo step.
     void EdTextChange();
-    // Copies every row back into the table; key names keep their first 8 characters.
+    // Takes a key name still being typed in place into the table; texts reach
+    // it at every keystroke.
     void UpdateGXTArray();
     void BtInfoClick();
     // Asks about unsaved edits (and may keep the window open), then remembers
@@ -65,20 +77,34 @@ class TFMain : public QWidget {
     // Reads the whole file's texts with the table the user chose.
     void CbCharTableChange();
 
-    // Whether a text or key name in the list changed since the last load or "Speichern".
+    // The editing commands of the menus.
+    void AddKey();
+    void RenameKey();
+    void DeleteKeys();
+    void SortKeys();
+    void Replace();
+    void Find();
+    void Undo();
+    void Redo();
+
+    // Whether the document differs from its file: the undo stack is not where
+    // it was at the last load or "Speichern".
     bool HasUnsavedEdits() const { return document_->Modified; }
-    // The loaded file; its table is brought up to date with the list at every save.
+    // The loaded file; the list edits its table directly.
     const TGXTDocument& Document() const { return *document_; }
     // The table the file's texts are shown and typed with (the lobby's keys
     // of a game file aside).
-    TCharTable CharTable() const { return charTable_; }
+    TCharTable CharTable() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The controls; each carries its name as objectName, by which tests find it.
+    // The form's panels and the list sit in Client, below the menu bar.
+    QWidget* Client;
     QFrame* PaTop;
     QLineEdit* EdGTADir;
     QPushButton* BtLoad;
@@ -88,7 +114,7 @@ class TFMain : public QWidget {
     QLabel* LbGTADirCaption;
     TGXTListView* LvGXT;
     QFrame* PaBottom;
-    QLineEdit* EdText;
+    TTextField* EdText;
     QComboBox* CbLanguage;
     QLabel* LbItemsCount;
     QLabel* LbKeyName;
@@ -96,46 +122,93 @@ class TFMain : public QWidget {
     QLabel* Label1;
     QLabel* Label2;
     QComboBox* CbCharTable;
-    TStoredTextValidator* textValidator_;
+    QMenuBar* MbMain;
+    QLineEdit* EdSearch;
+    QToolButton* BtRegularExpression;
+
+    // The commands, named Ac... for tests.
+    QAction* AcLoad;
+    QAction* AcSave;
+    QAction* AcSaveAs;
+    QAction* AcExit;
+    QAction* AcUndo;
+    QAction* AcRedo;
+    QAction* AcFind;
+    QAction* AcRegularExpression;
+    QAction* AcReplace;
+    QAction* AcAddKey;
+    QAction* AcRenameKey;
+    QAction* AcDeleteKeys;
+    QAction* AcSortKeys;
+    QAction* AcInfo;
 
     void BuildTopPanel();
     void BuildBottomPanel();
+    void BuildSearch();
+    void BuildActions();
+    void BuildMenus();
     void NameControls();
     void SetTabOrder();
     void ConnectEvents();
+    void ConnectEditing();
     void CentreOnScreen();
     // Shows a failure of the file layer in the error box.
     void ShowFileError(const TFileResult& result);
     // Runs `handler` so that no exception reaches Qt.
     void Guard(void (TFMain::*handler)());
     void Guard(const std::function<void()>& handler);
+    QAction* NewAction(const char* name, const QString& text, void (TFMain::*handler)());
 
     // Loads `path`; only when that worked it becomes the current file.
     bool LoadGXTFile(const std::string& path);
     // True when there are no unsaved edits, or the user let them be saved or dropped.
     bool ConfirmDiscardEdits();
-    // "Speichern": the list into the table, the table over the current file.
+    // "Speichern": the table over the current file.
     bool SaveCurrentFile();
-    void OnSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
-    // The table for the text of `row`, by its key.
-    TCharTable RowTable(const QTreeWidgetItem& row) const;
-    // Shows the text of `row` again when its table is no longer the one it was
-    // shown with; its bytes stay as they are.
-    void ReshowRowText(QTreeWidgetItem& row);
-    void OnRowChanged(QTreeWidgetItem* row, int column);
+
+    // The caption, the commands' states and the count, after any change.
+    void UpdateCaption();
+    void UpdateCommands();
+    void UpdateCount();
+    // The filter follows the search field.
+    void ApplyFilter();
+    // The row whose text the field shows and edits changed, or its data did.
+    void ShowEditRow();
+    // No row to edit: an empty key label and an empty, read-only field.
+    void ClearEditRow();
+    // Selects and shows the model's `rows` (the first becomes current).
+    void SelectRows(const std::vector<int>& rows);
+    // SelectRows for the undo steps, which call it with the rows they changed.
+    std::function<void(const std::vector<int>&)> RowSelector();
+    // The model's rows that are selected in the list, top first.
+    std::vector<int> SelectedTableRows() const;
+    // The rows the filter shows, as rows of the model.
+    std::vector<int> ShownTableRows() const;
+    void RenameRequested(int row, const QString& name);
+    void ApplyPendingRename();
+    // Asks about a key of 8 characters; false when the user called it off.
+    bool AcceptFullKey(const TKeyNameCheck& check, const QString& name);
+    void ShowListMenu(const QPoint& at);
 
     TDialogs& dialogs_;
     TStartOptions options_;
-    // The row that holds the selection, as the selection events have told it so far.
-    QTreeWidgetItem* selectedRow_ = nullptr;
-    // While ShowGXTData rebuilds the list, dropped rows leave the selection
-    // without being shown in EdText and LbKeyName.
+    std::unique_ptr<TGXTDocument> document_;
+    TGXTTableModel* model_;
+    TGXTFilterModel* filter_;
+    QUndoStack* undoStack_;
+    // The row of the model that the text field shows and edits.
+    QPersistentModelIndex editRow_;
+    // A key name typed in place, waiting until its editor has closed.
+    struct TPendingRename {
+        QPersistentModelIndex row;
+        QString name;
+    };
+    std::optional<TPendingRename> pendingRename_;
+    // While the list is rebuilt, rows that leave the selection are not shown.
     bool rebuildingList_ = false;
     // The language CbLanguage showed before the user's latest choice; a
     // choice that is called off shows it again.
     int shownLanguage_ = -1;
-    TCharTable charTable_ = TCharTable::Game;
-    std::unique_ptr<TGXTDocument> document_;
 };
 
 // The program's main window.

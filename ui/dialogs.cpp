@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "ui/bytestrings.h"
+#include "ui/replacedialog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,6 +86,17 @@ std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& mes
     return box;
 }
 
+std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, kApplicationTitle, question,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->addButton(u"Ja"_s, QMessageBox::YesRole);
+    QPushButton* no = box->addButton(u"Nein"_s, QMessageBox::NoRole);
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    return box;
+}
+
 TSaveAnswer SaveAnswerOf(const QMessageBox& question) {
     switch (question.buttonRole(question.clickedButton())) {
         case QMessageBox::YesRole:
@@ -140,6 +154,31 @@ void TQtDialogs::ShowModal(QDialog& dialog) {
 
 void TQtDialogs::ShowWarning(QWidget* parent, const QString& message) {
     NewWarningBox(parent, message)->exec();
+}
+
+bool TQtDialogs::AskYesNo(QWidget* parent, const QString& question) {
+    const std::unique_ptr<QMessageBox> box = NewYesNoQuestion(parent, question);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
+}
+
+std::optional<QString> TQtDialogs::AskKeyName(QWidget* parent) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(u"Schlüssel hinzufügen"_s);
+    dialog.setLabelText(u"Name des neuen Schlüssels (höchstens 8 Zeichen):"_s);
+    dialog.setOkButtonText(u"OK"_s);
+    dialog.setCancelButtonText(u"Abbrechen"_s);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<TReplaceRequest> TQtDialogs::RunReplaceDialog(QWidget* parent,
+                                                            const TReplacePlanner& planner,
+                                                            bool filtering,
+                                                            const QString& initialFind) {
+    TReplaceDialog dialog(parent, planner, filtering, initialFind);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Request();
 }
 
 }  // namespace skrivolt

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "ui/replace.h"
+
 class QDialog;
 class QFileDialog;
 class QMessageBox;
@@ -34,6 +36,16 @@ class TDialogs {
     virtual void ShowModal(QDialog& dialog) = 0;
     // A warning box, for what the user tried and the editor refused.
     virtual void ShowWarning(QWidget* parent, const QString& message) = 0;
+    // A question answered with "Ja" (true) or "Nein".
+    virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
+    // Asks for the name of a new key; nothing when cancelled.
+    virtual std::optional<QString> AskKeyName(QWidget* parent) = 0;
+    // The "Ersetzen" dialog; `planner` gives the count it shows before anything
+    // is replaced, `filtering` offers the filtered rows. Nothing when cancelled.
+    virtual std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent,
+                                                            const TReplacePlanner& planner,
+                                                            bool filtering,
+                                                            const QString& initialFind) = 0;
 };
 
 // The real dialogs.
@@ -46,6 +58,11 @@ class TQtDialogs : public TDialogs {
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
+    bool AskYesNo(QWidget* parent, const QString& question) override;
+    std::optional<QString> AskKeyName(QWidget* parent) override;
+    std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
+                                                    bool filtering,
+                                                    const QString& initialFind) override;
 };
 
 // The configured dialogs and boxes, apart from running them.
@@ -59,6 +76,8 @@ std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& mess
 std::unique_ptr<QMessageBox> NewWarningBox(QWidget* parent, const QString& message);
 // Title "Skrivolt", buttons "Ja", "Nein" and "Abbrechen".
 std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message);
+// Title "Skrivolt", buttons "Ja" and "Nein", "Nein" the default.
+std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question);
 // The answer that the clicked button of a NewSaveQuestion box stands for.
 TSaveAnswer SaveAnswerOf(const QMessageBox& question);
 

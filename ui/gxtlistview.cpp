@@ -2,10 +2,9 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "ui/columnwidths.h"
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
@@ -15,15 +14,13 @@ const std::vector<TColumnBounds> kColumnBounds = {{70, 100}, {100, 0}};
 
 }  // namespace
 
-TGXTListView::TGXTListView(QWidget* parent) : QTreeWidget(parent) {
-    setColumnCount(2);
-    setHeaderLabels({u"Schlüssel"_s, u"Text"_s});
+TGXTListView::TGXTListView(QWidget* parent) : QTreeView(parent) {
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setSortingEnabled(false);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     header()->setSectionsClickable(false);
@@ -38,12 +35,6 @@ TGXTListView::TGXTListView(QWidget* parent) : QTreeWidget(parent) {
     setPalette(colours);
     // A vertical scroll bar that comes or goes changes the client width.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TGXTListView::FitColumns);
-}
-
-QTreeWidgetItem* TGXTListView::NewRow(const QString& key, const QString& text) {
-    auto* row = new QTreeWidgetItem({key, text});
-    row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
-    return row;
 }
 
 void TGXTListView::FitColumns() {
@@ -61,13 +52,21 @@ void TGXTListView::CommitOpenEdit() {
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+std::vector<int> TGXTListView::SelectedRows() const {
+    std::vector<int> rows;
+    if (!selectionModel()) return rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 bool TGXTListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     // Only the key is edited in place, from whichever cell of its row.
-    return QTreeWidget::edit(index.siblingAtColumn(0), trigger, event);
+    return QTreeView::edit(index.siblingAtColumn(0), trigger, event);
 }
 
 void TGXTListView::resizeEvent(QResizeEvent* event) {
-    QTreeWidget::resizeEvent(event);
+    QTreeView::resizeEvent(event);
     FitColumns();
 }
 

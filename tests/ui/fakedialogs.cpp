@@ -53,6 +53,35 @@ void TFakeDialogs::ShowWarning(QWidget*, const QString& message) {
     warnings.push_back(message);
 }
 
+bool TFakeDialogs::AskYesNo(QWidget*, const QString& question) {
+    yesNoQuestions.push_back(question);
+    return Next(yesNoAnswers, "yes/no question", false);
+}
+
+std::optional<QString> TFakeDialogs::AskKeyName(QWidget*) {
+    ++keyNamesAsked;
+    return FileAnswer(Next(keyNameAnswers, "key name dialog", kCancelled));
+}
+
+std::optional<TReplaceRequest> TFakeDialogs::RunReplaceDialog(QWidget*,
+                                                              const TReplacePlanner& planner,
+                                                              bool filtering,
+                                                              const QString& initialFind) {
+    TReplaceShown shown{filtering, initialFind, {}};
+    if (replaceAnswers.empty()) {
+        ADD_FAILURE() << "unexpected replace dialog";
+        replaceDialogs.push_back(shown);
+        return std::nullopt;
+    }
+    const bool cancelled = !replaceAnswers.front().has_value();
+    const TReplaceRequest request = cancelled ? TReplaceRequest{} : *replaceAnswers.front();
+    replaceAnswers.pop_front();
+    if (!cancelled) shown.count = DescribePlan(planner(request));
+    replaceDialogs.push_back(shown);
+    if (cancelled) return std::nullopt;
+    return request;
+}
+
 void TFakeDialogs::ShowModal(QDialog& dialog) {
     ++modalCount;
     if (onModal) onModal(dialog);

@@ -24,11 +24,21 @@ class TFakeDialogs : public TDialogs {
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
+    bool AskYesNo(QWidget* parent, const QString& question) override;
+    std::optional<QString> AskKeyName(QWidget* parent) override;
+    std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
+                                                    bool filtering,
+                                                    const QString& initialFind) override;
 
     // Scripted answers, used front first; kCancelled cancels the dialog.
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
     std::deque<TSaveAnswer> saveQuestionAnswers;
+    std::deque<bool> yesNoAnswers;
+    // kCancelled cancels.
+    std::deque<QString> keyNameAnswers;
+    // Nothing cancels.
+    std::deque<std::optional<TReplaceRequest>> replaceAnswers;
     // Runs when an error box is shown, after it was recorded.
     std::function<void()> onErrorBox;
     // Runs in place of the modal loop of ShowModal.
@@ -41,6 +51,16 @@ class TFakeDialogs : public TDialogs {
     std::vector<QString> errorReports;
     std::vector<QString> questions;
     std::vector<QString> warnings;
+    std::vector<QString> yesNoQuestions;
+    int keyNamesAsked = 0;
+    // For each replace dialog: whether it offered the filtered rows, the text
+    // it started with, and the count it showed for the answer given.
+    struct TReplaceShown {
+        bool filtering = false;
+        QString initialFind;
+        QString count;
+    };
+    std::vector<TReplaceShown> replaceDialogs;
     int modalCount = 0;
 };
 

@@ -80,7 +80,7 @@ TEST_F(EditTest, TypingChangesTheSelectedRowAtEveryKeystroke) {
 TEST_F(EditTest, TypingWithoutASelectedRowChangesNoRow) {
     TFMain& window = Start();
     QTest::keyClicks(Ctl(window).EdText, u"vor dem Laden"_s);
-    EXPECT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(), 0);
 
     LoadThroughDialog(WriteGxt("e.gxt", {"A", "B"}, {"alpha", "beta"}));
     Ctl(window).EdText->setFocus();
@@ -99,34 +99,49 @@ TEST_F(EditTest, DeselectingTheRowStopsTyping) {
     EXPECT_EQ(Row(0)->text(1), u"eins"_s);
 }
 
-TEST_F(EditTest, KeyRenamedInPlaceToTwelveCharactersIsSavedAsItsFirstEight) {
+// A name longer than 8 characters is refused, never cut silently.
+TEST_F(EditTest, KeyRenamedInPlaceToTwelveCharactersIsRefused) {
     const std::string path = StartLoaded();
+    const Bytes original = ReadBytes(path);
     RenameKey(1, u"ABCDEFGHIJKL"_s);
-    EXPECT_EQ(Row(1)->text(0), u"ABCDEFGHIJKL"_s);
-    // The key label shows the name the row had when it was selected.
+    EXPECT_EQ(dialogs.warnings,
+              std::vector<QString>{u"„ABCDEFGHIJKL“ hat 12 Zeichen: Ein Schlüssel hat höchstens "
+                                   u"8 Zeichen, und gekürzt wird nicht."_s});
+    EXPECT_EQ(Row(1)->text(0), u"SECOND"_s);
     EXPECT_EQ(Ctl(Window()).LbKeyName->text(), u"SECOND"_s);
-    EXPECT_TRUE(Window().HasUnsavedEdits());
+    EXPECT_FALSE(Window().HasUnsavedEdits());
 
     QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
-    EXPECT_EQ(Row(1)->text(0), u"ABCDEFGHIJKL"_s);
-    const TGXTFile saved = Reload(path);
-    EXPECT_EQ(saved.Data[2].Key.str(), "ABCDEFGH");
-    EXPECT_EQ(saved.Data[2].Text, "zwei");
-    EXPECT_EQ(saved.Data[1].Key.str(), "FIRST");
+    EXPECT_EQ(ReadBytes(path), original);
 }
 
-TEST_F(EditTest, LoadingAnotherFileKeepsTheKeyLabelAndTheTextShown) {
+TEST_F(EditTest, KeyRenamedInPlaceIsSavedAndShownInTheKeyLabel) {
+    const std::string path = StartLoaded();
+    RenameKey(2, u"TO"_s);
+    EXPECT_EQ(Row(2)->text(0), u"TO"_s);
+    EXPECT_EQ(Ctl(Window()).LbKeyName->text(), u"TO"_s);
+    EXPECT_TRUE(Window().HasUnsavedEdits());
+    QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
+    const TGXTFile saved = Reload(path);
+    EXPECT_EQ(saved.Data[3].Key.str(), "TO");
+    EXPECT_EQ(saved.Data[3].Text, "drei");
+    EXPECT_TRUE(dialogs.warnings.empty());
+}
+
+// A load leaves no stale key or text behind, whose typing would be lost.
+TEST_F(EditTest, LoadingAnotherFileEmptiesTheKeyLabelAndTheTextField) {
     StartLoaded();
     RenameKey(1, u"NEU"_s);
-    ASSERT_EQ(Ctl(Window()).LbKeyName->text(), u"SECOND"_s);
+    ASSERT_EQ(Ctl(Window()).LbKeyName->text(), u"NEU"_s);
     const std::string other = WriteGxt("other.gxt", {"OTHER"}, {"anders"});
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
     LoadThroughDialog(other);
 
     ASSERT_EQ(Window().Document().GXTFileName, other);
-    EXPECT_EQ(Ctl(Window()).LbKeyName->text(), u"SECOND"_s);
-    EXPECT_EQ(Ctl(Window()).EdText->text(), u"zwei"_s);
-    EXPECT_TRUE(Ctl(Window()).LvGXT->selectedItems().isEmpty());
+    EXPECT_EQ(Ctl(Window()).LbKeyName->text(), QString());
+    EXPECT_EQ(Ctl(Window()).EdText->text(), QString());
+    EXPECT_TRUE(Ctl(Window()).EdText->isReadOnly());
+    EXPECT_TRUE(NoRowSelected());
 }
 
 TEST_F(EditTest, ClickOnTheSelectedRowEditsItsKeyEvenInTheTextColumn) {
@@ -195,7 +210,6 @@ TEST_F(EditTest, CancelledSpeichernUnterChangesNothing) {
     QTest::mouseClick(Ctl(Window()).BtSaveAs, Qt::LeftButton);
 
     EXPECT_EQ(dialogs.saveDirs, std::vector<QString>{u"/ziel"_s});
-    EXPECT_EQ(Window().Document().GXTFile.Data[1].Text, "eins");  // the list was not copied back
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt"}));
 }
@@ -210,7 +224,8 @@ TEST_F(EditTest, SpeichernUnterWritesACopyAndSpeichernStillTheLoadedFile) {
     EXPECT_EQ(Reload(copy).Data[2].Text, "zwei A");
     EXPECT_EQ(Reload(path).Data[2].Text, "zwei");
     EXPECT_EQ(Window().Document().GXTFileName, path);
-    EXPECT_EQ(Window().windowTitle(), caption);
+    // The edits are still unsaved, which the caption's star says.
+    EXPECT_EQ(Window().windowTitle(), caption + u"*"_s);
     EXPECT_TRUE(Window().HasUnsavedEdits());
 
     TypeIntoRow(1, u"B"_s);
@@ -253,7 +268,7 @@ TEST_F(EditTest, LoadSelectEveryRowSaveGivesTheFileBackByteForByte) {
     WriteBytes(path, file);
 
     TFMain& window = Start({path});
-    ASSERT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 6);
+    ASSERT_EQ(RowCount(), 6);
     EXPECT_EQ(Row(2)->text(1), u"x!"_s);
     EXPECT_EQ(Row(3)->text(1).size(), 40004);
     for (int i = 0; i < 6; ++i) {

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -31,9 +32,12 @@ struct Placement {
 TEST_F(FormTest, ControlsSitWhereTheFormPutsThem) {
     TFMain& w = Start();
     const TControls c(w);
-    EXPECT_EQ(w.size(), QSize(632, 433));
+    // The form's client area, below the menu bar by which the window grows.
+    EXPECT_EQ(c.Client->size(), QSize(632, 433));
+    EXPECT_EQ(c.Client->pos(), QPoint(0, c.MbMain->height()));
+    EXPECT_EQ(w.size(), QSize(632, 433 + c.MbMain->height()));
     const std::vector<Placement> placements = {
-        {"PaTop", c.PaTop, &w, {0, 0, 632, 97}},
+        {"PaTop", c.PaTop, c.Client, {0, 0, 632, 97}},
         {"EdGTADir", c.EdGTADir, c.PaTop, {136, 16, 289, 21}},
         {"BtLoad", c.BtLoad, c.PaTop, {16, 48, 97, 25}},
         {"BtSave", c.BtSave, c.PaTop, {120, 48, 89, 25}},
@@ -42,8 +46,8 @@ TEST_F(FormTest, ControlsSitWhereTheFormPutsThem) {
         {"CbLanguage", c.CbLanguage, c.PaTop, {496, 16, 121, 21}},
         {"BtInfo", c.BtInfo, c.PaTop, {432, 48, 81, 25}},
         {"CbCharTable", c.CbCharTable, c.PaTop, {400, 76, 217, 19}},
-        {"LvGXT", c.LvGXT, &w, {0, 97, 632, 301}},
-        {"PaBottom", c.PaBottom, &w, {0, 398, 632, 35}},
+        {"LvGXT", c.LvGXT, c.Client, {0, 97, 632, 301}},
+        {"PaBottom", c.PaBottom, c.Client, {0, 398, 632, 35}},
         {"EdText", c.EdText, c.PaBottom, {88, 8, 536, 21}},
     };
     for (const Placement& p : placements) {
@@ -103,12 +107,13 @@ TEST_F(FormTest, TextsFontsAndChoices) {
 
 TEST_F(FormTest, ListIsAReportOfKeysAndTexts) {
     TGXTListView* list = Ctl(Start()).LvGXT;
-    EXPECT_EQ(list->headerItem()->text(0), u"Schlüssel"_s);
-    EXPECT_EQ(list->headerItem()->text(1), u"Text"_s);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), u"Schlüssel"_s);
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), u"Text"_s);
     EXPECT_FALSE(list->header()->isHidden());
     EXPECT_FALSE(list->header()->sectionsClickable());
     EXPECT_FALSE(list->isSortingEnabled());
-    EXPECT_EQ(list->selectionMode(), QAbstractItemView::SingleSelection);
+    // Several rows may be selected, to delete them at once.
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_FALSE(list->rootIsDecorated());
 }
@@ -132,7 +137,8 @@ TEST_F(FormTest, ResizingChangesOnlyTheListHeightAndTheWidths) {
     TFMain& w = Start();
     const TControls c(w);
     const QRect loadButton = c.BtLoad->geometry();
-    w.resize(900, 600);
+    w.resize(900, 600 + c.MbMain->height());
+    EXPECT_EQ(c.Client->size(), QSize(900, 600));
     EXPECT_EQ(c.PaTop->geometry(), QRect(0, 0, 900, 97));
     EXPECT_EQ(c.LvGXT->geometry(), QRect(0, 97, 900, 468));
     EXPECT_EQ(c.PaBottom->geometry(), QRect(0, 565, 900, 35));
@@ -154,6 +160,19 @@ TEST_F(FormTest, ColumnWidthsFollowTheWindowWidth) {
     w.resize(632, 433);
     EXPECT_EQ(c.LvGXT->columnWidth(0), 100);
     EXPECT_EQ(c.LvGXT->columnWidth(1), c.LvGXT->viewport()->width() - 100);
+}
+
+TEST_F(FormTest, TheWindowCannotShrinkUntilButtonsAreCutOff) {
+    TFMain& w = Start();
+    const TControls c(w);
+    w.resize(200, 100);
+    EXPECT_EQ(w.width(), 632);
+    EXPECT_GE(c.LvGXT->height(), 80);
+    for (QWidget* control : std::initializer_list<QWidget*>{c.CbLanguage, c.BtInfo, c.BtExit}) {
+        EXPECT_LE(control->geometry().right(), c.PaTop->contentsRect().right())
+            << control->objectName().toStdString();
+    }
+    EXPECT_GE(c.PaBottom->geometry().top(), c.PaTop->geometry().bottom());
 }
 
 struct WidthCase {

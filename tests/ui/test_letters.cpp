@@ -175,6 +175,8 @@ TEST_F(LettersTest, ARenamedKeyShowsItsTextThroughItsNewTableWithTheSameBytes) {
     const std::string path = WriteGxt("e.gxt", {"a", "b"}, {"r\xE1pida", "x"});
     Start({path});
     EXPECT_EQ(Row(0)->text(1), u"r\uE0E1pida"_s);
+    // "netui1" would stand after "b": the offer to move it there is declined.
+    dialogs.yesNoAnswers.push_back(false);
     RenameKey(0, u"netui1"_s);
     EXPECT_EQ(Row(0)->text(1), u"rápida"_s);
     EXPECT_EQ(Ctl(Window()).EdText->text(), u"rápida"_s);

@@ -36,7 +36,7 @@ TEST_F(LoadTest, LadenLoadsTheChosenFile) {
     EXPECT_EQ(View().rows, rows);
     EXPECT_EQ(Ctl(window).LbItemsCount->text(), u"3 Schlüssel insgesamt"_s);
     EXPECT_FALSE(Ctl(window).LbItemsCount->isHidden());
-    EXPECT_TRUE(Ctl(window).LvGXT->selectedItems().isEmpty());
+    EXPECT_TRUE(NoRowSelected());
     EXPECT_TRUE(errors.Messages().empty());
 }
 
@@ -51,18 +51,34 @@ TEST_F(LoadTest, CancelledLadenChangesNothing) {
     EXPECT_EQ(View(), before);
 }
 
-TEST_F(LoadTest, LoadKeepsEditFieldAndKeyLabelButClearsTheSelection) {
+// After a load the key label and the text field are empty until a row is
+// selected, whichever way the file came; typing reaches no row and is not kept.
+TEST_F(LoadTest, LoadEmptiesEditFieldAndKeyLabelAndClearsTheSelection) {
     const std::string first = WriteGxt("first.gxt", {"A", "B"}, {"alpha", "beta"});
-    const std::string second = WriteGxt("second.gxt", {"C"}, {"gamma"});
+    const std::string second = WriteGxt("e.gxt", {"C"}, {"gamma"});
     TFMain& window = Start({first});
-    ClickRow(1);
-    LoadThroughDialog(second);
-    EXPECT_EQ(Ctl(window).EdText->text(), u"beta"_s);
-    EXPECT_EQ(Ctl(window).LbKeyName->text(), u"B"_s);
-    EXPECT_TRUE(Ctl(window).LvGXT->selectedItems().isEmpty());
-    // Typing now reaches no row, since none is selected.
-    QTest::keyClicks(Ctl(window).EdText, u"x"_s);
-    EXPECT_EQ(Row(0)->text(1), u"gamma"_s);
+    EXPECT_TRUE(Ctl(window).EdText->isReadOnly());
+    Ctl(window).EdGTADir->setText(PathFromNative(dir.Path()));
+    for (const bool byLanguage : {false, true}) {
+        ClickRow(RowCount() - 1);
+        ASSERT_FALSE(Ctl(window).LbKeyName->text().isEmpty());
+        if (byLanguage) {
+            ChooseLanguage(0);
+        } else {
+            LoadThroughDialog(second);
+        }
+        ASSERT_EQ(window.Document().GXTFileName, second);
+        EXPECT_EQ(Ctl(window).EdText->text(), QString()) << byLanguage;
+        EXPECT_EQ(Ctl(window).LbKeyName->text(), QString()) << byLanguage;
+        EXPECT_TRUE(NoRowSelected());
+        QTest::keyClicks(Ctl(window).EdText, u"x"_s);
+        EXPECT_EQ(Ctl(window).EdText->text(), QString());
+        EXPECT_EQ(Row(0)->text(1), u"gamma"_s);
+        EXPECT_FALSE(window.HasUnsavedEdits());
+    }
+    ClickRow(0);
+    EXPECT_EQ(Ctl(window).EdText->text(), u"gamma"_s);
+    EXPECT_FALSE(Ctl(window).EdText->isReadOnly());
 }
 
 TEST_F(LoadTest, ThreeThousandEntriesFillTheList) {
@@ -72,7 +88,7 @@ TEST_F(LoadTest, ThreeThousandEntriesFillTheList) {
         texts.push_back("Text " + std::to_string(i));
     }
     TFMain& window = Start({WriteGxt("big.gxt", keys, texts)});
-    ASSERT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 3000);
+    ASSERT_EQ(RowCount(), 3000);
     EXPECT_EQ(Row(2999)->text(0), u"K2999"_s);
     EXPECT_EQ(Row(2999)->text(1), u"Text 2999"_s);
     EXPECT_EQ(Ctl(window).LbItemsCount->text(), u"3000 Schlüssel insgesamt"_s);
@@ -97,7 +113,7 @@ TEST_P(LanguageLoadTest, ChoiceLoadsTheLanguageFile) {
 
     EXPECT_EQ(Window().Document().GXTFileName, expected);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(expected));
-    ASSERT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 1);
+    ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Row(0)->text(1), QString::fromLatin1(c.fileName));
     EXPECT_TRUE(Ctl(window).BtSave->isEnabled());
     EXPECT_TRUE(Ctl(window).CbLanguage->isEnabled());

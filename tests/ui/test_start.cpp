@@ -29,7 +29,7 @@ TEST_F(StartTest, WithoutSettingsFileOrArgumentsStartsEmpty) {
     EXPECT_EQ(Ctl(window).EdGTADir->text(), DefaultDataDirectory());
     EXPECT_FALSE(Ctl(window).BtSave->isEnabled());
     EXPECT_FALSE(Ctl(window).BtSaveAs->isEnabled());
-    EXPECT_EQ(Ctl(window).LvGXT->topLevelItemCount(), 0);
+    EXPECT_EQ(RowCount(), 0);
     EXPECT_TRUE(Ctl(window).LbItemsCount->isHidden());
     EXPECT_EQ(Ctl(window).LbKeyName->text(), QString());
     EXPECT_EQ(Ctl(window).EdText->text(), QString());

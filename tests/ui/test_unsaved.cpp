@@ -195,6 +195,8 @@ TEST_P(UnsavedLeaveTest, RenamedKeyCountsAsAnEdit) {
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, u"2"_s);
+    // "2" would stand before "KEY": the offer to move it there is declined.
+    dialogs.yesNoAnswers.push_back(false);
     QTest::keyClick(editor, Qt::Key_Return);
     ProcessEvents();
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);

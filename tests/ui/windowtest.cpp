@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -55,7 +56,18 @@ TControls::TControls(const QWidget& window)
       BtInfo(Named<QPushButton>(window, "BtInfo")),
       Label1(Named<QLabel>(window, "Label1")),
       Label2(Named<QLabel>(window, "Label2")),
-      CbCharTable(Named<QComboBox>(window, "CbCharTable")) {}
+      CbCharTable(Named<QComboBox>(window, "CbCharTable")),
+      Client(Named<QWidget>(window, "Client")),
+      MbMain(Named<QMenuBar>(window, "MbMain")),
+      EdSearch(Named<QLineEdit>(window, "EdSearch")) {}
+
+QString TShownRow::text(int column) const {
+    return list_.model()->index(row_, column).data().toString();
+}
+
+bool TShownRow::isSelected() const {
+    return list_.selectionModel()->isRowSelected(row_, {});
+}
 
 std::vector<std::string> TErrorBoxLog::Messages() const {
     std::vector<std::string> messages;
@@ -102,14 +114,20 @@ TWindowView WindowTest::View() const {
                      !Ctl(*window_).LbItemsCount->isHidden(),
                      Ctl(*window_).LbItemsCount->text(),
                      {}};
-    for (int i = 0; i < Ctl(*window_).LvGXT->topLevelItemCount(); ++i) {
-        view.rows.emplace_back(Row(i)->text(0), Row(i)->text(1));
-    }
+    for (int i = 0; i < RowCount(); ++i) view.rows.emplace_back(Row(i)->text(0), Row(i)->text(1));
     return view;
 }
 
-QTreeWidgetItem* WindowTest::Row(int index) const {
-    return Ctl(*window_).LvGXT->topLevelItem(index);
+TShownRow WindowTest::Row(int index) const {
+    return TShownRow(*Ctl(*window_).LvGXT, index);
+}
+
+int WindowTest::RowCount() const {
+    return Ctl(*window_).LvGXT->model()->rowCount();
+}
+
+bool WindowTest::NoRowSelected() const {
+    return !Ctl(*window_).LvGXT->selectionModel()->hasSelection();
 }
 
 void WindowTest::RenameKey(int index, const QString& name) {
@@ -127,8 +145,9 @@ void WindowTest::RenameKey(int index, const QString& name) {
 
 void WindowTest::ClickRow(int index) {
     TGXTListView* list = Ctl(*window_).LvGXT;
-    list->scrollToItem(Row(index));
-    const QPoint centre = list->visualItemRect(Row(index)).center();
+    const QModelIndex row = list->model()->index(index, 0);
+    list->scrollTo(row);
+    const QPoint centre = list->visualRect(row).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
 }
 

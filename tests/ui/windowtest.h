@@ -18,8 +18,8 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPushButton;
-class QTreeWidgetItem;
 
 namespace skrivolt {
 class TGXTListView;
@@ -48,6 +48,24 @@ struct TControls {
     QLabel* Label1;
     QLabel* Label2;
     QComboBox* CbCharTable;
+    // Beside the form's controls: the area below the menu bar, the menu bar,
+    // and the search field in its corner.
+    QWidget* Client;
+    QMenuBar* MbMain;
+    QLineEdit* EdSearch;
+};
+
+// One row of the list as the user sees it; `->` reaches it as a list item's would.
+class TShownRow {
+  public:
+    TShownRow(const TGXTListView& list, int row) : list_(list), row_(row) {}
+    const TShownRow* operator->() const { return this; }
+    QString text(int column) const;
+    bool isSelected() const;
+
+  private:
+    const TGXTListView& list_;
+    int row_;
 };
 
 inline TControls Ctl(const QWidget& window) {
@@ -100,7 +118,10 @@ class WindowTest : public ::testing::Test {
     void WriteSettings(const std::string& content);
 
     TWindowView View() const;
-    QTreeWidgetItem* Row(int index) const;
+    // Row `index` of the list as shown (the filter applied).
+    TShownRow Row(int index) const;
+    int RowCount() const;
+    bool NoRowSelected() const;
     // Clicks row `index` as a user would.
     void ClickRow(int index);
     // Chooses item `index` of the language list as a user would, by its first letter.

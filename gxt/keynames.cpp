@@ -1,0 +1,80 @@
+#include "gxt/keynames.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+
+#include "gxt/rules.h"
+#include "platform/cp1252.h"
+
+namespace skrivolt {
+
+namespace {
+
+// Entry number `i` of the table as if `leftOut` were not in it.
+int32_t EntryWithout(int32_t i, int32_t leftOut) {
+    return leftOut > 0 && i >= leftOut ? i + 1 : i;
+}
+
+}  // namespace
+
+int32_t GamePlace(const TGXTFile& table, std::string_view key, int32_t leftOut) {
+    const bool skips = leftOut >= 1 && leftOut <= table.Count;
+    int32_t low = 1;
+    int32_t high = table.Count - (skips ? 1 : 0);
+    while (low <= high) {
+        const int32_t middle = low + (high - low) / 2;
+        const std::string& probe = table.Data[EntryWithout(middle, skips ? leftOut : 0)].Key.str();
+        if (KeyBefore(probe, key)) {
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
+std::vector<int32_t> EntriesInGameOrder(const TGXTFile& table) {
+    std::vector<int32_t> entries(static_cast<std::size_t>(std::max(table.Count, 0)));
+    std::iota(entries.begin(), entries.end(), 1);
+    std::stable_sort(entries.begin(), entries.end(), [&table](int32_t a, int32_t b) {
+        return KeyBefore(table.Data[a].Key.str(), table.Data[b].Key.str());
+    });
+    return entries;
+}
+
+TKeyNameCheck CheckKeyName(std::u32string_view name, const TGXTFile& table, int32_t renamed) {
+    TKeyNameCheck check;
+    if (name.empty()) {
+        check.Problem = TKeyNameProblem::Empty;
+        return check;
+    }
+    for (char32_t ch : name) {
+        const std::optional<uint8_t> byte = UnicodeToCp1252(ch);
+        if (!byte || *byte == 0) {
+            check.Problem = TKeyNameProblem::BadCharacter;
+            check.Character = ch;
+            check.Key.clear();
+            return check;
+        }
+        check.Key.push_back(static_cast<char>(*byte));
+    }
+    if (name.size() > TKeyName::kMaxLength) {
+        check.Problem = TKeyNameProblem::TooLong;
+        check.Length = name.size();
+        check.Key.clear();
+        return check;
+    }
+    for (int32_t n = 1; n <= table.Count; ++n) {
+        if (n != renamed && table.Data[n].Key.str() == check.Key) {
+            check.Problem = TKeyNameProblem::Duplicate;
+            check.OtherEntry = n;
+            check.Key.clear();
+            return check;
+        }
+    }
+    check.FillsField = check.Key.size() == TKeyName::kMaxLength;
+    return check;
+}
+
+}  // namespace skrivolt

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QUndoCommand>
+#include <functional>
+#include <vector>
+
+#include "core/gxtdata.h"
+
+namespace skrivolt {
+
+class TGXTTableModel;
+
+// Called after a step was done, undone or redone, with the rows (of the model)
+// it concerns, so the window can select and show them.
+using TShowRows = std::function<void(const std::vector<int>&)>;
+
+// The steps of the undo stack. Each keeps what it needs to go both ways and
+// changes the table only through the model, so views follow every step. Steps
+// that move entries also restore the text order exactly when undone, so that
+// undoing everything gives the file's bytes back.
+class TTableCommand : public QUndoCommand {
+  public:
+    TTableCommand(TGXTTableModel& model, TShowRows showRows, const QString& text);
+
+  protected:
+    void Show(const std::vector<int>& rows) const;
+    TGXTTableModel& model_;
+
+  private:
+    TShowRows showRows_;
+};
+
+// Typing in the text field; the keystrokes on one row make one step.
+class TEditTextCommand : public TTableCommand {
+  public:
+    TEditTextCommand(TGXTTableModel& model, TShowRows showRows, int row, TText after);
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override;
+    void undo() override;
+    void redo() override;
+
+  private:
+    int row_;
+    TText before_;
+    TText after_;
+};
+
+class TRenameCommand : public TTableCommand {
+  public:
+    TRenameCommand(TGXTTableModel& model, TShowRows showRows, int row, TKeyName after);
+    void undo() override;
+    void redo() override;
+
+  private:
+    int row_;
+    TKeyName before_;
+    TKeyName after_;
+};
+
+// A new entry at `row`.
+class TInsertCommand : public TTableCommand {
+  public:
+    TInsertCommand(TGXTTableModel& model, TShowRows showRows, int row, TGXTDataEntry entry);
+    void undo() override;
+    void redo() override;
+
+  private:
+    int row_;
+    TGXTDataEntry entry_;
+    std::vector<int32_t> orderBefore_;
+};
+
+// Several rows at once, given in any order.
+class TRemoveCommand : public TTableCommand {
+  public:
+    TRemoveCommand(TGXTTableModel& model, TShowRows showRows, std::vector<int> rows);
+    void undo() override;
+    void redo() override;
+
+  private:
+    struct TRun {
+        int first = 0;
+        std::vector<TGXTDataEntry> entries;
+    };
+    std::vector<int> rows_;
+    // Runs of neighbouring rows, top first, filled while removed.
+    std::vector<TRun> runs_;
+    std::vector<int32_t> orderBefore_;
+};
+
+// The entries put into a new order: entry entries[i] becomes row i.
+class TReorderCommand : public TTableCommand {
+  public:
+    TReorderCommand(TGXTTableModel& model, TShowRows showRows, std::vector<int32_t> entries,
+                    const QString& text, std::vector<int> rowsToShow = {});
+    void undo() override;
+    void redo() override;
+
+  private:
+    std::vector<int32_t> entries_;
+    std::vector<int32_t> inverse_;
+    std::vector<int32_t> orderBefore_;
+    std::vector<int> rowsToShow_;
+};
+
+// New texts for several rows at once.
+struct TTextChange {
+    int row = 0;
+    TText before;
+    TText after;
+};
+
+class TReplaceCommand : public TTableCommand {
+  public:
+    TReplaceCommand(TGXTTableModel& model, TShowRows showRows, std::vector<TTextChange> changes);
+    void undo() override;
+    void redo() override;
+
+  private:
+    std::vector<TTextChange> changes_;
+};
+
+}  // namespace skrivolt

@@ -1,0 +1,138 @@
+#include "ui/gxttablemodel.h"
+
+#include "gxt/reader.h"
+#include "gxt/tableedits.h"
+#include "platform/errors.h"
+#include "ui/bytestrings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+TGXTTableModel::TGXTTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TGXTTableModel::SetTable(TGXTFile* table, TTextOrder* order) {
+    beginResetModel();
+    table_ = table;
+    order_ = order;
+    endResetModel();
+}
+
+void TGXTTableModel::SetCharTable(TCharTable table) {
+    if (table == charTable_) return;
+    charTable_ = table;
+    if (rowCount() > 0) emit dataChanged(index(0, TextColumn), index(rowCount() - 1, TextColumn));
+}
+
+TCharTable TGXTTableModel::TextTable(int row) const {
+    return TableForKey(charTable_, Entry(row).Key.str());
+}
+
+int TGXTTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !table_ ? 0 : table_->Count;
+}
+
+int TGXTTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant TGXTTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+    return index.column() == KeyColumn ? Key(index.row()) : Text(index.row());
+}
+
+QVariant TGXTTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return section == KeyColumn ? u"Schlüssel"_s : u"Text"_s;
+}
+
+Qt::ItemFlags TGXTTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (index.column() == KeyColumn) flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool TGXTTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || index.column() != KeyColumn || role != Qt::EditRole) return false;
+    emit RenameRequested(index.row(), value.toString());
+    return false;
+}
+
+const TGXTDataEntry& TGXTTableModel::Entry(int row) const {
+    if (!table_ || row < 0 || row >= table_->Count) throw RangeError();
+    return table_->Data[row + 1];
+}
+
+QString TGXTTableModel::Key(int row) const {
+    return TextFromCp1252(Entry(row).Key.str());
+}
+
+QString TGXTTableModel::Text(int row) const {
+    return TextFromStored(Entry(row).Text.str(), TextTable(row));
+}
+
+void TGXTTableModel::SetText(int row, TText text) {
+    Entry(row);
+    table_->Data[row + 1].Text = std::move(text);
+    emit dataChanged(index(row, TextColumn), index(row, TextColumn));
+}
+
+void TGXTTableModel::SetKey(int row, TKeyName key) {
+    Entry(row);
+    table_->Data[row + 1].Key = std::move(key);
+    // A key may call for another table ("netui..."), so its text shows anew too.
+    emit dataChanged(index(row, KeyColumn), index(row, TextColumn));
+}
+
+void TGXTTableModel::InsertEntries(int row, std::vector<TGXTDataEntry> entries) {
+    if (!table_ || row < 0 || row > table_->Count) throw RangeError();
+    if (entries.empty()) return;
+    if (static_cast<int32_t>(entries.size()) > kMaxEntries - table_->Count) {
+        throw Error(TooManyEntriesMessage());
+    }
+    beginInsertRows({}, row, row + static_cast<int>(entries.size()) - 1);
+    skrivolt::InsertEntries(*table_, *order_, row + 1, std::move(entries));
+    endInsertRows();
+}
+
+std::vector<TGXTDataEntry> TGXTTableModel::RemoveEntries(int row, int count) {
+    if (!table_ || row < 0 || count < 0 || count > table_->Count - row) throw RangeError();
+    if (count == 0) return {};
+    beginRemoveRows({}, row, row + count - 1);
+    std::vector<TGXTDataEntry> removed = skrivolt::RemoveEntries(*table_, *order_, row + 1, count);
+    endRemoveRows();
+    return removed;
+}
+
+void TGXTTableModel::Reorder(const std::vector<int32_t>& entries) {
+    if (!table_ || static_cast<int32_t>(entries.size()) != table_->Count) throw RangeError();
+    // Checked before the views hear of a change: newRow[entry - 1] = its row afterwards.
+    std::vector<int> newRow(entries.size(), -1);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const int32_t entry = entries[i];
+        if (entry < 1 || entry > table_->Count || newRow[entry - 1] >= 0) throw RangeError();
+        newRow[entry - 1] = static_cast<int>(i);
+    }
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    skrivolt::ReorderEntries(*table_, *order_, entries);
+    // Selections and current rows move with their entries.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& old : before) after.append(index(newRow[old.row()], old.column()));
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+std::vector<int32_t> TGXTTableModel::UsedTextOrder() const {
+    if (!table_) return {};
+    return skrivolt::UsedTextOrder(*table_, *order_);
+}
+
+void TGXTTableModel::RestoreTextOrder(const std::vector<int32_t>& used) {
+    if (!table_) throw RangeError();
+    skrivolt::RestoreTextOrder(*order_, used);
+}
+
+}  // namespace skrivolt

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include "gxt/charset.h"
+
+namespace skrivolt {
+
+class TStoredTextValidator;
+
+// The text field below the list: shows the selected row's text whole, refuses
+// characters its character table cannot hold, where typed, pasted or dropped,
+// and leaves undo and redo to the window, whose steps are the ones that count.
+class TTextField : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit TTextField(QWidget* parent = nullptr);
+
+    // Shows `text`, a text in the character table `table`.
+    void ShowText(const QString& text, TCharTable table);
+
+  signals:
+    void CharacterRefused(const QString& message);
+
+  protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    TStoredTextValidator* validator_;
+};
+
+// Whether `event` asks for undo or redo.
+bool IsUndoOrRedoKey(const QKeyEvent& event);
+
+}  // namespace skrivolt
