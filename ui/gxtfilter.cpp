@@ -24,9 +24,9 @@ void TGXTFilterModel::SetPattern(const QString& pattern, bool regularExpression)
     if (useExpression_) {
         expression_ = QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
         if (!expression_.isValid()) {
-            patternError_ = u"Ungültiger regulärer Ausdruck (Fehler bei Zeichen "_s +
-                            QString::number(expression_.patternErrorOffset() + 1) +
-                            u"), es wird nicht gefiltert"_s;
+            // Short enough for its place beside the character table's box.
+            patternError_ = u"Ungültiger regulärer Ausdruck (Zeichen "_s +
+                            QString::number(expression_.patternErrorOffset() + 1) + u')';
         }
     }
     invalidateFilter();

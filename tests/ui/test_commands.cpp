@@ -156,8 +156,10 @@ TEST_F(CommandTest, RegularExpressionOptionAndAnInvalidExpression) {
     EXPECT_EQ(Keys(), (std::vector<QString>{u"BRAVO"_s, u"HOTEL"_s}));
     Search(u"a(b"_s);
     EXPECT_EQ(RowCount(), 4);
-    EXPECT_EQ(Count(),
-              u"Ungültiger regulärer Ausdruck (Fehler bei Zeichen 4), es wird nicht gefiltert"_s);
+    EXPECT_EQ(Count(), u"Ungültiger regulärer Ausdruck (Zeichen 4)"_s);
+    // The message fits beside the character table's label.
+    EXPECT_LT(Ctl(Window()).LbItemsCount->geometry().right(),
+              Ctl(Window()).Label2->geometry().left());
     Action("AcRegularExpression")->trigger();
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(Count(), u"0 von 4 Schlüsseln"_s);

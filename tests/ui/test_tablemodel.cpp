@@ -125,8 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"Expression", u"^(beta|delta)$"_s, true, {u"BETA"_s, u"DELTA"_s}, {}},
         FilterCase{"ExpressionOnText", u"r\\s+t"_s, true, {u"ALPHA"_s, u"GAMMA"_s}, {}},
         FilterCase{"InvalidExpressionFiltersNothing", u"(ab"_s, true, kAll,
-                   u"Ungültiger regulärer Ausdruck (Fehler bei Zeichen 4), es wird nicht "
-                   u"gefiltert"_s}),
+                   u"Ungültiger regulärer Ausdruck (Zeichen 4)"_s}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TableModelTest, EditsDoNotHideTheEditedRowButANewPatternDoes) {
