@@ -442,8 +442,8 @@ void TFMain::LvGXTSelectItem() {
     } else if (!selected.empty()) {
         editRow_ = model_->index(selected.front(), 0);
     } else {
-        // The field keeps what it showed; typing there reaches no row.
-        editRow_ = QPersistentModelIndex();
+        // Nothing to edit: the field must not take typing that reaches no row.
+        ClearEditRow();
         UpdateCommands();
         return;
     }

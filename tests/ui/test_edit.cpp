@@ -90,13 +90,17 @@ TEST_F(EditTest, TypingWithoutASelectedRowChangesNoRow) {
     EXPECT_FALSE(window.HasUnsavedEdits());
 }
 
-TEST_F(EditTest, DeselectingTheRowStopsTyping) {
+// Typing into a field that no row takes would be lost without a word.
+TEST_F(EditTest, DeselectingTheRowEmptiesAndLocksTheField) {
     StartLoaded();
     ClickRow(0);
     Ctl(Window()).LvGXT->clearSelection();
+    EXPECT_EQ(Ctl(Window()).EdText->text(), QString());
+    EXPECT_EQ(Ctl(Window()).LbKeyName->text(), QString());
     QTest::keyClicks(Ctl(Window()).EdText, u"!"_s);
-    EXPECT_EQ(Ctl(Window()).EdText->text(), u"eins!"_s);
+    EXPECT_EQ(Ctl(Window()).EdText->text(), QString());
     EXPECT_EQ(Row(0)->text(1), u"eins"_s);
+    EXPECT_FALSE(Window().HasUnsavedEdits());
 }
 
 // A name longer than 8 characters is refused, never cut silently.
