@@ -1,5 +1,9 @@
 #include "ui/gxttablemodel.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <algorithm>
+
 #include "gxt/reader.h"
 #include "gxt/tableedits.h"
 #include "platform/errors.h"
@@ -36,9 +40,46 @@ int TGXTTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 2;
 }
 
+namespace {
+
+QVariant FindingsIcon(bool error) {
+    static const QIcon errorIcon =
+        QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    static const QIcon warningIcon =
+        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    return error ? errorIcon : warningIcon;
+}
+
+bool SameFindings(std::span<const TFinding> a, std::span<const TFinding> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+}  // namespace
+
 QVariant TGXTTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return index.column() == KeyColumn ? Key(index.row()) : Text(index.row());
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        return index.column() == KeyColumn ? Key(index.row()) : Text(index.row());
+    }
+    if (index.column() != KeyColumn || findings_.OfRow(index.row()).empty()) return {};
+    if (role == Qt::DecorationRole) return FindingsIcon(findings_.RowHasError(index.row()));
+    if (role == Qt::ToolTipRole) return FindingsTip(findings_.OfRow(index.row()));
+    return {};
+}
+
+void TGXTTableModel::SetFindings(std::vector<TFinding> findings) {
+    TTableFindings before = std::move(findings_);
+    findings_.Set(std::move(findings));
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (SameFindings(before.OfRow(row), findings_.OfRow(row))) continue;
+        if (first < 0) first = row;
+        last = row;
+    }
+    if (first < 0) return;
+    emit dataChanged(index(first, KeyColumn), index(last, KeyColumn),
+                     {Qt::DecorationRole, Qt::ToolTipRole});
 }
 
 QVariant TGXTTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

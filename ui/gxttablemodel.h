@@ -5,6 +5,7 @@
 
 #include "core/gxtdata.h"
 #include "gxt/charset.h"
+#include "ui/findings.h"
 
 namespace skrivolt {
 
@@ -45,6 +46,11 @@ class TGXTTableModel : public QAbstractTableModel {
     // The text as its table shows it.
     QString Text(int row) const;
 
+    // The findings of the game's rules, shown in the key column (an icon, the
+    // findings as tooltip); only the rows whose marks change are announced.
+    void SetFindings(std::vector<TFinding> findings);
+    const TTableFindings& Findings() const { return findings_; }
+
     // The edits, each announced to the views.
     void SetText(int row, TText text);
     void SetKey(int row, TKeyName key);
@@ -63,6 +69,7 @@ class TGXTTableModel : public QAbstractTableModel {
     TGXTFile* table_ = nullptr;
     TTextOrder* order_ = nullptr;
     TCharTable charTable_ = TCharTable::Game;
+    TTableFindings findings_;
 };
 
 }  // namespace skrivolt
