@@ -24,6 +24,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
+namespace {
+
+constexpr int kMarkSize = 11;
+
+}  // namespace
+
 void TFMain::BuildFindingsStrip() {
     PaPreview = new QFrame(this);
     PaPreview->setObjectName(u"PaPreview"_s);
@@ -46,6 +52,8 @@ void TFMain::BuildFindingsStrip() {
     AcFindings->setShortcut(QKeySequence(Qt::Key_F7));
     AcFindings->setEnabled(false);
     connect(BtFindings, &QToolButton::clicked, AcFindings, &QAction::trigger);
+    // Marks no higher than the rows.
+    LvGXT->setIconSize(QSize(kMarkSize, kMarkSize));
     connect(undoStack_, &QUndoStack::indexChanged, this,
             [this] { Guard(&TFMain::UpdateFindings); });
 }

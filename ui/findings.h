@@ -21,6 +21,8 @@ class TTableFindings {
     // Those of one row; none for a row the last Set did not know.
     std::span<const TFinding> OfRow(int row) const;
     bool RowHasError(int row) const;
+    // Whether any row has a finding (the file's own do not count).
+    bool AnyRowMarked() const { return rowStarts_.size() > 1; }
     int Errors() const { return errors_; }
     int Warnings() const { return static_cast<int>(all_.size()) - errors_; }
 

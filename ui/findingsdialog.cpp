@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/findings.h"
 
@@ -22,6 +23,9 @@ std::vector<TFindingItem> FindingItems(const TTableFindings& findings, const TGX
         if (finding.Entry >= 1 && finding.Entry <= table.Count) row = finding.Entry - 1;
         items.push_back({FindingLine(finding, table), IsError(finding.Kind), row});
     }
+    // The errors first, so that a few are not lost among many warnings.
+    std::stable_partition(items.begin(), items.end(),
+                          [](const TFindingItem& item) { return item.error; });
     return items;
 }
 
@@ -30,6 +34,11 @@ TFindingsDialog::TFindingsDialog(QWidget* parent, std::vector<TFindingItem> item
     setWindowTitle(u"Befunde"_s);
     LbFindings = new QListWidget(this);
     LbFindings->setObjectName(u"LbFindings"_s);
+    LbFindings->setIconSize(QSize(16, 16));
+    // Long findings wrap rather than run off to the right.
+    LbFindings->setWordWrap(true);
+    LbFindings->setResizeMode(QListView::Adjust);
+    LbFindings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
     const QIcon warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const TFindingItem& item : items_) {
@@ -49,7 +58,7 @@ TFindingsDialog::TFindingsDialog(QWidget* parent, std::vector<TFindingItem> item
     if (items_.empty()) layout->addWidget(new QLabel(u"Keine Befunde."_s, this));
     layout->addWidget(LbFindings);
     layout->addWidget(buttons);
-    resize(640, 320);
+    resize(700, 360);
 }
 
 void TFindingsDialog::Choose() {

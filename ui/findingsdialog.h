@@ -19,7 +19,8 @@ struct TFindingItem {
     std::optional<int> row;
 };
 
-// The lines of the dialog for `findings` of `table`, in their order.
+// The lines of the dialog for `findings` of `table`: the errors, then the
+// warnings, each in the order found.
 std::vector<TFindingItem> FindingItems(const TTableFindings& findings, const TGXTFile& table);
 
 // The findings of the table, one a line; choosing one (double click, Enter or

@@ -1,6 +1,8 @@
 #include "ui/gxttablemodel.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QStyle>
 #include <algorithm>
 
@@ -42,12 +44,26 @@ int TGXTTableModel::columnCount(const QModelIndex& parent) const {
 
 namespace {
 
-QVariant FindingsIcon(bool error) {
+QIcon BlankIcon() {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
+QVariant FindingsIcon(TGXTTableModel::Severity severity) {
     static const QIcon errorIcon =
         QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
     static const QIcon warningIcon =
         QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    return error ? errorIcon : warningIcon;
+    static const QIcon blankIcon = BlankIcon();
+    switch (severity) {
+        case TGXTTableModel::ErrorFinding:
+            return errorIcon;
+        case TGXTTableModel::WarningFinding:
+            return warningIcon;
+        default:
+            return blankIcon;
+    }
 }
 
 bool SameFindings(std::span<const TFinding> a, std::span<const TFinding> b) {
@@ -61,15 +77,32 @@ QVariant TGXTTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         return index.column() == KeyColumn ? Key(index.row()) : Text(index.row());
     }
-    if (index.column() != KeyColumn || findings_.OfRow(index.row()).empty()) return {};
-    if (role == Qt::DecorationRole) return FindingsIcon(findings_.RowHasError(index.row()));
-    if (role == Qt::ToolTipRole) return FindingsTip(findings_.OfRow(index.row()));
-    return {};
+    if (index.column() != KeyColumn) return {};
+    const std::span<const TFinding> findings = findings_.OfRow(index.row());
+    const Severity severity = findings.empty()                     ? NoFinding
+                              : findings_.RowHasError(index.row()) ? ErrorFinding
+                                                                   : WarningFinding;
+    switch (role) {
+        case SeverityRole:
+            return severity;
+        case Qt::DecorationRole:
+            return findings_.AnyRowMarked() ? FindingsIcon(severity) : QVariant();
+        case Qt::ToolTipRole:
+            return findings.empty() ? QVariant() : FindingsTip(findings);
+        default:
+            return {};
+    }
 }
 
 void TGXTTableModel::SetFindings(std::vector<TFinding> findings) {
     TTableFindings before = std::move(findings_);
     findings_.Set(std::move(findings));
+    if (before.AnyRowMarked() != findings_.AnyRowMarked() && rowCount() > 0) {
+        // Every row gains or loses the room for a mark.
+        emit dataChanged(index(0, KeyColumn), index(rowCount() - 1, KeyColumn),
+                         {Qt::DecorationRole, Qt::ToolTipRole, SeverityRole});
+        return;
+    }
     int first = -1;
     int last = -1;
     for (int row = 0; row < rowCount(); ++row) {
@@ -79,7 +112,7 @@ void TGXTTableModel::SetFindings(std::vector<TFinding> findings) {
     }
     if (first < 0) return;
     emit dataChanged(index(first, KeyColumn), index(last, KeyColumn),
-                     {Qt::DecorationRole, Qt::ToolTipRole});
+                     {Qt::DecorationRole, Qt::ToolTipRole, SeverityRole});
 }
 
 QVariant TGXTTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

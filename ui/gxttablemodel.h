@@ -17,6 +17,9 @@ class TGXTTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
     enum Column { KeyColumn = 0, TextColumn = 1 };
+    // Beside Qt's roles, in the key column: the row's worst finding.
+    enum Role { SeverityRole = Qt::UserRole + 1 };
+    enum Severity { NoFinding = 0, WarningFinding = 1, ErrorFinding = 2 };
 
     explicit TGXTTableModel(QObject* parent = nullptr);
 
@@ -47,7 +50,9 @@ class TGXTTableModel : public QAbstractTableModel {
     QString Text(int row) const;
 
     // The findings of the game's rules, shown in the key column (an icon, the
-    // findings as tooltip); only the rows whose marks change are announced.
+    // findings as tooltip, SeverityRole); while any row has one, the other rows
+    // leave room for it too, so the keys stay aligned. Only the rows whose
+    // marks change are announced.
     void SetFindings(std::vector<TFinding> findings);
     const TTableFindings& Findings() const { return findings_; }
 

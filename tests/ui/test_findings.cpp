@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include "ui/findings.h"
 #include "ui/findingsdialog.h"
 #include "ui/gxtlistview.h"
+#include "ui/gxttablemodel.h"
 #include "ui/textpreview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,9 +77,14 @@ class FindingsTest : public WindowTest {
     }
 
     // What the key column of row `index` shows beside the key.
-    bool Marked(int index) const {
+    int Severity(int index) const {
         const QModelIndex key = Ctl(Window()).LvGXT->model()->index(index, 0);
-        return !key.data(Qt::DecorationRole).isNull();
+        return key.data(TGXTTableModel::SeverityRole).toInt();
+    }
+    bool Marked(int index) const { return Severity(index) != TGXTTableModel::NoFinding; }
+    QIcon Mark(int index) const {
+        const QModelIndex key = Ctl(Window()).LvGXT->model()->index(index, 0);
+        return key.data(Qt::DecorationRole).value<QIcon>();
     }
     QString Tip(int index) const {
         return Ctl(Window()).LvGXT->model()->index(index, 0).data(Qt::ToolTipRole).toString();
@@ -140,11 +147,18 @@ TEST_F(FindingsTest, AKeyRenamedOutOfOrderIsMarkedAndCountedAndUndoClearsIt) {
     EXPECT_FALSE(FindingsButton()->isHidden());
     EXPECT_EQ(Count(), u"Keine Befunde"_s);
     EXPECT_EQ(MarkedRows(), std::vector<int>{});
+    // A clean table leaves no room for marks.
+    EXPECT_TRUE(Mark(0).isNull());
 
     RenameOutOfOrder();
     EXPECT_EQ(MarkedRows(), std::vector<int>{3});
+    EXPECT_EQ(Severity(3), TGXTTableModel::ErrorFinding);
+    EXPECT_FALSE(Mark(3).isNull());
     EXPECT_EQ(Tip(3), kOutOfOrder);
     EXPECT_EQ(Tip(0), QString());
+    // The other rows keep their keys in line with it.
+    EXPECT_FALSE(Mark(0).isNull());
+    EXPECT_NE(Mark(0).cacheKey(), Mark(3).cacheKey());
     EXPECT_EQ(Count(), u"1 Fehler, 0 Warnungen"_s);
 
     Action("AcUndo")->trigger();
@@ -162,6 +176,7 @@ TEST_F(FindingsTest, EveryKeystrokeCountsAnew) {
     TypeIntoRow(2, u"#"_s);
     EXPECT_EQ(Count(), u"0 Fehler, 1 Warnung"_s);
     EXPECT_EQ(MarkedRows(), std::vector<int>{2});
+    EXPECT_EQ(Severity(2), TGXTTableModel::WarningFinding);
     EXPECT_EQ(Tip(2), kOddHashes);
     TypeIntoRow(2, u"x"_s);
     EXPECT_EQ(Count(), u"0 Fehler, 1 Warnung"_s);
@@ -210,8 +225,8 @@ TEST_F(FindingsTest, TheListOfFindingsJumpsToTheChosenRowEvenWhenFilteredOut) {
     EXPECT_EQ(shownFindings,
               (std::vector<QString>{
                   u"Datei: Fehler: Sprachbuchstabe „E“ im Dateikopf, der Dateiname verlangt „G“"_s,
-                  u"Eintrag 2, Schlüssel „DELTA“: "_s + kOddHashes,
-                  u"Eintrag 4, Schlüssel „ALPHA“: "_s + kOutOfOrder}));
+                  u"Eintrag 4, Schlüssel „ALPHA“: "_s + kOutOfOrder,
+                  u"Eintrag 2, Schlüssel „DELTA“: "_s + kOddHashes}));
     EXPECT_EQ(Ctl(Window()).LbKeyName->text(), u"ALPHA"_s);
     EXPECT_EQ(Ctl(Window()).EdText->text(), u"d"_s);
     EXPECT_TRUE(Row(1)->isSelected());
