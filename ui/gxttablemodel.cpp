@@ -44,28 +44,6 @@ int TGXTTableModel::columnCount(const QModelIndex& parent) const {
 
 namespace {
 
-QIcon BlankIcon() {
-    QPixmap blank(16, 16);
-    blank.fill(Qt::transparent);
-    return QIcon(blank);
-}
-
-QVariant FindingsIcon(TGXTTableModel::Severity severity) {
-    static const QIcon errorIcon =
-        QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    static const QIcon warningIcon =
-        QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
-    static const QIcon blankIcon = BlankIcon();
-    switch (severity) {
-        case TGXTTableModel::ErrorFinding:
-            return errorIcon;
-        case TGXTTableModel::WarningFinding:
-            return warningIcon;
-        default:
-            return blankIcon;
-    }
-}
-
 bool SameFindings(std::span<const TFinding> a, std::span<const TFinding> b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end());
 }
@@ -86,12 +64,22 @@ QVariant TGXTTableModel::data(const QModelIndex& index, int role) const {
         case SeverityRole:
             return severity;
         case Qt::DecorationRole:
-            return findings_.AnyRowMarked() ? FindingsIcon(severity) : QVariant();
+            return findings_.AnyRowMarked() ? MarkIcon(severity) : QVariant();
         case Qt::ToolTipRole:
             return findings.empty() ? QVariant() : FindingsTip(findings);
         default:
             return {};
     }
+}
+
+QIcon TGXTTableModel::MarkIcon(Severity severity) const {
+    if (marks_.empty()) {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        marks_ = {QIcon(blank), QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                  QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)};
+    }
+    return marks_[static_cast<std::size_t>(severity)];
 }
 
 void TGXTTableModel::SetFindings(std::vector<TFinding> findings) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <vector>
 
 #include "core/gxtdata.h"
@@ -75,6 +76,10 @@ class TGXTTableModel : public QAbstractTableModel {
     TTextOrder* order_ = nullptr;
     TCharTable charTable_ = TCharTable::Game;
     TTableFindings findings_;
+    // The icons of the marks by Severity, made when first shown.
+    mutable std::vector<QIcon> marks_;
+
+    QIcon MarkIcon(Severity severity) const;
 };
 
 }  // namespace skrivolt
