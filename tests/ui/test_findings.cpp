@@ -378,6 +378,36 @@ TEST_F(FindingsTest, ClosingWithUnsavedErrorsAsksAgainAndMayStayOpen) {
     EXPECT_EQ(ReadBytes(path), original);
 }
 
+TEST(TableFindingsTest, GroupsByRowAndKnowsNoRowItWasNotTold) {
+    TTableFindings findings;
+    findings.Set({{0, TFindingKind::UnknownLanguage},
+                  {2, TFindingKind::OutOfOrder},
+                  {2, TFindingKind::OddHashes},
+                  {4, TFindingKind::FullLengthKey}});
+    EXPECT_EQ(findings.Errors(), 2);
+    EXPECT_EQ(findings.Warnings(), 2);
+    EXPECT_TRUE(findings.AnyRowMarked());
+    const std::vector<std::size_t> sizes = {0, 2, 0, 1};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(findings.OfRow(row).size(), sizes[static_cast<std::size_t>(row)]) << row;
+    }
+    EXPECT_EQ(findings.OfRow(1).front().Kind, TFindingKind::OutOfOrder);
+    EXPECT_TRUE(findings.RowHasError(1));
+    EXPECT_FALSE(findings.RowHasError(3));
+    // Rows added since, and nonsense, have none.
+    EXPECT_TRUE(findings.OfRow(4).empty());
+    EXPECT_TRUE(findings.OfRow(-1).empty());
+    EXPECT_EQ(FindingsCount(findings), u"2 Fehler, 2 Warnungen"_s);
+
+    // The file's own findings mark no row.
+    findings.Set({{0, TFindingKind::UnknownLanguage}});
+    EXPECT_FALSE(findings.AnyRowMarked());
+    EXPECT_TRUE(findings.OfRow(0).empty());
+    EXPECT_EQ(FindingsCount(findings), u"1 Fehler, 0 Warnungen"_s);
+    findings.Set({});
+    EXPECT_EQ(FindingsCount(findings), u"Keine Befunde"_s);
+}
+
 TEST(SaveErrorsQuestionTest, NamesFiveErrorsAndCountsTheRest) {
     TGXTFile table;
     table.Language = 'E';
