@@ -2,7 +2,10 @@
 // start with a 3000-key file on the command line, each beside a start without
 // a file. Then the editing commands on 3000 keys, each with the repaint of the
 // window it causes: a keystroke in the search field, a keystroke in the text
-// field, adding and deleting a key, undo and redo, and sorting. Runs offscreen.
+// field (also in a table whose rows nearly all have findings), adding and
+// deleting a key, undo and redo, and sorting. And the findings of the game's
+// rules as the window takes them after every change, into the list's model.
+// Runs offscreen.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -20,10 +23,12 @@
 
 #include "bench/ratioreporter.h"
 #include "bench/samples.h"
+#include "gxt/rules.h"
 #include "gxt/writer.h"
-#include "ui/replace.h"
 #include "ui/UMain.h"
 #include "ui/dialogs.h"
+#include "ui/gxttablemodel.h"
+#include "ui/replace.h"
 
 extern char** environ;
 
@@ -158,6 +163,20 @@ void Step(benchmark::State& state, const std::string& file, const std::string& s
     }
 }
 
+// The window's recompute after a change: the rules over the whole table, then
+// the model's marks compared row by row with the last ones. Without a view; the
+// keystrokes above include the repaint.
+void Findings(benchmark::State& state, const TSample* sample) {
+    TGXTTableModel model;
+    model.SetTable(sample->table.get(), sample->order.get());
+    std::size_t findings = 0;
+    for (auto _ : state) {
+        model.SetFindings(FindProblems(*sample->table, "e.gxt"));
+        findings = model.Findings().All().size();
+    }
+    state.counters["findings"] = static_cast<double>(findings);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,6 +223,7 @@ int main(int argc, char** argv) {
     };
     edit("edit/filter keystroke, 3000 keys", FilterKeystroke, file, settings);
     edit("edit/text keystroke, 3000 keys", TextKeystroke, file, settings);
+    edit("edit/text keystroke, 3000 keys out of order", TextKeystroke, unsorted, settings);
     using Commands = std::vector<const char*>;
     edit("edit/add key, 2999 -> 3000 keys", Step, roomForOne, settings, Commands{}, "AcAddKey",
          "AcUndo");
@@ -213,6 +233,11 @@ int main(int argc, char** argv) {
     edit("edit/redo delete, 3000 keys", Step, file, settings, Commands{"AcDeleteKeys", "AcUndo"},
          "AcRedo", "AcUndo");
     edit("edit/sort 3000 keys", Step, unsorted, settings, Commands{}, "AcSortKeys", "AcUndo");
+    benchmark::RegisterBenchmark("findings/recompute, 3000 keys", Findings, &sample)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("findings/recompute, 3000 keys out of order", Findings,
+                                 static_cast<const TSample*>(&reversed))
+        ->Unit(benchmark::kMicrosecond);
     return RunWithRatios(
         argc, argv,
         {{"start/3000-key file", "start/no file"}, {"ShowGXTData/3000 rows", "start/no file"}});

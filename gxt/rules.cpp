@@ -241,7 +241,7 @@ void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* rea
     }
     const bool marked = HasPortraitMark(text, n, read);
     const uint8_t face = text.empty() ? 0 : static_cast<uint8_t>(text[0]);
-    if (marked && kPortraitCodes.find(static_cast<char>(face)) == std::string_view::npos) {
+    if (marked && !IsPortraitCode(face)) {
         findings.push_back({n, TFindingKind::UnknownPortrait, 0, face});
     }
     if (gameFont) AddLetterFinding(text, n, findings);
@@ -306,6 +306,10 @@ std::string DescribeFileFinding(const TFinding& finding) {
 }
 
 }  // namespace
+
+bool IsPortraitCode(uint8_t code) {
+    return code != 0 && kPortraitCodes.find(static_cast<char>(code)) != std::string_view::npos;
+}
 
 bool IsError(TFindingKind kind) {
     // TFindingKind lists every error before the first warning.

@@ -63,6 +63,9 @@ bool KeyBefore(std::string_view a, std::string_view b);
 // 1..Count by KeyBefore, as if the keys were sorted; 0 when it finds nothing.
 int32_t GameLookup(const TGXTFile& table, std::string_view key);
 
+// Whether the low byte `code` names a face when the first unit's high byte is "!".
+bool IsPortraitCode(uint8_t code);
+
 // The most units a text may have: the game's buffers hold 640 with the terminator.
 inline constexpr int32_t kMaxTextUnits = 639;
 

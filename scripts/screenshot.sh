@@ -3,14 +3,22 @@
 # xvfb-run: docs/screenshot.png as it opens, and docs/screenshot-filter.png with
 # a search typed into the filter and the Bearbeiten menu open; with --spanish, a
 # Spanish file with the game's accented letters and two lobby texts in
-# Windows-1252, into docs/screenshot-spanish.png. Installs ImageMagick for
-# "import" and xdotool for the keys when missing.
-# Usage: scripts/screenshot.sh [--spanish] [path/to/skrivolt]   (default: build/ui/skrivolt)
+# Windows-1252, into docs/screenshot-spanish.png; with --findings, a file that
+# breaks the game's rules (a key out of order, an open "#", a key of 8
+# characters) with a row selected whose preview shows a face, a highlighted
+# run and a line break, into docs/screenshot-findings.png. Installs ImageMagick
+# for "import" and xdotool for the keys when missing.
+# Usage: scripts/screenshot.sh [--spanish|--findings] [path/to/skrivolt]
+#        (default: build/ui/skrivolt)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 spanish=false
+findings=false
 if [ "${1:-}" = --spanish ]; then
     spanish=true
+    shift
+elif [ "${1:-}" = --findings ]; then
+    findings=true
     shift
 fi
 program=${1:-$root/build/ui/skrivolt}
@@ -68,6 +76,16 @@ if $spanish; then
     )
 fi
 
+if $findings; then
+    shot=screenshot-findings.png
+    # BIGBOSS speaks with a face ("y" before "!"), a highlighted run and two
+    # lines; LOSER is renamed ZOMBIE, out of the game's order; GANGWAR opens a
+    # "#" it never closes; KILLFRNZ leaves no room for the closing zero.
+    texts[1]='y!Der Boss will dich sprechen.\nKomm sofort zur #Telefonzelle# am Hafen.'
+    keys[8]=ZOMBIE
+    texts[5]="Die Gangs f${ue}hren Krieg. W${ae}hle deine #Seite mit Bedacht."
+fi
+
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
 
 # The text section: each byte as a 16-bit unit with high byte 0, then a terminator.
@@ -122,6 +140,11 @@ shoot() {
     echo "Wrote $1"
 }
 
+if $findings; then
+    # BIGBOSS, the list's second row, clicked.
+    shoot "$root/docs/$shot" 'mousemove --window $window 40 160 click 1'
+    exit 0
+fi
 shoot "$root/docs/$shot"
 if ! $spanish; then
     shoot "$root/docs/screenshot-filter.png" "key ctrl+f" "type --delay 80 polizei" "key Down" \

@@ -142,6 +142,7 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     PaBottom = NewPanel(Client);
     BuildBottomPanel();
     BuildActions();
+    BuildFindingsStrip();
     BuildSearch();
     BuildMenus();
     NameControls();
@@ -151,8 +152,9 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     UpdateCommands();
 
     const int menuHeight = MbMain->sizeHint().height();
-    setMinimumSize(kMinClientWidth, menuHeight + kTopHeight + kMinListHeight + kBottomHeight);
-    resize(kClientWidth, menuHeight + kClientHeight);
+    setMinimumSize(kMinClientWidth,
+                   menuHeight + kTopHeight + kMinListHeight + kBottomHeight + kPreviewHeight);
+    resize(kClientWidth, menuHeight + kClientHeight + kPreviewHeight);
     CentreOnScreen();
     EdGTADir->setFocus();
     Guard(&TFMain::FormCreate);
@@ -288,12 +290,14 @@ void TFMain::Guard(const std::function<void()>& handler) {
 
 void TFMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // The menu bar on top; below it the panels are docked to the top and the
-    // bottom, and the list fills the rest.
+    // The menu bar on top and the preview at the bottom; between them the
+    // panels are docked to the top and the bottom, and the list fills the rest.
     const int w = width();
     const int menuHeight = MbMain->sizeHint().height();
     MbMain->setGeometry(0, 0, w, menuHeight);
-    Client->setGeometry(0, menuHeight, w, std::max(0, height() - menuHeight));
+    const int clientHeight = std::max(0, height() - menuHeight - kPreviewHeight);
+    Client->setGeometry(0, menuHeight, w, clientHeight);
+    PaPreview->setGeometry(0, menuHeight + clientHeight, w, kPreviewHeight);
     const int h = Client->height();
     PaTop->setGeometry(0, 0, w, kTopHeight);
     PaBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
@@ -344,11 +348,13 @@ void TFMain::CbLanguageChange() {
 
 bool TFMain::LoadGXTFile(const std::string& path) {
     // A failed load has left the document as it was, so the window stays as it is.
-    const TFileResult result = LoadGXTDocument(*document_, path);
+    auto details = std::make_unique<TReadDetails>();
+    const TFileResult result = LoadGXTDocument(*document_, path, details.get());
     if (!result) {
         ShowFileError(result);
         return false;
     }
+    loadDetails_ = std::move(details);
     BtSave->setEnabled(true);
     BtSaveAs->setEnabled(true);
     const TCharTable table = TableForFile(path, document_->GXTFile.Language);
@@ -373,6 +379,7 @@ void TFMain::ShowGXTData() {
     UpdateCaption();
     UpdateCommands();
     UpdateCount();
+    UpdateFindings();
     LbItemsCount->show();
 }
 
@@ -383,11 +390,13 @@ void TFMain::UpdateGXTArray() {
 
 bool TFMain::SaveCurrentFile() {
     UpdateGXTArray();
+    if (!ConfirmSaveFindings(document_->GXTFileName)) return false;
     const TFileResult result = SaveGXTDocument(*document_, document_->GXTFileName);
     if (!result) {
         ShowFileError(result);
         return false;
     }
+    loadDetails_.reset();
     undoStack_->setClean();
     return true;
 }
@@ -400,6 +409,7 @@ void TFMain::BtSaveAsClick() {
     const std::optional<QString> chosen = dialogs_.RunSaveDialog(this, EdGTADir->text());
     if (!chosen) return;
     UpdateGXTArray();
+    if (!ConfirmSaveFindings(NativeFromPath(*chosen))) return;
     // A copy: the current file, and whether it has unsaved edits, stay as they are.
     const TFileResult result = SaveGXTDocument(*document_, NativeFromPath(*chosen));
     if (!result) ShowFileError(result);
@@ -459,6 +469,7 @@ void TFMain::ShowEditRow() {
     if (EdText->text() != text) EdText->ShowText(text, model_->TextTable(row));
     EdText->setReadOnly(false);
     SetLabelText(LbKeyName, model_->Key(editRow_.row()));
+    UpdatePreview();
 }
 
 void TFMain::ClearEditRow() {
@@ -466,6 +477,7 @@ void TFMain::ClearEditRow() {
     EdText->ShowText(QString(), model_->CharTable());
     EdText->setReadOnly(true);
     SetLabelText(LbKeyName, QString());
+    UpdatePreview();
 }
 
 void TFMain::EdTextChange() {
@@ -498,6 +510,7 @@ void TFMain::CbCharTableChange() {
     UpdateGXTArray();
     // The bytes stay as they are, so this is no edit.
     model_->SetCharTable(static_cast<TCharTable>(CbCharTable->currentIndex()));
+    UpdateFindings();
     ShowEditRow();
 }
 

@@ -32,6 +32,8 @@ class TGXTFilterModel;
 class TGXTListView;
 class TGXTTableModel;
 class TTextField;
+class TTextPreview;
+struct TReadDetails;
 
 // What the main window starts from.
 struct TStartOptions {
@@ -86,6 +88,8 @@ class TFMain : public QWidget {
     void Find();
     void Undo();
     void Redo();
+    // Lists the findings of the game's rules and goes to the row chosen.
+    void ShowFindings();
 
     // Whether the document differs from its file: the undo stack is not where
     // it was at the last load or "Speichern".
@@ -125,6 +129,10 @@ class TFMain : public QWidget {
     QMenuBar* MbMain;
     QLineEdit* EdSearch;
     QToolButton* BtRegularExpression;
+    // Below the form: the count of findings and the preview of the selected text.
+    QFrame* PaPreview;
+    QToolButton* BtFindings;
+    TTextPreview* PvText;
 
     // The commands, named Ac... for tests.
     QAction* AcLoad;
@@ -141,6 +149,7 @@ class TFMain : public QWidget {
     QAction* AcDeleteKeys;
     QAction* AcSortKeys;
     QAction* AcInfo;
+    QAction* AcFindings;
 
     void BuildTopPanel();
     void BuildBottomPanel();
@@ -190,6 +199,18 @@ class TFMain : public QWidget {
     bool AcceptFullKey(const TKeyNameCheck& check, const QString& name);
     void ShowListMenu(const QPoint& at);
 
+    // The game's rules (UMainRules.cpp).
+    static constexpr int kPreviewHeight = 50;
+    void BuildFindingsStrip();
+    // The findings anew, after any change of the table.
+    void UpdateFindings();
+    // Asks before saving to `path` a table with errors, and sorts it when the
+    // user wants; false when the user called the save off.
+    bool ConfirmSaveFindings(const std::string& path);
+    void UpdatePreview();
+    // Selects and shows the model's `row`, even where the filter hides it.
+    void GoToRow(int row);
+
     TDialogs& dialogs_;
     TStartOptions options_;
     std::unique_ptr<TGXTDocument> document_;
@@ -209,6 +230,8 @@ class TFMain : public QWidget {
     // The language CbLanguage showed before the user's latest choice; a
     // choice that is called off shows it again.
     int shownLanguage_ = -1;
+    // What the reader saw of the loaded file, until it is saved.
+    std::unique_ptr<TReadDetails> loadDetails_;
 };
 
 // The program's main window.

@@ -115,6 +115,8 @@ void TFMain::BuildMenus() {
     edit->addActions({AcFind, AcRegularExpression, AcReplace});
     edit->addSeparator();
     edit->addActions({AcAddKey, AcRenameKey, AcDeleteKeys, AcSortKeys});
+    edit->addSeparator();
+    edit->addAction(AcFindings);
     QMenu* help = MbMain->addMenu(u"&Hilfe"_s);
     help->setObjectName(u"MnHelp"_s);
     help->addAction(AcInfo);

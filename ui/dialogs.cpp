@@ -108,6 +108,31 @@ TSaveAnswer SaveAnswerOf(const QMessageBox& question) {
     }
 }
 
+std::unique_ptr<QMessageBox> NewSaveErrorsQuestion(QWidget* parent, const QString& message,
+                                                   bool offerSort) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, kApplicationTitle, message,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* sort =
+        offerSort ? box->addButton(u"Sortieren und speichern"_s, QMessageBox::ActionRole) : nullptr;
+    QPushButton* asIs = box->addButton(u"Trotzdem speichern"_s, QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box->setDefaultButton(sort ? sort : asIs);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+TErrorSaveAnswer ErrorSaveAnswerOf(const QMessageBox& question) {
+    switch (question.buttonRole(question.clickedButton())) {
+        case QMessageBox::ActionRole:
+            return TErrorSaveAnswer::SortAndSave;
+        case QMessageBox::AcceptRole:
+            return TErrorSaveAnswer::SaveAsIs;
+        default:
+            return TErrorSaveAnswer::Cancel;
+    }
+}
+
 std::optional<QString> TQtDialogs::RunOpenDialog(QWidget* parent, const QString& initialDir) {
     QFileDialog dialog(parent);
     SetUpOpenDialog(dialog, initialDir);
@@ -146,6 +171,13 @@ TSaveAnswer TQtDialogs::AskToSave(QWidget* parent, const QString& message) {
     const std::unique_ptr<QMessageBox> question = NewSaveQuestion(parent, message);
     question->exec();
     return SaveAnswerOf(*question);
+}
+
+TErrorSaveAnswer TQtDialogs::AskSaveWithErrors(QWidget* parent, const QString& message,
+                                               bool offerSort) {
+    const std::unique_ptr<QMessageBox> question = NewSaveErrorsQuestion(parent, message, offerSort);
+    question->exec();
+    return ErrorSaveAnswerOf(*question);
 }
 
 void TQtDialogs::ShowModal(QDialog& dialog) {

@@ -16,6 +16,9 @@ namespace skrivolt {
 // The answers to the question about unsaved edits.
 enum class TSaveAnswer { Save, Discard, Cancel };
 
+// The answers to the question before saving a table with errors.
+enum class TErrorSaveAnswer { SortAndSave, SaveAsIs, Cancel };
+
 // Every modal dialog the editor runs. The program uses TQtDialogs; window tests
 // put a scripted replacement in its place, so no test waits on a dialog.
 class TDialogs {
@@ -32,6 +35,10 @@ class TDialogs {
     virtual void ShowErrorReport(QWidget* parent, const QString& message) = 0;
     // Asks whether unsaved edits are to be saved first.
     virtual TSaveAnswer AskToSave(QWidget* parent, const QString& message) = 0;
+    // Asks whether a table with errors is to be saved as it is; `offerSort`
+    // offers to sort its keys first.
+    virtual TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
+                                               bool offerSort) = 0;
     // Shows `dialog` modally and returns when it has closed.
     virtual void ShowModal(QDialog& dialog) = 0;
     // A warning box, for what the user tried and the editor refused.
@@ -56,6 +63,8 @@ class TQtDialogs : public TDialogs {
     void ShowErrorBox(QWidget* parent, const QString& message) override;
     void ShowErrorReport(QWidget* parent, const QString& message) override;
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
+    TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
+                                       bool offerSort) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
@@ -80,6 +89,12 @@ std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& mes
 std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question);
 // The answer that the clicked button of a NewSaveQuestion box stands for.
 TSaveAnswer SaveAnswerOf(const QMessageBox& question);
+// Title "Skrivolt", buttons "Sortieren und speichern" (with `offerSort`),
+// "Trotzdem speichern" and "Abbrechen", the first the default.
+std::unique_ptr<QMessageBox> NewSaveErrorsQuestion(QWidget* parent, const QString& message,
+                                                   bool offerSort);
+// The answer that the clicked button of a NewSaveErrorsQuestion box stands for.
+TErrorSaveAnswer ErrorSaveAnswerOf(const QMessageBox& question);
 
 // The warning for a path chosen to save to whose folder does not exist, or
 // nothing when the folder is there.

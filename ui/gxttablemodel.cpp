@@ -1,5 +1,11 @@
 #include "ui/gxttablemodel.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyle>
+#include <algorithm>
+
 #include "gxt/reader.h"
 #include "gxt/tableedits.h"
 #include "platform/errors.h"
@@ -36,9 +42,65 @@ int TGXTTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 2;
 }
 
+namespace {
+
+bool SameFindings(std::span<const TFinding> a, std::span<const TFinding> b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
+}  // namespace
+
 QVariant TGXTTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-    return index.column() == KeyColumn ? Key(index.row()) : Text(index.row());
+    if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole) {
+        return index.column() == KeyColumn ? Key(index.row()) : Text(index.row());
+    }
+    if (index.column() != KeyColumn) return {};
+    const std::span<const TFinding> findings = findings_.OfRow(index.row());
+    const Severity severity = findings.empty()                     ? NoFinding
+                              : findings_.RowHasError(index.row()) ? ErrorFinding
+                                                                   : WarningFinding;
+    switch (role) {
+        case SeverityRole:
+            return severity;
+        case Qt::DecorationRole:
+            return findings_.AnyRowMarked() ? MarkIcon(severity) : QVariant();
+        case Qt::ToolTipRole:
+            return findings.empty() ? QVariant() : FindingsTip(findings);
+        default:
+            return {};
+    }
+}
+
+QIcon TGXTTableModel::MarkIcon(Severity severity) const {
+    if (marks_.empty()) {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        marks_ = {QIcon(blank), QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning),
+                  QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)};
+    }
+    return marks_[static_cast<std::size_t>(severity)];
+}
+
+void TGXTTableModel::SetFindings(std::vector<TFinding> findings) {
+    TTableFindings before = std::move(findings_);
+    findings_.Set(std::move(findings));
+    if (before.AnyRowMarked() != findings_.AnyRowMarked() && rowCount() > 0) {
+        // Every row gains or loses the room for a mark.
+        emit dataChanged(index(0, KeyColumn), index(rowCount() - 1, KeyColumn),
+                         {Qt::DecorationRole, Qt::ToolTipRole, SeverityRole});
+        return;
+    }
+    int first = -1;
+    int last = -1;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (SameFindings(before.OfRow(row), findings_.OfRow(row))) continue;
+        if (first < 0) first = row;
+        last = row;
+    }
+    if (first < 0) return;
+    emit dataChanged(index(first, KeyColumn), index(last, KeyColumn),
+                     {Qt::DecorationRole, Qt::ToolTipRole, SeverityRole});
 }
 
 QVariant TGXTTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <vector>
 
 #include "core/gxtdata.h"
 #include "gxt/charset.h"
+#include "ui/findings.h"
 
 namespace skrivolt {
 
@@ -16,6 +18,9 @@ class TGXTTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
     enum Column { KeyColumn = 0, TextColumn = 1 };
+    // Beside Qt's roles, in the key column: the row's worst finding.
+    enum Role { SeverityRole = Qt::UserRole + 1 };
+    enum Severity { NoFinding = 0, WarningFinding = 1, ErrorFinding = 2 };
 
     explicit TGXTTableModel(QObject* parent = nullptr);
 
@@ -45,6 +50,13 @@ class TGXTTableModel : public QAbstractTableModel {
     // The text as its table shows it.
     QString Text(int row) const;
 
+    // The findings of the game's rules, shown in the key column (an icon, the
+    // findings as tooltip, SeverityRole); while any row has one, the other rows
+    // leave room for it too, so the keys stay aligned. Only the rows whose
+    // marks change are announced.
+    void SetFindings(std::vector<TFinding> findings);
+    const TTableFindings& Findings() const { return findings_; }
+
     // The edits, each announced to the views.
     void SetText(int row, TText text);
     void SetKey(int row, TKeyName key);
@@ -63,6 +75,11 @@ class TGXTTableModel : public QAbstractTableModel {
     TGXTFile* table_ = nullptr;
     TTextOrder* order_ = nullptr;
     TCharTable charTable_ = TCharTable::Game;
+    TTableFindings findings_;
+    // The icons of the marks by Severity, made when first shown.
+    mutable std::vector<QIcon> marks_;
+
+    QIcon MarkIcon(Severity severity) const;
 };
 
 }  // namespace skrivolt

@@ -49,6 +49,11 @@ TSaveAnswer TFakeDialogs::AskToSave(QWidget*, const QString& message) {
     return Next(saveQuestionAnswers, "question", TSaveAnswer::Cancel);
 }
 
+TErrorSaveAnswer TFakeDialogs::AskSaveWithErrors(QWidget*, const QString& message, bool offerSort) {
+    errorSaveQuestions.emplace_back(message, offerSort);
+    return Next(errorSaveAnswers, "question before saving with errors", TErrorSaveAnswer::Cancel);
+}
+
 void TFakeDialogs::ShowWarning(QWidget*, const QString& message) {
     warnings.push_back(message);
 }

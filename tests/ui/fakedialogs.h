@@ -22,6 +22,8 @@ class TFakeDialogs : public TDialogs {
     void ShowErrorBox(QWidget* parent, const QString& message) override;
     void ShowErrorReport(QWidget* parent, const QString& message) override;
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
+    TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
+                                       bool offerSort) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
@@ -35,6 +37,7 @@ class TFakeDialogs : public TDialogs {
     std::deque<QString> saveAnswers;
     std::deque<TSaveAnswer> saveQuestionAnswers;
     std::deque<bool> yesNoAnswers;
+    std::deque<TErrorSaveAnswer> errorSaveAnswers;
     // kCancelled cancels.
     std::deque<QString> keyNameAnswers;
     // Nothing cancels.
@@ -52,6 +55,8 @@ class TFakeDialogs : public TDialogs {
     std::vector<QString> questions;
     std::vector<QString> warnings;
     std::vector<QString> yesNoQuestions;
+    // For each question before saving with errors: its message and whether it offered to sort.
+    std::vector<std::pair<QString, bool>> errorSaveQuestions;
     int keyNamesAsked = 0;
     // For each replace dialog: whether it offered the filtered rows, the text
     // it started with, and the count it showed for the answer given.

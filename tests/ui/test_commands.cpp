@@ -430,6 +430,8 @@ TEST_F(CommandTest, SortPutsTheKeysIntoTheGamesOrderAndKeepsTheTextsPlaces) {
     Press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(Keys(),
               (std::vector<QString>{u"ZULU"_s, u"alpha"_s, u"MIKE"_s, u"ÄRGER"_s, u"ABC"_s}));
+    // Out of order again: saved as it is when asked.
+    dialogs.errorSaveAnswers.push_back(TErrorSaveAnswer::SaveAsIs);
     EXPECT_EQ(SavedBytes(), original);
 }
 
@@ -518,8 +520,10 @@ INSTANTIATE_TEST_SUITE_P(
                  }},
         StepCase{"Sort",
                  [](CommandTest& test) {
-                     // Out of order first, left in place, and that saved.
+                     // Out of order first, left in place, and that saved, now
+                     // and once the sort is undone.
                      test.dialogs.yesNoAnswers.push_back(false);
+                     test.dialogs.errorSaveAnswers.assign(2, TErrorSaveAnswer::SaveAsIs);
                      test.RenameInPlace(3, u"ALPHA"_s);
                      test.Save();
                      test.original = ReadBytes(test.path);
@@ -593,7 +597,8 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
           {u"Schlüssel &hinzufügen..."_s, u"Ins"_s},
           {u"Schlüssel &umbenennen"_s, u"F2"_s},
           {u"Schlüssel &löschen"_s, u"Del"_s},
-          {u"Schlüssel s&ortieren"_s, QString()}}},
+          {u"Schlüssel s&ortieren"_s, QString()},
+          {u"&Befunde anzeigen..."_s, u"F7"_s}}},
         {u"&Hilfe"_s, {{u"&Info..."_s, QString()}}},
     };
     const QList<QAction*> menus = Ctl(Window()).MbMain->actions();

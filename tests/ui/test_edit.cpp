@@ -279,6 +279,8 @@ TEST_F(EditTest, LoadSelectEveryRowSaveGivesTheFileBackByteForByte) {
         ClickRow(i);
         ASSERT_EQ(Ctl(window).EdText->text(), Row(i)->text(1)) << "row " << i;
     }
+    // Its keys are out of the game's order: saved as they are when asked.
+    dialogs.errorSaveAnswers.push_back(TErrorSaveAnswer::SaveAsIs);
     QTest::mouseClick(Ctl(window).BtSave, Qt::LeftButton);
     EXPECT_TRUE(errors.Messages().empty());
     EXPECT_EQ(ReadBytes(path), file);

@@ -32,10 +32,15 @@ struct Placement {
 TEST_F(FormTest, ControlsSitWhereTheFormPutsThem) {
     TFMain& w = Start();
     const TControls c(w);
-    // The form's client area, below the menu bar by which the window grows.
+    // The form's client area, between the menu bar and the preview strip by
+    // which the window grows.
+    const QFrame* preview = w.findChild<QFrame*>(u"PaPreview"_s);
+    ASSERT_NE(preview, nullptr);
     EXPECT_EQ(c.Client->size(), QSize(632, 433));
     EXPECT_EQ(c.Client->pos(), QPoint(0, c.MbMain->height()));
-    EXPECT_EQ(w.size(), QSize(632, 433 + c.MbMain->height()));
+    EXPECT_EQ(preview->geometry(), QRect(0, c.MbMain->height() + 433, 632, preview->height()));
+    EXPECT_GE(preview->height(), 40);
+    EXPECT_EQ(w.size(), QSize(632, 433 + c.MbMain->height() + preview->height()));
     const std::vector<Placement> placements = {
         {"PaTop", c.PaTop, c.Client, {0, 0, 632, 97}},
         {"EdGTADir", c.EdGTADir, c.PaTop, {136, 16, 289, 21}},
@@ -137,7 +142,8 @@ TEST_F(FormTest, ResizingChangesOnlyTheListHeightAndTheWidths) {
     TFMain& w = Start();
     const TControls c(w);
     const QRect loadButton = c.BtLoad->geometry();
-    w.resize(900, 600 + c.MbMain->height());
+    const int previewHeight = w.findChild<QFrame*>(u"PaPreview"_s)->height();
+    w.resize(900, 600 + c.MbMain->height() + previewHeight);
     EXPECT_EQ(c.Client->size(), QSize(900, 600));
     EXPECT_EQ(c.PaTop->geometry(), QRect(0, 0, 900, 97));
     EXPECT_EQ(c.LvGXT->geometry(), QRect(0, 97, 900, 468));

@@ -106,6 +106,8 @@ TEST_F(LettersTest, TypedLettersAreStoredInTheGamesCodes) {
     TypeIntoRow(0, u"é ñ ¿ Ç ¡Ä"_s);
     TypeIntoRow(1, u"é œ €"_s);
     EXPECT_TRUE(dialogs.warnings.empty());
+    // The header's "E" does not suit the name s.gxt: saved as it is when asked.
+    dialogs.errorSaveAnswers.push_back(TErrorSaveAnswer::SaveAsIs);
     Save();
     EXPECT_EQ(ReadBytes(path),
               SimpleGxt({"a", "netui1"}, {"\x9E \xAE \xAF \x85 \xB0\x83", "\xE9 \x9C \x80"}));
@@ -180,6 +182,7 @@ TEST_F(LettersTest, ARenamedKeyShowsItsTextThroughItsNewTableWithTheSameBytes) {
     RenameKey(0, u"netui1"_s);
     EXPECT_EQ(Row(0)->text(1), u"rápida"_s);
     EXPECT_EQ(Ctl(Window()).EdText->text(), u"rápida"_s);
+    dialogs.errorSaveAnswers.push_back(TErrorSaveAnswer::SaveAsIs);
     Save();
     EXPECT_EQ(ReadBytes(path), SimpleGxt({"netui1", "b"}, {"r\xE1pida", "x"}));
 }

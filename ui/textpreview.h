@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QScrollArea>
+#include <QString>
+#include <string_view>
+
+#include "gxt/charset.h"
+
+class QLabel;
+
+namespace skrivolt {
+
+// The colour in which the preview shows the runs between two "#".
+inline constexpr char16_t kHighlightColour[] = u"#f0c020";
+
+// A text (its stored bytes, read through `table`) as rich text, as the game
+// shows it: the face named where the first unit carries "!" in its high byte,
+// the runs after an odd "#" in the highlight colour (the "#" themselves not
+// drawn), a line break at each unit 0x0A. Every character is escaped.
+QString GamePreviewHtml(std::string_view stored, TCharTable table);
+
+// A small read-only view of the selected text as GamePreviewHtml gives it,
+// scrolled when the text is longer than the view is high.
+class TTextPreview : public QScrollArea {
+    Q_OBJECT
+  public:
+    explicit TTextPreview(QWidget* parent = nullptr);
+
+    void Show(std::string_view stored, TCharTable table);
+    void Clear();
+    // What the preview shows, as rich text.
+    QString Html() const;
+
+  private:
+    QLabel* label_;
+};
+
+}  // namespace skrivolt
