@@ -87,6 +87,11 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
             throw UsageError("unbekannte Option „" + arg + "“");
         }
     }
+    if (line.Reference && !command.ReferenceFormat.empty() &&
+        line.Format != command.ReferenceFormat) {
+        throw UsageError("„--reference“ gilt nur mit „--format " +
+                         std::string(command.ReferenceFormat) + "“");
+    }
     CheckFileCount(command, line);
     return line;
 }

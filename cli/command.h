@@ -42,6 +42,8 @@ struct TCommand {
     bool TakesReference = false;
     // The names "--format" accepts, separated by "|"; empty when it takes none.
     std::string_view Formats = {};
+    // The format "--reference" works with, where it does not work with all.
+    std::string_view ReferenceFormat = {};
     // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
     int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err) = nullptr;
 };

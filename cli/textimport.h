@@ -30,6 +30,10 @@ struct TImportResult {
     int64_t MoreProblems = 0;
     int32_t RowsApplied = 0;
     int32_t TextsChanged = 0;
+    // Rows left out on purpose, with the reason (the first kMaxReportedProblems).
+    std::vector<TImportProblem> Notes;
+    // Translations marked as uncertain, which the file's text outranks.
+    int32_t FuzzyKept = 0;
 };
 
 // Texts for the keys of a GXT table from an imported table (CSV, PO), checked
