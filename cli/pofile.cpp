@@ -34,6 +34,7 @@ constexpr TKnownMessage kKnownMessages[] = {
     {"end-of-line within string", "Zeilenende mitten in einer Zeichenkette (fehlt ein „\"“?)"},
     {"end-of-file within string", "Dateiende mitten in einer Zeichenkette (fehlt ein „\"“?)"},
     {"syntax error", "Syntaxfehler"},
+    {"invalid multibyte sequence", "kein gültiges UTF-8"},
     {"duplicate message definition",
      "doppelter Eintrag: „msgctxt“ und „msgid“ wie bei einem früheren Eintrag"},
     {"invalid control sequence", "ungültige Folge nach „\\“ in einer Zeichenkette"},
