@@ -150,6 +150,19 @@ std::vector<int> EntryLines(std::string_view content) {
     return lines;
 }
 
+// The line of the first "domain" directive, 0 when there is none.
+int DomainLine(std::string_view content) {
+    int number = 0;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) end = content.size();
+        ++number;
+        if (StartsWithWord(Keyword(content.substr(start, end - start)), "domain")) return number;
+        start = end + 1;
+    }
+    return 0;
+}
+
 std::string Charset(const std::string& header) {
     std::unique_ptr<char, decltype(&std::free)> type(
         po_header_field(header.c_str(), "Content-Type"), &std::free);
@@ -267,6 +280,14 @@ TPoFile ReadPo(const std::string& path, std::string_view content) {
     if (!file) {
         if (result.Problems.empty())
             result.Problems.push_back({0, "die PO-Datei lässt sich nicht lesen"});
+        return result;
+    }
+    const char* const* domains = po_file_domains(file.get());
+    if (domains[0] && domains[1]) {
+        // Keys are one set; a second domain would hold a second text for them.
+        result.Problems.push_back({DomainLine(content),
+                                   "die PO-Datei teilt ihre Einträge mit „domain“ in mehrere "
+                                   "Bereiche; eine GXT-Datei hat nur einen"});
         return result;
     }
     TakeMessages(file.get(), content, result);

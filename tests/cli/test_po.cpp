@@ -259,6 +259,11 @@ const PoErrorCase kErrorCases[] = {
      "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n",
      {"Zeile 1: die PO-Datei ist im Zeichensatz „ISO-8859-1“ geschrieben; gelesen wird nur "
       "UTF-8"}},
+    {"a second domain",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"a\"\nmsgstr \"b\"\n\ndomain \"other\"\n"
+                    "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"y\"\n",
+     {"Zeile 9: die PO-Datei teilt ihre Einträge mit „domain“ in mehrere Bereiche; eine "
+      "GXT-Datei hat nur einen"}},
     {"every problem of every entry",
      kShortHeader + "#~ msgctxt \"A\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n\n"
                     "msgctxt \"Q\"\nmsgid \"Q\"\nmsgstr \"Frage\"\n\n"
