@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/files.h"
+#include "cli/quote.h"
 #include "cli/tablecsv.h"
 #include "cli/tablepo.h"
 
@@ -22,17 +23,21 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// The PO text, or nothing when a file could not be loaded (reported to `err`).
+// The PO text, or nothing when a file could not be loaded or exported (reported to `err`).
 std::optional<std::string> ExportPo(const TCommandLine& line, const TLoadedGxt& loaded,
                                     std::ostream& err) {
     const std::string& path = line.Files.front();
     const TShownTable file{*loaded.Table, TableForFile(path, loaded.Table->Language)};
-    if (!line.Reference) return TableToPo(file, FileName(path), nullptr);
     TLoadedGxt reference;
-    if (!LoadGxt(*line.Reference, reference, err)) return std::nullopt;
-    const TShownTable shownReference{*reference.Table,
-                                     TableForFile(*line.Reference, reference.Table->Language)};
-    return TableToPo(file, FileName(path), &shownReference);
+    if (line.Reference && !LoadGxt(*line.Reference, reference, err)) return std::nullopt;
+    const TShownTable shownReference{
+        *reference.Table, line.Reference ? TableForFile(*line.Reference, reference.Table->Language)
+                                         : TCharTable::Game};
+    TPoExport exported =
+        TableToPo(file, FileName(path), line.Reference ? &shownReference : nullptr);
+    if (exported.Problem.empty()) return std::move(exported.Text);
+    err << EscapeControls(path) << ": Fehler: " << exported.Problem << '\n';
+    return std::nullopt;
 }
 
 int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {

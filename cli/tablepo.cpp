@@ -1,6 +1,9 @@
 #include "cli/tablepo.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/quote.h"
@@ -76,6 +79,19 @@ std::vector<TPoMessage> MessagesBeside(const TShownTable& file, const TShownTabl
     return messages;
 }
 
+// A PO file holds each pair of msgctxt and msgid once; a key the file has twice
+// with the same text would give a file that no tool reads back.
+std::string RepeatedEntry(const std::vector<TPoMessage>& messages) {
+    std::set<std::pair<std::string_view, std::string_view>> seen;
+    for (const TPoMessage& message : messages) {
+        if (seen.emplace(*message.Context, message.Id).second) continue;
+        return "der Schlüssel " + QuoteForMessage(*message.Context) +
+               " steht mehrfach in der Datei, mit demselben Text " + QuoteForMessage(message.Id) +
+               "; eine PO-Datei kann ihn so nur einmal halten. „check“ meldet doppelte Schlüssel";
+    }
+    return {};
+}
+
 void Refuse(TTextImport& import, const TPoMessage& message, const std::string& what,
             const std::string& why) {
     const std::string key =
@@ -115,15 +131,16 @@ bool CheckEntry(const TPoMessage& message, TTextImport& import, TImportResult& r
 
 }  // namespace
 
-std::string TableToPo(const TShownTable& file, const std::string& name,
-                      const TShownTable* reference) {
+TPoExport TableToPo(const TShownTable& file, const std::string& name,
+                    const TShownTable* reference) {
     std::vector<TPoMessage> messages;
     if (reference) {
         messages = MessagesBeside(file, *reference);
     } else {
         for (int32_t n = 1; n <= file.Table.Count; ++n) messages.push_back(OwnMessage(file, n));
     }
-    return WritePo(Header(name, file.Table.Language), messages);
+    if (std::string problem = RepeatedEntry(messages); !problem.empty()) return {{}, problem};
+    return {WritePo(Header(name, file.Table.Language), messages), {}};
 }
 
 TImportResult ApplyPo(const TPoFile& po, TGXTFile& table, TCharTable fileTable) {

@@ -21,9 +21,14 @@ struct TShownTable {
 // are equal (not translated yet); a key the reference lacks has the file's text
 // in both; a key only the reference has is added, at the place its key sorts to,
 // with an empty msgstr. `name` goes into the header as the project, the header
-// letter as the language where it is one of the game's.
-std::string TableToPo(const TShownTable& file, const std::string& name,
-                      const TShownTable* reference);
+// letter as the language where it is one of the game's. A key the file holds
+// twice with the same text is a problem: the PO file could hold it only once.
+struct TPoExport {
+    std::string Text;
+    // Why there is no text, German; empty when there is one.
+    std::string Problem;
+};
+TPoExport TableToPo(const TShownTable& file, const std::string& name, const TShownTable* reference);
 
 // Sets the text of every key whose PO entry has a msgstr, under the same rules
 // and checks as ApplyCsv; an empty msgstr keeps the file's text. A fuzzy entry is

@@ -166,6 +166,25 @@ TEST(PoExport, RefusesAReferenceThatCannotBeLoadedAndAnOutputThatIsAnInput) {
                            "geschrieben\n");
 }
 
+TEST(PoExport, RefusesAKeyTwiceWithTheSameText) {
+    for (bool withReference : {false, true}) {
+        TempDir dir;
+        const std::string reference = dir.File("e.gxt");
+        const std::string file = dir.File("dup.gxt");
+        WriteBytes(reference, SimpleGxt({"A", "B"}, {"x", "y"}));
+        WriteBytes(file, SimpleGxt({"A", "A", "B"}, {"x", "x", "z"}));
+        std::vector<std::string> args = {"export", "--format", "po", file, "-o", dir.File("d.po")};
+        if (withReference) args.insert(args.begin() + 1, {"--reference", reference});
+        TToolRun run = RunTool(args);
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, file +
+                               ": Fehler: der Schlüssel „A“ steht mehrfach in der Datei, mit "
+                               "demselben Text „x“; eine PO-Datei kann ihn so nur einmal halten. "
+                               "„check“ meldet doppelte Schlüssel\n");
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"dup.gxt", "e.gxt"}));
+    }
+}
+
 const std::string kShortHeader =
     "msgid \"\"\n"
     "msgstr \"\"\n"
