@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 
+#include "cli/quote.h"
 #include "platform/bytefile.h"
 #include "platform/errors.h"
 #include "platform/tempfiles.h"
@@ -45,9 +46,11 @@ constexpr TKnownMessage kKnownMessages[] = {
 
 std::string GermanMessage(std::string_view english) {
     std::string text(english);
+    // A multi-line message goes on one line; it may quote bytes of the file.
     for (char& ch : text) {
         if (ch == '\n') ch = ' ';
     }
+    text = EscapeControls(text);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     for (const TKnownMessage& known : kKnownMessages) {
         if (text == known.English) return std::string(known.German);
