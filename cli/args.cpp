@@ -1,6 +1,8 @@
 #include "cli/args.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace skrivolt::cli {
 
@@ -31,6 +33,26 @@ void TakeOutput(const TCommand& command, std::span<const std::string> args, std:
     }
 }
 
+void TakeValue(std::string_view option, bool accepted, std::span<const std::string> args,
+               std::size_t& i, std::optional<std::string>& value) {
+    const std::string name(option);
+    if (!accepted) throw UsageError("unbekannte Option „" + name + "“");
+    if (value) throw UsageError("die Option „" + name + "“ ist doppelt angegeben");
+    if (i + 1 >= args.size()) throw UsageError("nach „" + name + "“ fehlt der Wert");
+    value = args[++i];
+}
+
+void CheckFormat(const TCommand& command, const std::string& format) {
+    std::string_view names = command.Formats;
+    while (!names.empty()) {
+        const std::size_t bar = names.find('|');
+        if (names.substr(0, bar) == format) return;
+        names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
+    }
+    throw UsageError("unbekanntes Format „" + format +
+                     "“, möglich: " + std::string(command.Formats));
+}
+
 void CheckFileCount(const TCommand& command, const TCommandLine& line) {
     const auto count = static_cast<int>(line.Files.size());
     if (count < command.MinFiles) throw UsageError("es fehlt eine Datei");
@@ -56,9 +78,19 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
             optionsEnded = true;
         } else if (arg == "-o") {
             TakeOutput(command, args, i, line);
+        } else if (arg == "--reference") {
+            TakeValue(arg, command.TakesReference, args, i, line.Reference);
+        } else if (arg == "--format") {
+            TakeValue(arg, !command.Formats.empty(), args, i, line.Format);
+            CheckFormat(command, *line.Format);
         } else {
             throw UsageError("unbekannte Option „" + arg + "“");
         }
+    }
+    if (line.Reference && !command.ReferenceFormat.empty() &&
+        line.Format != command.ReferenceFormat) {
+        throw UsageError("„--reference“ gilt nur mit „--format " +
+                         std::string(command.ReferenceFormat) + "“");
     }
     CheckFileCount(command, line);
     return line;

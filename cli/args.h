@@ -18,8 +18,9 @@ class UsageError : public std::runtime_error {
 // "--help" or "-h" anywhere before "--" asks for help and wins over every other
 // problem; "-o PATH" names the output where the command takes one; "--" ends
 // the options. Throws UsageError for an unknown option, a repeated or
-// incomplete "-o", "-o -" where "-" is no standard output, or the wrong number
-// of files.
+// incomplete "-o", "-o -" where "-" is no standard output, the same for
+// "--reference FILE" and "--format NAME" where the command takes them, a format
+// the command does not know, or the wrong number of files.
 TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::string> args);
 
 }  // namespace skrivolt::cli

@@ -15,8 +15,8 @@ namespace skrivolt::cli {
 
 namespace {
 
-const std::array<const TCommand*, 4> kCommands = {&kInfoCommand, &kCheckCommand, &kExportCommand,
-                                                  &kImportCommand};
+const std::array<const TCommand*, 5> kCommands = {&kInfoCommand, &kCheckCommand, &kCompareCommand,
+                                                  &kExportCommand, &kImportCommand};
 
 const TCommand* FindCommand(const std::string& name) {
     for (const TCommand* command : kCommands) {
@@ -28,7 +28,7 @@ const TCommand* FindCommand(const std::string& name) {
 void PrintProgramHelp(std::ostream& out) {
     out << "Aufruf: " << kProgramName << " BEFEHL [OPTIONEN] DATEI...\n"
         << "\n"
-        << "Prüft, beschreibt, exportiert und importiert GTA2-Textdateien (.gxt).\n"
+        << "Prüft, beschreibt, vergleicht, exportiert und importiert GTA2-Textdateien (.gxt).\n"
         << "\n"
         << "Befehle:\n";
     for (const TCommand* command : kCommands) {

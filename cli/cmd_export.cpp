@@ -1,27 +1,63 @@
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/files.h"
+#include "cli/quote.h"
 #include "cli/tablecsv.h"
+#include "cli/tablepo.h"
 
 namespace skrivolt::cli {
 
 namespace {
 
+bool WritesInput(const TCommandLine& line) {
+    if (!line.Output || *line.Output == "-") return false;
+    return SameFile(line.Files.front(), *line.Output) ||
+           (line.Reference && SameFile(*line.Reference, *line.Output));
+}
+
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// The PO text, or nothing when a file could not be loaded or exported (reported to `err`).
+std::optional<std::string> ExportPo(const TCommandLine& line, const TLoadedGxt& loaded,
+                                    std::ostream& err) {
+    const std::string& path = line.Files.front();
+    const TShownTable file{*loaded.Table, TableForFile(path, loaded.Table->Language)};
+    TLoadedGxt reference;
+    if (line.Reference && !LoadGxt(*line.Reference, reference, err)) return std::nullopt;
+    const TShownTable shownReference{
+        *reference.Table, line.Reference ? TableForFile(*line.Reference, reference.Table->Language)
+                                         : TCharTable::Game};
+    TPoExport exported =
+        TableToPo(file, FileName(path), line.Reference ? &shownReference : nullptr);
+    if (exported.Problem.empty()) return std::move(exported.Text);
+    err << EscapeControls(path) << ": Fehler: " << exported.Problem << '\n';
+    return std::nullopt;
+}
+
 int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
-    const bool toFile = line.Output && *line.Output != "-";
-    if (toFile && SameFile(line.Files.front(), *line.Output)) {
+    const bool po = line.Format == "po";
+    if (WritesInput(line)) {
         PrintOutputIsInput(err, *line.Output);
         return kExitRefused;
     }
     TLoadedGxt loaded;
-    if (!LoadGxt(line.Files.front(), loaded, err)) return kExitRefused;
     const std::string& path = line.Files.front();
-    const std::string csv = TableToCsv(*loaded.Table, TableForFile(path, loaded.Table->Language));
-    if (toFile) return WriteWholeFile(*line.Output, csv, err) ? kExitOk : kExitRefused;
+    if (!LoadGxt(path, loaded, err)) return kExitRefused;
+    std::optional<std::string> text =
+        po ? ExportPo(line, loaded, err)
+           : TableToCsv(*loaded.Table, TableForFile(path, loaded.Table->Language));
+    if (!text) return kExitRefused;
+    if (line.Output && *line.Output != "-") {
+        return WriteWholeFile(*line.Output, *text, err) ? kExitOk : kExitRefused;
+    }
     // A failed write is reported where every command's output is flushed.
-    out.write(csv.data(), static_cast<std::streamsize>(csv.size()));
+    out.write(text->data(), static_cast<std::streamsize>(text->size()));
     return kExitOk;
 }
 
@@ -29,8 +65,8 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TCommand kExportCommand = {
     .Name = "export",
-    .Synopsis = "export DATEI.gxt [-o TABELLE.csv]",
-    .Summary = "gibt Schlüssel und Texte als CSV-Tabelle aus",
+    .Synopsis = "export [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt [-o AUSGABE]",
+    .Summary = "gibt Schlüssel und Texte als CSV-Tabelle oder PO-Datei aus",
     .Description =
         "Schreibt die Schlüssel und Texte von DATEI.gxt als CSV (RFC 4180, UTF-8) nach\n"
         "TABELLE.csv oder, ohne -o, auf die Standardausgabe: die Kopfzeile „key,text“,\n"
@@ -43,13 +79,29 @@ const TCommand kExportCommand = {
         "Ein Byte ohne Buchstaben steht als Zeichen U+E000 + Byte (privater Bereich),\n"
         "so dass jedes Byte 1..255 den Weg zurück mit „import“ übersteht.\n"
         "\n"
+        "Mit „--format po“ entsteht stattdessen eine PO-Datei (GNU gettext, UTF-8) für\n"
+        "Übersetzungsprogramme wie Poedit, Qt Linguist, Weblate oder OmegaT: je Eintrag\n"
+        "der Schlüssel als „msgctxt“ und der Text als „msgid“ und als „msgstr“. Mit\n"
+        "„--reference REFERENZ.gxt“, meist der englischen Datei, ist „msgid“ der Text\n"
+        "der Referenz und „msgstr“ der von DATEI.gxt, leer, wo beide gleich sind (noch\n"
+        "nicht übersetzt); Schlüssel, die nur die Referenz hat, stehen an ihrem Platz\n"
+        "mit leerem „msgstr“, Schlüssel, die die Referenz nicht hat, mit dem eigenen\n"
+        "Text als „msgid“. Die Zeichen gehen durch dieselben Zeichentabellen wie bei\n"
+        "CSV. „import“ liest die übersetzte PO-Datei zurück.\n"
+        "\n"
         "Optionen:\n"
-        "  -o TABELLE.csv   schreibt in diese Datei statt auf die Standardausgabe;\n"
-        "                   „-o -“ schreibt auf die Standardausgabe\n",
+        "  --format csv|po   CSV-Tabelle (Vorgabe) oder PO-Datei\n"
+        "  --reference REFERENZ.gxt\n"
+        "                    die Datei, aus der übersetzt wird (nur mit „--format po“)\n"
+        "  -o AUSGABE        schreibt in diese Datei statt auf die Standardausgabe;\n"
+        "                    „-o -“ schreibt auf die Standardausgabe\n",
     .MinFiles = 1,
     .MaxFiles = 1,
     .TakesOutput = true,
     .DashMeansStandardOutput = true,
+    .TakesReference = true,
+    .Formats = "csv|po",
+    .ReferenceFormat = "po",
     .Run = RunExport,
 };
 

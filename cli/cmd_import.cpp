@@ -1,10 +1,14 @@
+#include <cctype>
+#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/files.h"
+#include "cli/pofile.h"
 #include "cli/quote.h"
 #include "cli/tablecsv.h"
+#include "cli/tablepo.h"
 
 namespace skrivolt::cli {
 
@@ -20,6 +24,33 @@ std::string MoreProblems(const TImportResult& result) {
            (more == 1 ? " weiterer Fehler" : " weitere Fehler") + ", nicht einzeln aufgeführt";
 }
 
+void PrintAtLine(std::ostream& err, const std::string& shownSource, const TImportProblem& problem,
+                 const char* prefix) {
+    err << shownSource;
+    if (problem.Line != 0) err << ", Zeile " << problem.Line;
+    err << ": " << prefix << problem.Message << '\n';
+}
+
+bool IsPo(const TCommandLine& line, const std::string& tablePath) {
+    if (line.Format) return *line.Format == "po";
+    std::string extension = std::filesystem::path(tablePath).extension().string();
+    for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return extension == ".po";
+}
+
+TImportResult Apply(bool po, const std::string& path, const std::string& content,
+                    TLoadedGxt& loaded, TCharTable fileTable) {
+    if (po) return ApplyPo(ReadPo(path, content), *loaded.Table, fileTable);
+    return ApplyCsv(content, *loaded.Table, fileTable);
+}
+
+std::string Kept(int32_t count) {
+    if (count == 0) return {};
+    return ", " + std::to_string(count) +
+           (count == 1 ? " unsichere Übersetzung (fuzzy) nicht übernommen"
+                       : " unsichere Übersetzungen (fuzzy) nicht übernommen");
+}
+
 int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::string& gxtPath = line.Files[0];
     const std::string& csvPath = line.Files[1];
@@ -30,24 +61,26 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     }
     TLoadedGxt loaded;
     if (!LoadGxt(gxtPath, loaded, err)) return kExitRefused;
-    std::string csv;
-    if (!ReadWholeFile(csvPath, csv, err)) return kExitRefused;
+    std::string content;
+    if (!ReadWholeFile(csvPath, content, err)) return kExitRefused;
 
-    const TImportResult result =
-        ApplyCsv(csv, *loaded.Table, TableForFile(gxtPath, loaded.Table->Language));
+    const TImportResult result = Apply(IsPo(line, csvPath), csvPath, content, loaded,
+                                       TableForFile(gxtPath, loaded.Table->Language));
     const std::string shownCsv = EscapeControls(csvPath);
     const std::string shownTarget = EscapeControls(target);
     if (!result.Problems.empty()) {
         for (const TImportProblem& problem : result.Problems) {
-            err << shownCsv << ", Zeile " << problem.Line << ": " << problem.Message << '\n';
+            PrintAtLine(err, shownCsv, problem, "");
         }
         if (result.MoreProblems > 0) err << shownCsv << ": " << MoreProblems(result) << '\n';
         err << shownTarget << ": nichts geschrieben\n";
         return kExitRefused;
     }
+    for (const TImportProblem& note : result.Notes) PrintAtLine(err, shownCsv, note, "Hinweis: ");
     if (!SaveGxt(target, loaded, err)) return kExitRefused;
     out << shownTarget << ": " << Texts(result.RowsApplied) << " aus " << shownCsv
-        << " übernommen, davon " << result.TextsChanged << " geändert\n";
+        << " übernommen, davon " << result.TextsChanged << " geändert" << Kept(result.FuzzyKept)
+        << '\n';
     return kExitOk;
 }
 
@@ -55,8 +88,8 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TCommand kImportCommand = {
     .Name = "import",
-    .Synopsis = "import DATEI.gxt TABELLE.csv [-o NEU.gxt]",
-    .Summary = "übernimmt Texte aus einer CSV-Tabelle",
+    .Synopsis = "import [--format csv|po] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po [-o NEU.gxt]",
+    .Summary = "übernimmt Texte aus einer CSV-Tabelle oder PO-Datei",
     .Description =
         "Setzt den Text jedes Schlüssels, den TABELLE.csv nennt (Kopfzeile „key,text“,\n"
         "UTF-8), und behält alles andere von DATEI.gxt: Reihenfolge der Schlüssel und der\n"
@@ -71,12 +104,24 @@ const TCommand kImportCommand = {
         "Zeichentabelle wie bei „export“: im Text eines Spiels nur die Buchstaben, die\n"
         "das Spiel darstellen kann (kein œ, kein €).\n"
         "\n"
+        "Eine Datei auf „.po“ (oder mit „--format po“) ist eine PO-Datei (GNU gettext,\n"
+        "UTF-8), wie „export --format po“ sie schreibt: „msgctxt“ ist der Schlüssel,\n"
+        "„msgstr“ der neue Text; „msgid“ wird nicht gelesen. Ein leeres „msgstr“ behält\n"
+        "den Text der Datei, auch für einen Schlüssel, den nur die Referenz hatte. Eine\n"
+        "als „fuzzy“ markierte Übersetzung gilt wie bei gettext als unsicher: sie wird\n"
+        "nicht übernommen, die Datei behält ihren Text, und eine Hinweiszeile nennt sie.\n"
+        "Veraltete Einträge („#~“), Einträge mit Mehrzahlformen („msgid_plural“) und\n"
+        "Einträge ohne „msgctxt“ sind Fehler ihrer Zeile, wie fehlerhafte PO-Syntax\n"
+        "und ein anderer Zeichensatz als UTF-8.\n"
+        "\n"
         "Optionen:\n"
-        "  -o NEU.gxt   schreibt in diese Datei statt zurück nach DATEI.gxt\n",
+        "  --format csv|po   liest TABELLE als CSV oder PO, unabhängig von ihrer Endung\n"
+        "  -o NEU.gxt        schreibt in diese Datei statt zurück nach DATEI.gxt\n",
     .MinFiles = 2,
     .MaxFiles = 2,
     .TakesOutput = true,
     .DashMeansStandardOutput = false,
+    .Formats = "csv|po",
     .Run = RunImport,
 };
 

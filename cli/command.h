@@ -20,6 +20,8 @@ struct TCommandLine {
     bool Help = false;
     std::vector<std::string> Files;
     std::optional<std::string> Output;
+    std::optional<std::string> Reference;  // --reference FILE
+    std::optional<std::string> Format;     // --format NAME, one of the command's Formats
 };
 
 // One command of the tool: how it is called, its help, and what runs it.
@@ -37,6 +39,11 @@ struct TCommand {
     // Whether "-o -" names standard output; otherwise "-" is refused as an output
     // name rather than creating a file called "-".
     bool DashMeansStandardOutput = false;
+    bool TakesReference = false;
+    // The names "--format" accepts, separated by "|"; empty when it takes none.
+    std::string_view Formats = {};
+    // The format "--reference" works with, where it does not work with all.
+    std::string_view ReferenceFormat = {};
     // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
     int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err) = nullptr;
 };
@@ -47,5 +54,6 @@ extern const TCommand kInfoCommand;
 extern const TCommand kCheckCommand;
 extern const TCommand kExportCommand;
 extern const TCommand kImportCommand;
+extern const TCommand kCompareCommand;
 
 }  // namespace skrivolt::cli

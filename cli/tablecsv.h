@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "cli/textimport.h"
 #include "core/gxtdata.h"
 #include "gxt/charset.h"
 
@@ -15,24 +13,6 @@ namespace skrivolt::cli {
 // key-table order, in UTF-8: keys as Windows-1252, each text through the table
 // that applies to its key in a file read with `fileTable`.
 std::string TableToCsv(const TGXTFile& table, TCharTable fileTable);
-
-struct TImportProblem {
-    int Line = 0;         // the CSV line the row starts on
-    std::string Message;  // German
-};
-
-// At most this many problems are kept and reported one by one; the rest are
-// only counted, so that a table of millions of bad rows costs no memory for them.
-inline constexpr std::size_t kMaxReportedProblems = 100;
-
-struct TImportResult {
-    // The first kMaxReportedProblems problems, in the order of the rows.
-    std::vector<TImportProblem> Problems;
-    // How many more problems there were.
-    int64_t MoreProblems = 0;
-    int32_t RowsApplied = 0;
-    int32_t TextsChanged = 0;
-};
 
 // Sets the text of every key that the CSV names; keys, their order and every
 // entry it does not name stay as they are. The n-th row naming a key sets the

@@ -269,6 +269,10 @@ std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
 }
 
+std::string DescribePortrait(int64_t face) {
+    return face == 0 ? std::string("keines") : QuotedBytes(face, 1);
+}
+
 std::string Hex(int64_t byte) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned>(byte & 0xFF));
@@ -375,6 +379,17 @@ std::string DescribeFinding(const TFinding& finding) {
         case TFindingKind::TooLong:
             return "Warnung: Text mit " + std::to_string(finding.Detail) +
                    " Zeichen, das Spiel fasst höchstens " + std::to_string(kMaxTextUnits);
+        case TFindingKind::ReferenceHashes:
+            return "Warnung: " + std::to_string(finding.Detail) +
+                   " „#“ im Text, die Referenz hat " + std::to_string(finding.Wanted);
+        case TFindingKind::ReferencePortrait:
+            return "Warnung: Porträt " + DescribePortrait(finding.Detail) + ", in der Referenz " +
+                   DescribePortrait(finding.Wanted);
+        case TFindingKind::ReferenceDirectives:
+            return "Warnung: andere „%“-Platzhalter als in der Referenz";
+        case TFindingKind::ReferenceLineBreaks:
+            return "Warnung: " + std::to_string(finding.Detail) +
+                   " Zeilenumbrüche im Text, die Referenz hat " + std::to_string(finding.Wanted);
         default:
             return DescribeFileFinding(finding);
     }

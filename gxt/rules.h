@@ -33,6 +33,11 @@ enum class TFindingKind {
     UnknownPortrait,  // "!" in the first unit's high byte after a byte that names no portrait
     NoLetter,         // a byte the game's fonts have no letter for: the game draws "!"
     TooLong,          // more units than the game's text buffers hold
+    // One entry against the same key in a reference file (gxt/translation.h).
+    ReferenceHashes,      // another number of "#" than the reference's text
+    ReferencePortrait,    // another portrait code, or one where the reference has none
+    ReferenceDirectives,  // other "%" directives than the reference's text
+    ReferenceLineBreaks,  // another number of line breaks than the reference's text
 };
 
 struct TFinding {

@@ -13,6 +13,11 @@ const TCommand kOneFile = {.Name = "one", .MinFiles = 1, .MaxFiles = 1, .TakesOu
 const TCommand kDashIsStdout = {
     .Name = "dash", .TakesOutput = true, .DashMeansStandardOutput = true};
 const TCommand kManyFiles = {.Name = "many", .MinFiles = 1, .MaxFiles = kAnyNumber};
+const TCommand kFormats = {.Name = "formats",
+                           .TakesOutput = true,
+                           .TakesReference = true,
+                           .Formats = "csv|po",
+                           .ReferenceFormat = "po"};
 
 TEST(ParseCommandLine, TakesFilesAndOutputInAnyOrder) {
     const std::vector<std::vector<std::string>> calls = {{"a.gxt", "-o", "out.csv"},
@@ -48,6 +53,17 @@ TEST(ParseCommandLine, TakesADashOutputWhereItMeansStandardOutput) {
     EXPECT_EQ(line.Output, "-");
 }
 
+TEST(ParseCommandLine, TakesFormatAndReferenceWhereTheCommandHasThem) {
+    TCommandLine line = ParseCommandLine(
+        kFormats, std::vector<std::string>{"--reference", "e.gxt", "g.gxt", "--format", "po"});
+    EXPECT_EQ(line.Files, std::vector<std::string>{"g.gxt"});
+    EXPECT_EQ(line.Format, "po");
+    EXPECT_EQ(line.Reference, "e.gxt");
+    line = ParseCommandLine(kFormats, std::vector<std::string>{"--format", "csv", "g.gxt"});
+    EXPECT_EQ(line.Format, "csv");
+    EXPECT_FALSE(line.Reference.has_value());
+}
+
 TEST(ParseCommandLine, HelpWinsOverEveryOtherProblem) {
     for (const char* help : {"--help", "-h"}) {
         TCommandLine line =
@@ -72,6 +88,18 @@ TEST(ParseCommandLine, RefusesWrongCalls) {
         {&kManyFiles, {"a", "-o", "x"}, "unbekannte Option „-o“"},
         {&kManyFiles, {"-v", "a"}, "unbekannte Option „-v“"},
         {&kOneFile, {"a", "-o", "-"}, "„-“ ist als Ausgabedatei nicht möglich"},
+        {&kOneFile, {"a", "--format", "po"}, "unbekannte Option „--format“"},
+        {&kOneFile, {"a", "--reference", "e"}, "unbekannte Option „--reference“"},
+        {&kFormats, {"a", "--format", "xml"}, "unbekanntes Format „xml“, möglich: csv|po"},
+        {&kFormats, {"a", "--format", "p"}, "unbekanntes Format „p“, möglich: csv|po"},
+        {&kFormats, {"a", "--format"}, "nach „--format“ fehlt der Wert"},
+        {&kFormats,
+         {"a", "--format", "po", "--format", "po"},
+         "die Option „--format“ ist doppelt angegeben"},
+        {&kFormats, {"a", "--reference", "e"}, "„--reference“ gilt nur mit „--format po“"},
+        {&kFormats,
+         {"a", "--format", "csv", "--reference", "e"},
+         "„--reference“ gilt nur mit „--format po“"},
     };
     for (const Case& c : cases) {
         try {

@@ -84,8 +84,13 @@ TEST(Executable, HelpNamesTheCallOfEachCommand) {
     const std::pair<const char*, const char*> cases[] = {
         {"info", "Aufruf: skrivolt-gxt info DATEI.gxt\n"},
         {"check", "Aufruf: skrivolt-gxt check DATEI.gxt...\n"},
-        {"export", "Aufruf: skrivolt-gxt export DATEI.gxt [-o TABELLE.csv]\n"},
-        {"import", "Aufruf: skrivolt-gxt import DATEI.gxt TABELLE.csv [-o NEU.gxt]\n"},
+        {"compare", "Aufruf: skrivolt-gxt compare REFERENZ.gxt DATEI.gxt\n"},
+        {"export",
+         "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt "
+         "[-o AUSGABE]\n"},
+        {"import",
+         "Aufruf: skrivolt-gxt import [--format csv|po] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po "
+         "[-o NEU.gxt]\n"},
     };
     for (const auto& [command, call] : cases) {
         TToolRun run = RunExecutable(dir, {command, "--help"});
@@ -105,7 +110,8 @@ TEST(Executable, ReportsWrongUsageOnStandardError) {
     EXPECT_EQ(run.Code, 2);
     EXPECT_EQ(run.Err,
               "skrivolt-gxt export: unbekannte Option „-x“\n"
-              "Aufruf: skrivolt-gxt export DATEI.gxt [-o TABELLE.csv]\n"
+              "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] "
+              "DATEI.gxt [-o AUSGABE]\n"
               "„skrivolt-gxt export --help“ zeigt mehr.\n");
     run = RunExecutable(dir, {"frobnicate"});
     EXPECT_EQ(run.Err,

@@ -1,0 +1,324 @@
+#include "cli/pofile.h"
+
+#include <gettext-po.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "cli/quote.h"
+#include "platform/bytefile.h"
+#include "platform/errors.h"
+#include "platform/tempfiles.h"
+
+namespace skrivolt::cli {
+
+namespace {
+
+// The library reports through callbacks and must not get control back after a
+// fatal error. The problems of the call in progress are collected here; the
+// library keeps global state itself, so calls are one at a time anyway.
+std::vector<TPoProblem>* gProblems = nullptr;
+std::jmp_buf gFatalExit;
+
+struct TKnownMessage {
+    std::string_view English;
+    std::string_view German;
+};
+
+// The library's messages are English; the common ones in German, the rest quoted.
+constexpr TKnownMessage kKnownMessages[] = {
+    {"end-of-line within string", "Zeilenende mitten in einer Zeichenkette (fehlt ein „\"“?)"},
+    {"end-of-file within string", "Dateiende mitten in einer Zeichenkette (fehlt ein „\"“?)"},
+    {"syntax error", "Syntaxfehler"},
+    {"invalid multibyte sequence", "kein gültiges UTF-8"},
+    {"duplicate message definition",
+     "doppelter Eintrag: „msgctxt“ und „msgid“ wie bei einem früheren Eintrag"},
+    {"invalid control sequence", "ungültige Folge nach „\\“ in einer Zeichenkette"},
+    {"missing 'msgstr' section", "es fehlt „msgstr“"},
+    {"missing 'msgid_plural' section", "es fehlt „msgid_plural“"},
+    {"missing 'msgstr[]' section", "es fehlt „msgstr[0]“"},
+};
+
+std::string GermanMessage(std::string_view english) {
+    std::string text(english);
+    // A multi-line message goes on one line; it may quote bytes of the file.
+    for (char& ch : text) {
+        if (ch == '\n') ch = ' ';
+    }
+    text = EscapeControls(text);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    for (const TKnownMessage& known : kKnownMessages) {
+        if (text == known.English) return std::string(known.German);
+    }
+    if (text.starts_with("keyword \"") && text.ends_with("\" unknown")) {
+        return "unbekanntes Schlüsselwort „" + text.substr(9, text.size() - 9 - 9) + "“";
+    }
+    return "Fehler im PO-Format (gettext meldet: „" + text + "“)";
+}
+
+void Collect(int severity, std::size_t line, const char* text) {
+    if (severity == PO_SEVERITY_WARNING || !gProblems) return;
+    const std::string_view english = text ? text : "";
+    int shownLine = line == static_cast<std::size_t>(-1) ? 0 : static_cast<int>(line);
+    // The library has read the line end when it notices it, and counts the next line.
+    if (english == "end-of-line within string" && shownLine > 1) --shownLine;
+    gProblems->push_back({shownLine, GermanMessage(english)});
+}
+
+extern "C" void OnProblem(int severity, po_message_t, const char*, size_t line, size_t, int,
+                          const char* text) {
+    Collect(severity, line, text);
+    if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(gFatalExit, 1);
+}
+
+extern "C" void OnTwoPlaceProblem(int severity, po_message_t, const char*, size_t line, size_t, int,
+                                  const char* text, po_message_t, const char*, size_t, size_t, int,
+                                  const char*) {
+    Collect(severity, line, text);
+    if (severity == PO_SEVERITY_FATAL_ERROR) std::longjmp(gFatalExit, 1);
+}
+
+constexpr po_xerror_handler kHandler = {OnProblem, OnTwoPlaceProblem};
+
+// Kept free of anything with a destructor, since a fatal error jumps back here.
+po_file_t ReadGuarded(const char* path) {
+    if (setjmp(gFatalExit) != 0) return nullptr;
+    return po_file_read(path, &kHandler);
+}
+
+bool WriteGuarded(po_file_t file, const char* path) {
+    if (setjmp(gFatalExit) != 0) return false;
+    return po_file_write(file, path, &kHandler) != nullptr;
+}
+
+// Sets the collector for the time of one library call.
+class TCollecting {
+  public:
+    explicit TCollecting(std::vector<TPoProblem>& problems) { gProblems = &problems; }
+    ~TCollecting() { gProblems = nullptr; }
+    TCollecting(const TCollecting&) = delete;
+    TCollecting& operator=(const TCollecting&) = delete;
+};
+
+struct TPoFileDeleter {
+    void operator()(po_file_t file) const { po_file_free(file); }
+};
+using TPoFilePtr = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileDeleter>;
+
+// Lines after "#" other than "#~" are comments; "#~" keeps an obsolete entry.
+std::string_view Keyword(std::string_view line) {
+    auto skipBlanks = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        return s;
+    };
+    line = skipBlanks(line);
+    if (line.starts_with("#~")) {
+        line = skipBlanks(line.substr(2));
+    } else if (line.starts_with('#')) {
+        return {};
+    }
+    return line;
+}
+
+bool StartsWithWord(std::string_view line, std::string_view word) {
+    return line.starts_with(word) && line.size() > word.size() &&
+           (line[word.size()] == ' ' || line[word.size()] == '\t' || line[word.size()] == '"');
+}
+
+// The line each entry starts on, in the order of the file: its "msgctxt" or, without
+// one, its "msgid". Every entry has exactly one "msgid", so the n-th of these lines
+// belongs to the library's n-th message.
+std::vector<int> EntryLines(std::string_view content) {
+    std::vector<int> lines;
+    int contextLine = 0;
+    int number = 0;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) end = content.size();
+        ++number;
+        const std::string_view word = Keyword(content.substr(start, end - start));
+        if (StartsWithWord(word, "msgctxt")) {
+            contextLine = number;
+        } else if (StartsWithWord(word, "msgid")) {
+            lines.push_back(contextLine != 0 ? contextLine : number);
+            contextLine = 0;
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The line of the first "domain" directive, 0 when there is none.
+int DomainLine(std::string_view content) {
+    int number = 0;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string_view::npos) end = content.size();
+        ++number;
+        if (StartsWithWord(Keyword(content.substr(start, end - start)), "domain")) return number;
+        start = end + 1;
+    }
+    return 0;
+}
+
+std::string Charset(const std::string& header) {
+    std::unique_ptr<char, decltype(&std::free)> type(
+        po_header_field(header.c_str(), "Content-Type"), &std::free);
+    if (!type) return {};
+    const std::string_view value(type.get());
+    const std::size_t at = value.find("charset=");
+    if (at == std::string_view::npos) return {};
+    std::string_view name = value.substr(at + 8);
+    name = name.substr(0, name.find_first_of(" ;\t"));
+    return std::string(name);
+}
+
+bool IsUtf8(std::string name) {
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    // "CHARSET" is what an unfilled template says; the texts are then plain ASCII.
+    return name.empty() || name == "UTF-8" || name == "CHARSET";
+}
+
+TPoMessage MessageOf(po_message_t message) {
+    TPoMessage entry;
+    if (const char* context = po_message_msgctxt(message)) entry.Context = context;
+    entry.Id = po_message_msgid(message);
+    entry.Text = po_message_msgstr(message);
+    entry.Fuzzy = po_message_is_fuzzy(message) != 0;
+    entry.Obsolete = po_message_is_obsolete(message) != 0;
+    entry.Plural = po_message_msgid_plural(message) != nullptr;
+    return entry;
+}
+
+void TakeMessages(po_file_t file, std::string_view content, TPoFile& result) {
+    const std::vector<int> lines = EntryLines(content);
+    po_message_iterator_t iterator = po_message_iterator(file, nullptr);
+    std::size_t index = 0;
+    int headerLine = 0;
+    for (po_message_t message; (message = po_next_message(iterator)) != nullptr; ++index) {
+        TPoMessage entry = MessageOf(message);
+        entry.Line = index < lines.size() ? lines[index] : 0;
+        if (!entry.Context && entry.Id.empty() && !entry.Obsolete && result.Header.empty()) {
+            result.Header = entry.Text;
+            headerLine = entry.Line;
+        } else {
+            result.Messages.push_back(std::move(entry));
+        }
+    }
+    po_message_iterator_free(iterator);
+    const std::string charset = Charset(result.Header);
+    if (!IsUtf8(charset)) {
+        result.Problems.push_back({headerLine, "die PO-Datei ist im Zeichensatz „" + charset +
+                                                   "“ geschrieben; gelesen wird nur UTF-8"});
+    }
+}
+
+// A new, empty file in the system's temporary folder for the library to write
+// to, removed again with this object.
+class TTempFile {
+  public:
+    TTempFile() {
+        const std::filesystem::path folder = std::filesystem::temp_directory_path();
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            path_ = (folder / ("skrivolt-po-" + std::to_string(random()) + ".po")).string();
+            ByteFile file;
+            int error = 0;
+            slot_ = CreateRememberedTempFile(path_, [&] {
+                error = file.TryCreateExclusive(path_, 0600);
+                return error == 0;
+            });
+            if (error == 0) {
+                file.Close();
+                return;
+            }
+            if (error != EEXIST) break;
+        }
+        throw Error("im temporären Ordner lässt sich keine Datei für die PO-Ausgabe anlegen");
+    }
+    ~TTempFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        ForgetTempFile(slot_);
+    }
+    TTempFile(const TTempFile&) = delete;
+    TTempFile& operator=(const TTempFile&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+    int slot_ = -1;
+};
+
+void AddMessage(po_message_iterator_t iterator, const TPoMessage& entry) {
+    po_message_t message = po_message_create();
+    if (entry.Context) po_message_set_msgctxt(message, entry.Context->c_str());
+    po_message_set_msgid(message, entry.Id.c_str());
+    po_message_set_msgstr(message, entry.Text.c_str());
+    po_message_insert(iterator, message);
+}
+
+std::string ReadBack(const std::string& path) {
+    ByteFile file;
+    file.OpenRead(path);
+    std::string content;
+    char block[4096];
+    while (std::size_t count = file.BlockRead(block, sizeof block)) content.append(block, count);
+    file.Close();
+    return content;
+}
+
+}  // namespace
+
+TPoFile ReadPo(const std::string& path, std::string_view content) {
+    TPoFile result;
+    TCollecting collecting(result.Problems);
+    TPoFilePtr file(ReadGuarded(path.c_str()));
+    if (!file) {
+        if (result.Problems.empty())
+            result.Problems.push_back({0, "die PO-Datei lässt sich nicht lesen"});
+        return result;
+    }
+    const char* const* domains = po_file_domains(file.get());
+    if (domains[0] && domains[1]) {
+        // Keys are one set; a second domain would hold a second text for them.
+        result.Problems.push_back({DomainLine(content),
+                                   "die PO-Datei teilt ihre Einträge mit „domain“ in mehrere "
+                                   "Bereiche; eine GXT-Datei hat nur einen"});
+        return result;
+    }
+    TakeMessages(file.get(), content, result);
+    return result;
+}
+
+std::string WritePo(const std::string& header, const std::vector<TPoMessage>& messages) {
+    TPoFilePtr file(po_file_create());
+    po_message_iterator_t iterator = po_message_iterator(file.get(), nullptr);
+    TPoMessage headerEntry;
+    headerEntry.Text = header;
+    AddMessage(iterator, headerEntry);
+    for (const TPoMessage& entry : messages) AddMessage(iterator, entry);
+    po_message_iterator_free(iterator);
+
+    const TTempFile output;
+    std::vector<TPoProblem> problems;
+    bool written = false;
+    {
+        TCollecting collecting(problems);
+        written = WriteGuarded(file.get(), output.Path().c_str());
+    }
+    if (!written) {
+        throw Error("die PO-Datei lässt sich nicht erzeugen" +
+                    (problems.empty() ? std::string() : ": " + problems.front().Message));
+    }
+    std::string content = ReadBack(output.Path());
+    return content;
+}
+
+}  // namespace skrivolt::cli

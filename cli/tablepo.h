@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "cli/pofile.h"
+#include "cli/textimport.h"
+#include "core/gxtdata.h"
+#include "gxt/charset.h"
+
+namespace skrivolt::cli {
+
+// A GXT table with the character table its texts are read with.
+struct TShownTable {
+    const TGXTFile& Table;
+    TCharTable Chars;
+};
+
+// The table as a PO file for translators' tools: one entry per key with the key
+// as msgctxt. Without a reference, msgid and msgstr are the file's text. With
+// one, msgid is the reference's text and msgstr the file's, empty where the two
+// are equal (not translated yet); a key the reference lacks has the file's text
+// in both; a key only the reference has is added, at the place its key sorts to,
+// with an empty msgstr. `name` goes into the header as the project, the header
+// letter as the language where it is one of the game's. A key the file holds
+// twice with the same text is a problem: the PO file could hold it only once.
+struct TPoExport {
+    std::string Text;
+    // Why there is no text, German; empty when there is one.
+    std::string Problem;
+};
+TPoExport TableToPo(const TShownTable& file, const std::string& name, const TShownTable* reference);
+
+// Sets the text of every key whose PO entry has a msgstr, under the same rules
+// and checks as ApplyCsv; an empty msgstr keeps the file's text. A fuzzy entry is
+// not used either, as gettext's own tools do, and gets a note. Obsolete entries,
+// entries with plural forms and entries without msgctxt are problems.
+TImportResult ApplyPo(const TPoFile& po, TGXTFile& table, TCharTable fileTable);
+
+}  // namespace skrivolt::cli

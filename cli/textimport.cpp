@@ -1,0 +1,104 @@
+#include "cli/textimport.h"
+
+#include "cli/quote.h"
+#include "platform/cp1252.h"
+
+namespace skrivolt::cli {
+
+namespace {
+
+std::string DescribeUnconvertible(std::string_view utf8, std::size_t offset, TCharTable table) {
+    std::size_t end = offset;
+    std::optional<char32_t> ch = DecodeUtf8(utf8, end);
+    if (!ch) return "kein gültiges UTF-8";
+    return UnstorableReason(*ch, table, QuoteForMessage(utf8.substr(offset, end - offset)));
+}
+
+// The entries of each key, in entry order.
+std::map<std::string, std::vector<int32_t>> EntriesByKey(const TGXTFile& table) {
+    std::map<std::string, std::vector<int32_t>> entries;
+    for (int32_t n = 1; n <= table.Count; ++n) entries[table.Data[n].Key.str()].push_back(n);
+    return entries;
+}
+
+}  // namespace
+
+TTextImport::TTextImport(const TGXTFile& table, TCharTable fileTable, std::string_view source)
+    : entries_(EntriesByKey(table)), fileTable_(fileTable), source_(source) {}
+
+void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& textUtf8) {
+    // Key names are Windows-1252 whatever the texts use.
+    std::optional<std::string> key =
+        Convert(line, keyUtf8, TCharTable::Windows1252, "im Schlüssel");
+    std::optional<std::string> text = ConvertText(line, textUtf8, TableForKey(fileTable_, keyUtf8));
+    std::optional<int32_t> entry = key ? Match(line, *key, keyUtf8) : std::nullopt;
+    if (entry && text) assignments_.emplace_back(*entry, *text);
+}
+
+void TTextImport::Report(int line, std::string message) {
+    if (problems_.size() < kMaxReportedProblems) {
+        problems_.push_back({line, std::move(message)});
+    } else {
+        ++moreProblems_;
+    }
+}
+
+bool TTextImport::HasKey(const std::string& keyUtf8) const {
+    std::optional<std::string> key = Utf8ToStored(keyUtf8, TCharTable::Windows1252);
+    return key && entries_.contains(*key);
+}
+
+TImportResult TTextImport::ApplyTo(TGXTFile& table) {
+    TImportResult result;
+    if (!problems_.empty()) {
+        result.Problems = std::move(problems_);
+        result.MoreProblems = moreProblems_;
+        return result;
+    }
+    for (const auto& [entry, text] : assignments_) {
+        TText& current = table.Data[entry].Text;
+        if (current != text) ++result.TextsChanged;
+        current = text;
+        ++result.RowsApplied;
+    }
+    return result;
+}
+
+std::optional<std::string> TTextImport::Convert(int line, const std::string& utf8, TCharTable table,
+                                                std::string_view where) {
+    std::size_t badOffset = 0;
+    std::optional<std::string> bytes = Utf8ToStored(utf8, table, &badOffset);
+    if (!bytes) {
+        Report(line, std::string(where) + ": " + DescribeUnconvertible(utf8, badOffset, table));
+    }
+    return bytes;
+}
+
+std::optional<std::string> TTextImport::ConvertText(int line, const std::string& utf8,
+                                                    TCharTable table) {
+    std::optional<std::string> text = Convert(line, utf8, table, "im Text");
+    if (text && text->find('\0') != std::string::npos) {
+        Report(line, "im Text steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann");
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<int32_t> TTextImport::Match(int line, const std::string& key,
+                                          const std::string& keyUtf8) {
+    auto found = entries_.find(key);
+    if (found == entries_.end()) {
+        Report(line, "den Schlüssel " + QuoteForMessage(keyUtf8) + " gibt es in der Datei nicht");
+        return std::nullopt;
+    }
+    auto& [used, firstLine] = uses_[key];
+    if (used == 0) firstLine = line;
+    if (used == found->second.size()) {
+        Report(line, "der Schlüssel " + QuoteForMessage(keyUtf8) + " steht mehrfach " + source_ +
+                         " (zuerst in Zeile " + std::to_string(firstLine) + ")");
+        return std::nullopt;
+    }
+    return found->second[used++];
+}
+
+}  // namespace skrivolt::cli

@@ -1,0 +1,127 @@
+#include "gxt/translation.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+#include "gxt/format.h"
+#include "gxt/keynames.h"
+
+namespace skrivolt {
+namespace {
+
+using TKeyIndex = std::unordered_map<std::string_view, int32_t>;
+
+// The first entry of each key; later duplicates are left for the rules to report.
+TKeyIndex IndexKeys(const TGXTFile& table) {
+    TKeyIndex index;
+    index.reserve(static_cast<std::size_t>(table.Count) * 2);
+    for (int32_t n = 1; n <= table.Count; ++n) index.try_emplace(table.Data[n].Key.str(), n);
+    return index;
+}
+
+TTranslationState StateOf(const TText& text, const TText& referenceText) {
+    return text == referenceText ? TTranslationState::Untranslated : TTranslationState::Translated;
+}
+
+void Count(TTranslation& translation, TTranslationState state) {
+    switch (state) {
+        case TTranslationState::Translated:
+            ++translation.Translated;
+            break;
+        case TTranslationState::Untranslated:
+            ++translation.Untranslated;
+            break;
+        case TTranslationState::OnlyHere:
+            ++translation.OnlyHere;
+            break;
+        case TTranslationState::MissingHere:
+            break;
+    }
+}
+
+// The portrait byte of a text whose first unit carries the mark, else 0.
+uint8_t PortraitOf(const std::string& text) {
+    const bool marked = text.size() >= 2 && static_cast<uint8_t>(text[1]) == gxtformat::kHighByteMark;
+    return marked ? static_cast<uint8_t>(text[0]) : 0;
+}
+
+// Each "%" with the byte after it, sorted, so the same directives in another
+// order compare equal: a translation may reorder the sentence.
+std::vector<std::string_view> DirectivesOf(const std::string& text) {
+    std::vector<std::string_view> directives;
+    const std::string_view all(text);
+    for (std::size_t at = all.find('%'); at != std::string_view::npos; at = all.find('%', at)) {
+        directives.push_back(all.substr(at, 2));
+        at += 2;
+    }
+    std::sort(directives.begin(), directives.end());
+    return directives;
+}
+
+void CompareTexts(int32_t entry, const std::string& text, const std::string& referenceText,
+                  std::vector<TFinding>& findings) {
+    const auto hashes = std::count(text.begin(), text.end(), '#');
+    const auto referenceHashes = std::count(referenceText.begin(), referenceText.end(), '#');
+    if (hashes != referenceHashes) {
+        findings.push_back({entry, TFindingKind::ReferenceHashes, 0, hashes, referenceHashes});
+    }
+    const uint8_t face = PortraitOf(text);
+    const uint8_t referenceFace = PortraitOf(referenceText);
+    if (face != referenceFace) {
+        findings.push_back({entry, TFindingKind::ReferencePortrait, 0, face, referenceFace});
+    }
+    if (DirectivesOf(text) != DirectivesOf(referenceText)) {
+        findings.push_back({entry, TFindingKind::ReferenceDirectives});
+    }
+    const auto breaks = std::count(text.begin(), text.end(), '\n');
+    const auto referenceBreaks = std::count(referenceText.begin(), referenceText.end(), '\n');
+    if (breaks != referenceBreaks) {
+        findings.push_back({entry, TFindingKind::ReferenceLineBreaks, 0, breaks, referenceBreaks});
+    }
+}
+
+}  // namespace
+
+TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& reference) {
+    TTranslation translation;
+    const TKeyIndex referenceKeys = IndexKeys(reference);
+    const TKeyIndex fileKeys = IndexKeys(file);
+    translation.Rows.reserve(static_cast<std::size_t>(file.Count));
+    for (int32_t n = 1; n <= file.Count; ++n) {
+        TTranslationRow row{TTranslationState::OnlyHere, n, 0};
+        const auto found = referenceKeys.find(file.Data[n].Key.str());
+        if (found != referenceKeys.end() && fileKeys.at(file.Data[n].Key.str()) == n) {
+            row.ReferenceEntry = found->second;
+            row.State = StateOf(file.Data[n].Text, reference.Data[found->second].Text);
+        }
+        Count(translation, row.State);
+        translation.Rows.push_back(row);
+    }
+    for (int32_t n = 1; n <= reference.Count; ++n) {
+        const std::string& key = reference.Data[n].Key.str();
+        if (fileKeys.contains(key) || referenceKeys.at(key) != n) continue;
+        translation.Missing.push_back({TTranslationState::MissingHere, GamePlace(file, key), n});
+    }
+    return translation;
+}
+
+std::string DescribeProgress(const TTranslation& translation) {
+    const int64_t wanted = translation.Wanted();
+    const int64_t percent = wanted == 0 ? 100 : translation.Translated * int64_t{100} / wanted;
+    return std::to_string(translation.Translated) + " von " + std::to_string(wanted) +
+           " übersetzt (" + std::to_string(percent) + " %)";
+}
+
+std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile& reference,
+                                            const TTranslation& translation) {
+    std::vector<TFinding> findings;
+    for (const TTranslationRow& row : translation.Rows) {
+        if (row.ReferenceEntry == 0) continue;
+        CompareTexts(row.Entry, file.Data[row.Entry].Text, reference.Data[row.ReferenceEntry].Text,
+                     findings);
+    }
+    return findings;
+}
+
+}  // namespace skrivolt

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/gxtdata.h"
+#include "gxt/rules.h"
+
+namespace skrivolt {
+
+// A file beside a reference file of another language: which keys are
+// translated, which are not, and where the two disagree in what the game
+// does with a text.
+
+enum class TTranslationState {
+    Translated,    // the text differs from the reference's
+    Untranslated,  // the text equals the reference's
+    OnlyHere,      // the reference has no such key
+    MissingHere,   // only the reference has the key
+};
+
+// One key of either file. Entries count from 1; 0 where the file has none.
+struct TTranslationRow {
+    TTranslationState State = TTranslationState::Translated;
+    int32_t Entry = 0;
+    int32_t ReferenceEntry = 0;
+
+    bool operator==(const TTranslationRow&) const = default;
+};
+
+struct TTranslation {
+    // The file's entries in their order, each with its state; a key the reference
+    // lacks is OnlyHere. Where a key occurs twice, the first of each file pairs.
+    std::vector<TTranslationRow> Rows;
+    // The reference's keys the file lacks, in the reference's order; each with
+    // the entry of the file before which the game's search expects it (Count + 1:
+    // after the last), in Entry.
+    std::vector<TTranslationRow> Missing;
+    int32_t Translated = 0;
+    int32_t Untranslated = 0;
+    int32_t OnlyHere = 0;
+
+    // Keys the reference asks for: translated, untranslated and missing.
+    int32_t Wanted() const {
+        return Translated + Untranslated + static_cast<int32_t>(Missing.size());
+    }
+};
+
+// Pairs the keys of `file` with those of `reference`.
+TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& reference);
+
+// "1234 von 2596 übersetzt (47 %)": the percentage rounded down, so 100 % means all.
+std::string DescribeProgress(const TTranslation& translation);
+
+// Where the text of each key both files have does something else in the game
+// than the reference's: the Reference... kinds of TFindingKind, entries of `file`,
+// in entry order. DescribeFinding words them.
+std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile& reference,
+                                            const TTranslation& translation);
+
+}  // namespace skrivolt

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/cli/runtool.h"
+#include "tests/support/gxtbytes.h"
+
+namespace skrivolt::test {
+namespace {
+
+// Texts as stored: 0x83 is the game's "Ä", 0xB4 has no letter and shows as U+E0B4.
+const std::vector<std::string> kReferenceKeys = {"A", "B", "C", "D", "E"};
+const std::vector<std::string> kReferenceTexts = {"Hello", "Say \"Hi\"", "Two\nlines", "Gone",
+                                                  "%d apples"};
+const std::vector<std::string> kKeys = {"A", "B", "C", "E", "Z"};
+const std::vector<std::string> kTexts = {"Hallo", "Say \"Hi\"", "Zwei\nZeilen \x83",
+                                         "%d \x83pfel\t\\", "nur \xB4"};
+
+const std::string kHeader =
+    "msgid \"\"\n"
+    "msgstr \"\"\n"
+    "\"Project-Id-Version: g.gxt\\n\"\n"
+    "\"MIME-Version: 1.0\\n\"\n"
+    "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+    "\"Language: de\\n\"\n"
+    "\"X-Generator: skrivolt-gxt\\n\"\n";
+
+const std::string kPoBesideReference = kHeader +
+                                       "\n"
+                                       "msgctxt \"A\"\n"
+                                       "msgid \"Hello\"\n"
+                                       "msgstr \"Hallo\"\n"
+                                       "\n"
+                                       "msgctxt \"B\"\n"
+                                       "msgid \"Say \\\"Hi\\\"\"\n"
+                                       "msgstr \"\"\n"
+                                       "\n"
+                                       "msgctxt \"C\"\n"
+                                       "msgid \"\"\n"
+                                       "\"Two\\n\"\n"
+                                       "\"lines\"\n"
+                                       "msgstr \"\"\n"
+                                       "\"Zwei\\n\"\n"
+                                       "\"Zeilen Ä\"\n"
+                                       "\n"
+                                       "msgctxt \"D\"\n"
+                                       "msgid \"Gone\"\n"
+                                       "msgstr \"\"\n"
+                                       "\n"
+                                       "msgctxt \"E\"\n"
+                                       "msgid \"%d apples\"\n"
+                                       "msgstr \"%d Äpfel\\t\\\\\"\n"
+                                       "\n"
+                                       "msgctxt \"Z\"\n"
+                                       "msgid \"nur \uE0B4\"\n"
+                                       "msgstr \"nur \uE0B4\"\n";
+
+const std::string kPoAlone = kHeader +
+                             "\n"
+                             "msgctxt \"A\"\n"
+                             "msgid \"Hallo\"\n"
+                             "msgstr \"Hallo\"\n"
+                             "\n"
+                             "msgctxt \"B\"\n"
+                             "msgid \"Say \\\"Hi\\\"\"\n"
+                             "msgstr \"Say \\\"Hi\\\"\"\n"
+                             "\n"
+                             "msgctxt \"C\"\n"
+                             "msgid \"\"\n"
+                             "\"Zwei\\n\"\n"
+                             "\"Zeilen Ä\"\n"
+                             "msgstr \"\"\n"
+                             "\"Zwei\\n\"\n"
+                             "\"Zeilen Ä\"\n"
+                             "\n"
+                             "msgctxt \"E\"\n"
+                             "msgid \"%d Äpfel\\t\\\\\"\n"
+                             "msgstr \"%d Äpfel\\t\\\\\"\n"
+                             "\n"
+                             "msgctxt \"Z\"\n"
+                             "msgid \"nur \uE0B4\"\n"
+                             "msgstr \"nur \uE0B4\"\n";
+
+// What GNU gettext's own checker says of `path`: its exit code and messages.
+std::pair<int, std::string> RunMsgfmtCheck(const TempDir& dir, const std::string& path) {
+    const std::string messages = dir.File("msgfmt.txt");
+    const std::string command = "msgfmt --check -o /dev/null '" + path + "' 2>'" + messages + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, AsString(ReadBytes(messages))};
+}
+
+bool HaveMsgfmt() {
+    return std::system("msgfmt --version >/dev/null 2>&1") == 0;
+}
+
+// The two files of the fixture in a folder; the file's texts lie out of key order.
+struct Files {
+    TempDir dir;
+    std::string reference = dir.File("e.gxt");
+    std::string file = dir.File("g.gxt");
+    Bytes original = SimpleGxt(kKeys, kTexts, {3, 0, 4, 2, 1}, 'G');
+
+    Files() {
+        WriteBytes(reference, SimpleGxt(kReferenceKeys, kReferenceTexts));
+        WriteBytes(file, original);
+    }
+};
+
+TEST(PoExport, WritesEachKeyWithTheReferencesTextAndTheTranslation) {
+    const struct {
+        const char* name;
+        bool withReference;
+        const std::string& po;
+    } cases[] = {{"beside the reference", true, kPoBesideReference}, {"alone", false, kPoAlone}};
+    for (const auto& c : cases) {
+        Files files;
+        std::vector<std::string> args = {"export", "--format", "po", files.file};
+        if (c.withReference) args.insert(args.begin() + 1, {"--reference", files.reference});
+        TToolRun run = RunTool(args);
+        EXPECT_EQ(run.Code, 0) << c.name;
+        EXPECT_EQ(run.Err, "") << c.name;
+        EXPECT_EQ(run.Out, c.po) << c.name;
+    }
+}
+
+TEST(PoExport, PassesGettextsCheckAndImportsBackToTheSameBytes) {
+    if (!HaveMsgfmt()) GTEST_SKIP() << "msgfmt (Debian package gettext) is not installed";
+    for (bool withReference : {true, false}) {
+        Files files;
+        const std::string po = files.dir.File("g.po");
+        std::vector<std::string> args = {"export", "--format", "po", files.file, "-o", po};
+        if (withReference) args.insert(args.begin() + 1, {"--reference", files.reference});
+        ASSERT_EQ(RunTool(args).Code, 0);
+
+        const auto [code, messages] = RunMsgfmtCheck(files.dir, po);
+        EXPECT_EQ(code, 0) << messages;
+        EXPECT_EQ(messages.find("error"), std::string::npos) << messages;
+
+        const std::string back = files.dir.File("back.gxt");
+        TToolRun run = RunTool({"import", files.file, po, "-o", back});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(ReadBytes(back), files.original) << "reference: " << withReference;
+    }
+}
+
+TEST(PoExport, RefusesAReferenceThatCannotBeLoadedAndAnOutputThatIsAnInput) {
+    Files files;
+    WriteBytes(files.reference, AsBytes("GBX"));
+    const std::string po = files.dir.File("g.po");
+    TToolRun run =
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", po});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(run.Err.starts_with(files.reference + ": Fehler: ")) << run.Err;
+    EXPECT_EQ(files.dir.Entries(), (std::vector<std::string>{"e.gxt", "g.gxt"}));
+
+    run = RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o",
+                   files.reference});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, files.reference +
+                           ": Fehler: die Ausgabedatei ist zugleich eine Eingabedatei; nichts "
+                           "geschrieben\n");
+}
+
+TEST(PoExport, RefusesAKeyTwiceWithTheSameText) {
+    for (bool withReference : {false, true}) {
+        TempDir dir;
+        const std::string reference = dir.File("e.gxt");
+        const std::string file = dir.File("dup.gxt");
+        WriteBytes(reference, SimpleGxt({"A", "B"}, {"x", "y"}));
+        WriteBytes(file, SimpleGxt({"A", "A", "B"}, {"x", "x", "z"}));
+        std::vector<std::string> args = {"export", "--format", "po", file, "-o", dir.File("d.po")};
+        if (withReference) args.insert(args.begin() + 1, {"--reference", reference});
+        TToolRun run = RunTool(args);
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, file +
+                               ": Fehler: der Schlüssel „A“ steht mehrfach in der Datei, mit "
+                               "demselben Text „x“; eine PO-Datei kann ihn so nur einmal halten. "
+                               "„check“ meldet doppelte Schlüssel\n");
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"dup.gxt", "e.gxt"}));
+    }
+}
+
+const std::string kShortHeader =
+    "msgid \"\"\n"
+    "msgstr \"\"\n"
+    "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+    "\n";  // entries start on line 5
+
+TEST(PoImport, TakesTheTranslationsAndKeepsTheFilesTextWhereThereIsNone) {
+    Files files;
+    const std::string po = files.dir.File("g.po");
+    WriteBytes(po, AsBytes(kShortHeader + "msgctxt \"A\"\n"
+                                          "msgid \"Hello\"\n"
+                                          "msgstr \"Servus\"\n"
+                                          "\n"
+                                          "#, fuzzy\n"
+                                          "msgctxt \"B\"\n"
+                                          "msgid \"Say \\\"Hi\\\"\"\n"
+                                          "msgstr \"Sag \\\"Hallo\\\"\"\n"
+                                          "\n"
+                                          "msgctxt \"C\"\n"
+                                          "msgid \"Two\\nlines\"\n"
+                                          "msgstr \"\"\n"
+                                          "\n"
+                                          "# only the reference has it\n"
+                                          "msgctxt \"D\"\n"
+                                          "msgid \"Gone\"\n"
+                                          "msgstr \"\"\n"
+                                          "\n"
+                                          "msgctxt \"E\"\n"
+                                          "msgid \"%d apples\"\n"
+                                          "msgstr \"%d Äpfel\"\n"));
+    TToolRun run = RunTool({"import", files.file, po});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, files.file + ": 2 Texte aus " + po +
+                           " übernommen, davon 2 geändert, 1 unsichere Übersetzung (fuzzy) nicht "
+                           "übernommen\n");
+    EXPECT_EQ(run.Err, po + ", Zeile 10: Hinweis: der Text für den Schlüssel „B“ ist als „fuzzy“ "
+                            "(unsicher) markiert und wird nicht übernommen\n");
+    TToolRun csv = RunTool({"export", files.file});
+    EXPECT_EQ(csv.Out,
+              "key,text\r\n"
+              "A,Servus\r\n"
+              "B,\"Say \"\"Hi\"\"\"\r\n"
+              "C,\"Zwei\nZeilen Ä\"\r\n"
+              "E,%d Äpfel\r\n"
+              "Z,nur \uE0B4\r\n");
+}
+
+struct PoErrorCase {
+    const char* name;
+    std::string po;
+    std::vector<std::string> problems;  // "Zeile N: ..." after the PO file's path
+};
+
+const PoErrorCase kErrorCases[] = {
+    {"obsolete entry",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
+                    "#~ msgctxt \"B\"\n#~ msgid \"Say\"\n#~ msgstr \"Sag\"\n",
+     {"Zeile 9: veralteter Eintrag („#~“) für den Schlüssel „B“: den übernimmt der Import "
+      "nicht; bitte löschen oder wieder gültig machen"}},
+    {"plural entry",
+     kShortHeader + "msgctxt \"E\"\nmsgid \"%d apple\"\nmsgid_plural \"%d apples\"\n"
+                    "msgstr[0] \"%d Apfel\"\nmsgstr[1] \"%d Äpfel\"\n",
+     {"Zeile 5: Eintrag mit Mehrzahlformen („msgid_plural“) für den Schlüssel „E“: ein "
+      "GXT-Text hat nur eine Form"}},
+    {"unclosed string",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\nmsgstr \"Hallo\"\n",
+     {"Zeile 6: Zeilenende mitten in einer Zeichenkette (fehlt ein „\"“?)"}},
+    {"unknown keyword",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgtext \"Hallo\"\n",
+     {"Zeile 7: unbekanntes Schlüsselwort „msgtext“", "Zeile 6: es fehlt „msgstr“",
+      "Zeile 7: Syntaxfehler"}},
+    {"malformed UTF-8",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"\xFF\"\n",
+     {"Zeile 7: kein gültiges UTF-8"}},
+    {"entry without key",
+     kShortHeader + "msgid \"Hello\"\nmsgstr \"Hallo\"\n",
+     {"Zeile 5: Eintrag ohne „msgctxt“: dort steht der Schlüssel"}},
+    {"key the file lacks",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
+                    "msgctxt \"Q\"\nmsgid \"Q\"\nmsgstr \"Frage\"\n",
+     {"Zeile 9: den Schlüssel „Q“ gibt es in der Datei nicht"}},
+    {"key named twice",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"1\"\nmsgstr \"x\"\n\n"
+                    "msgctxt \"A\"\nmsgid \"2\"\nmsgstr \"y\"\n",
+     {"Zeile 9: der Schlüssel „A“ steht mehrfach in der PO-Datei (zuerst in Zeile 5)"}},
+    {"character the game cannot draw",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"5 €\"\n",
+     {"Zeile 5: im Text: das Spiel kann „€“ nicht darstellen (U+20AC)"}},
+    {"another character set",
+     "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=ISO-8859-1\\n\"\n\n"
+     "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n",
+     {"Zeile 1: die PO-Datei ist im Zeichensatz „ISO-8859-1“ geschrieben; gelesen wird nur "
+      "UTF-8"}},
+    {"a second domain",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"a\"\nmsgstr \"b\"\n\ndomain \"other\"\n"
+                    "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"y\"\n",
+     {"Zeile 9: die PO-Datei teilt ihre Einträge mit „domain“ in mehrere Bereiche; eine "
+      "GXT-Datei hat nur einen"}},
+    {"every problem of every entry",
+     kShortHeader + "#~ msgctxt \"A\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n\n"
+                    "msgctxt \"Q\"\nmsgid \"Q\"\nmsgstr \"Frage\"\n\n"
+                    "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"x中\"\n",
+     {"Zeile 5: veralteter Eintrag („#~“) für den Schlüssel „A“: den übernimmt der Import "
+      "nicht; bitte löschen oder wieder gültig machen",
+      "Zeile 9: den Schlüssel „Q“ gibt es in der Datei nicht",
+      "Zeile 13: im Text: das Spiel kann „中“ nicht darstellen (U+4E2D)"}},
+};
+
+TEST(PoImport, RefusesEveryFaultyFileWithItsLineAndWritesNothing) {
+    for (const PoErrorCase& c : kErrorCases) {
+        Files files;
+        const std::string po = files.dir.File("g.po");
+        WriteBytes(po, AsBytes(c.po));
+        TToolRun run = RunTool({"import", files.file, po});
+        std::string expected;
+        for (const std::string& problem : c.problems) expected += po + ", " + problem + "\n";
+        EXPECT_EQ(run.Code, 1) << c.name;
+        EXPECT_EQ(run.Out, "") << c.name;
+        EXPECT_EQ(run.Err, expected + files.file + ": nichts geschrieben\n") << c.name;
+        EXPECT_EQ(ReadBytes(files.file), files.original) << c.name;
+    }
+}
+
+TEST(PoImport, FollowsTheFormatOptionBeforeTheFilesEnding) {
+    Files files;
+    const std::string txt = files.dir.File("g.txt");
+    WriteBytes(txt, AsBytes(kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"Hi\"\n"));
+    TToolRun run = RunTool({"import", "--format", "po", files.file, txt});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, files.file + ": 1 Text aus " + txt + " übernommen, davon 1 geändert\n");
+
+    const std::string po = files.dir.File("g.PO");
+    WriteBytes(po, AsBytes("key,text\r\nA,Hey\r\n"));
+    run = RunTool({"import", "--format", "csv", files.file, po});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    run = RunTool({"import", files.file, po});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(run.Err.starts_with(po + ", Zeile 1: ")) << run.Err;
+}
+
+}  // namespace
+}  // namespace skrivolt::test

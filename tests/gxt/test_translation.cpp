@@ -1,0 +1,139 @@
+// A file beside its reference: states, progress and the texts that disagree.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "gxt/translation.h"
+#include "tests/support/gxtbytes.h"
+
+namespace skrivolt {
+namespace {
+
+using State = TTranslationState;
+
+std::unique_ptr<TGXTFile> Table(const std::vector<std::string>& keys,
+                                const std::vector<std::string>& texts) {
+    auto table = std::make_unique<TGXTFile>();
+    TTextOrder order;
+    test::FillTable(*table, order, keys, texts);
+    return table;
+}
+
+TEST(TranslationTest, EveryKeyGetsItsState) {
+    const auto reference = Table({"A", "B", "D", "F"}, {"one", "two", "four", "six"});
+    const auto file = Table({"A", "B", "C", "E"}, {"eins", "two", "drei", "fünf"});
+    const TTranslation translation = CompareWithReference(*file, *reference);
+
+    EXPECT_EQ(translation.Rows, (std::vector<TTranslationRow>{{State::Translated, 1, 1},
+                                                              {State::Untranslated, 2, 2},
+                                                              {State::OnlyHere, 3, 0},
+                                                              {State::OnlyHere, 4, 0}}));
+    // D belongs before E (entry 4), F after the last entry.
+    EXPECT_EQ(translation.Missing, (std::vector<TTranslationRow>{{State::MissingHere, 4, 3},
+                                                                 {State::MissingHere, 5, 4}}));
+    EXPECT_EQ(translation.Translated, 1);
+    EXPECT_EQ(translation.Untranslated, 1);
+    EXPECT_EQ(translation.OnlyHere, 2);
+    EXPECT_EQ(translation.Wanted(), 4);
+}
+
+TEST(TranslationTest, DuplicateKeysPairOnlyTheirFirstEntries) {
+    const auto reference = Table({"A", "A"}, {"x", "y"});
+    const auto file = Table({"A", "A"}, {"y", "x"});
+    const TTranslation translation = CompareWithReference(*file, *reference);
+
+    EXPECT_EQ(translation.Rows,
+              (std::vector<TTranslationRow>{{State::Translated, 1, 1}, {State::OnlyHere, 2, 0}}));
+    EXPECT_TRUE(translation.Missing.empty());
+}
+
+TEST(TranslationTest, KeysCompareByAllTheirBytes) {
+    const auto reference = Table({"ab", "AB", "a"}, {"1", "2", "3"});
+    const auto file = Table({"AB"}, {"2"});
+    const TTranslation translation = CompareWithReference(*file, *reference);
+
+    EXPECT_EQ(translation.Rows, (std::vector<TTranslationRow>{{State::Untranslated, 1, 2}}));
+    ASSERT_EQ(translation.Missing.size(), 2u);
+    EXPECT_EQ(translation.Missing[0].ReferenceEntry, 1);
+    EXPECT_EQ(translation.Missing[1].ReferenceEntry, 3);
+}
+
+TEST(TranslationTest, ProgressCountsTranslatedKeysOfAllTheReferenceAsks) {
+    struct Case {
+        std::vector<std::string> fileKeys, fileTexts;
+        std::string expected;
+    };
+    const auto reference = Table({"A", "B", "C"}, {"a", "b", "c"});
+    const std::vector<Case> cases = {
+        {{"A", "B", "C"}, {"x", "y", "z"}, "3 von 3 übersetzt (100 %)"},
+        {{"A", "B"}, {"x", "b"}, "1 von 3 übersetzt (33 %)"},
+        {{"A", "B", "C"}, {"x", "y", "c"}, "2 von 3 übersetzt (66 %)"},
+        {{"X"}, {"x"}, "0 von 3 übersetzt (0 %)"},
+    };
+    for (const Case& c : cases) {
+        const auto file = Table(c.fileKeys, c.fileTexts);
+        EXPECT_EQ(DescribeProgress(CompareWithReference(*file, *reference)), c.expected);
+    }
+    const auto empty = Table({}, {});
+    EXPECT_EQ(DescribeProgress(CompareWithReference(*empty, *empty)), "0 von 0 übersetzt (100 %)");
+}
+
+TEST(TranslationTest, TextsThatDisagreeWithTheReference) {
+    struct Case {
+        std::string text, referenceText;
+        std::vector<TFindingKind> expected;
+    };
+    using K = TFindingKind;
+    const std::vector<Case> cases = {
+        {"#rot# Text", "#red# text", {}},
+        {"#rot Text", "#red# text", {K::ReferenceHashes}},
+        {"l!Hallo", "l!Hello", {}},
+        {"k!Hallo", "l!Hello", {K::ReferencePortrait}},
+        {"Hallo", "l!Hello", {K::ReferencePortrait}},
+        {"%d und %s", "%s and %d", {}},
+        {"%d und", "%s and %d", {K::ReferenceDirectives}},
+        {"100 %", "100%d", {K::ReferenceDirectives}},
+        {"a\nb", "a\nb", {}},
+        {"ab", "a\nb", {K::ReferenceLineBreaks}},
+        {"k!#a\n%d",
+         "l!a",
+         {K::ReferenceHashes, K::ReferencePortrait, K::ReferenceDirectives,
+          K::ReferenceLineBreaks}},
+    };
+    for (const Case& c : cases) {
+        const auto file = Table({"K"}, {c.text});
+        const auto reference = Table({"K"}, {c.referenceText});
+        std::vector<TFindingKind> kinds;
+        for (const TFinding& finding :
+             FindReferenceProblems(*file, *reference, CompareWithReference(*file, *reference))) {
+            EXPECT_EQ(finding.Entry, 1);
+            EXPECT_FALSE(IsError(finding.Kind));
+            kinds.push_back(finding.Kind);
+        }
+        EXPECT_EQ(kinds, c.expected) << c.text << " / " << c.referenceText;
+    }
+}
+
+TEST(TranslationTest, FindingsNameWhatDiffers) {
+    const auto file = Table({"A", "B"}, {"k!##\n", "x"});
+    const auto reference = Table({"A", "C"}, {"l!#", "y"});
+    const auto findings =
+        FindReferenceProblems(*file, *reference, CompareWithReference(*file, *reference));
+    std::vector<std::string> described;
+    for (const TFinding& finding : findings) described.push_back(DescribeFinding(finding));
+    EXPECT_EQ(described, (std::vector<std::string>{
+                             "Warnung: 2 „#“ im Text, die Referenz hat 1",
+                             "Warnung: Porträt „k“, in der Referenz „l“",
+                             "Warnung: 1 Zeilenumbrüche im Text, die Referenz hat 0",
+                         }));
+    const auto plain = Table({"A"}, {"Hallo"});
+    const auto portrait =
+        FindReferenceProblems(*plain, *reference, CompareWithReference(*plain, *reference));
+    ASSERT_EQ(portrait.size(), 2u);
+    EXPECT_EQ(DescribeFinding(portrait[0]), "Warnung: 0 „#“ im Text, die Referenz hat 1");
+    EXPECT_EQ(DescribeFinding(portrait[1]), "Warnung: Porträt keines, in der Referenz „l“");
+}
+
+}  // namespace
+}  // namespace skrivolt
