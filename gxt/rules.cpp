@@ -389,7 +389,8 @@ std::string DescribeFinding(const TFinding& finding) {
             return "Warnung: andere „%“-Platzhalter als in der Referenz";
         case TFindingKind::ReferenceLineBreaks:
             return "Warnung: " + std::to_string(finding.Detail) +
-                   " Zeilenumbrüche im Text, die Referenz hat " + std::to_string(finding.Wanted);
+                   (finding.Detail == 1 ? " Zeilenumbruch" : " Zeilenumbrüche") +
+                   " im Text, die Referenz hat " + std::to_string(finding.Wanted);
         default:
             return DescribeFileFinding(finding);
     }

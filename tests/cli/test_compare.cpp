@@ -29,7 +29,7 @@ const CompareCase kCases[] = {
      ": Eintrag 2, Schlüssel „b“: Warnung: 1 „#“ im Text, die Referenz hat 2\n"
      ": Schlüssel „c“: fehlt, in der Referenz Eintrag 3: „Only ref“\n"
      ": Eintrag 3, Schlüssel „d“: Warnung: andere „%“-Platzhalter als in der Referenz\n"
-     ": Eintrag 4, Schlüssel „e“: Warnung: 1 Zeilenumbrüche im Text, die Referenz hat 0\n"
+     ": Eintrag 4, Schlüssel „e“: Warnung: 1 Zeilenumbruch im Text, die Referenz hat 0\n"
      ": Eintrag 5, Schlüssel „z“: nur hier, nicht in der Referenz\n"
      ": 3 von 5 übersetzt (60 %), 1 nicht übersetzt, 1 fehlt, 1 nur hier, 3 Warnungen\n",
      1},

@@ -125,7 +125,7 @@ TEST(TranslationTest, FindingsNameWhatDiffers) {
     EXPECT_EQ(described, (std::vector<std::string>{
                              "Warnung: 2 „#“ im Text, die Referenz hat 1",
                              "Warnung: Porträt „k“, in der Referenz „l“",
-                             "Warnung: 1 Zeilenumbrüche im Text, die Referenz hat 0",
+                             "Warnung: 1 Zeilenumbruch im Text, die Referenz hat 0",
                          }));
     const auto plain = Table({"A"}, {"Hallo"});
     const auto portrait =
