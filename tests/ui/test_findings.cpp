@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortAnswerCase{
             "AsIs", TErrorSaveAnswer::SaveAsIs, {"BRAVO", "DELTA", "FOXTROT", "ALPHA"}, false},
         SortAnswerCase{"Cancel", TErrorSaveAnswer::Cancel, {}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FindingsTest, SortingBeforeTheSaveIsOneUndoStep) {
     StartLoaded();
@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "e",
                     TCharTable::Game, Div(u"Straße"_s)},
         PreviewCase{"Empty", "", TCharTable::Game, Div(QString())}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FindingsTest, ThePreviewFollowsTheSelectedRowAndTyping) {
     StartLoaded({"A", "B"}, {"l!Hallo",
