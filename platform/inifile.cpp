@@ -59,7 +59,8 @@ std::string ReadWhole(const std::string& path, std::string& refusal) {
     try {
         file.OpenRead(path);
         char buffer[16384];
-        while (std::size_t count = file.BlockRead(buffer, sizeof buffer)) bytes.append(buffer, count);
+        while (std::size_t count = file.BlockRead(buffer, sizeof buffer))
+            bytes.append(buffer, count);
         file.Close();
     } catch (const IOError&) {
         // Missing or unreadable: as an empty file, which a write then creates or reports.

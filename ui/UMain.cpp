@@ -15,8 +15,8 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QTimer>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <array>
@@ -121,6 +121,9 @@ TFMain::~TFMain() {
     // A window ended without closing leaves its kept edits for the next start;
     // the stack, cleared as it goes, must not remove them.
     if (recovery_) undoStack_->disconnect(recovery_);
+    // It may still be writing from the store, which goes before the children do.
+    delete recovery_;
+    recovery_ = nullptr;
     // The document goes before the list, which may still ask for rows.
     model_->SetTable(nullptr, nullptr);
 }
@@ -354,8 +357,7 @@ bool TFMain::RestoreRecovery(const TRecoveredEdits& edits) {
     const std::string failure = RestoreEdits(*document_, edits);
     if (!failure.empty()) {
         // The recovery stays where it is, so that nothing of it is lost.
-        dialogs_.ShowErrorBox(this, u"Fehler: Die Sicherung "_s +
-                                        PathFromNative(edits.tablePath) +
+        dialogs_.ShowErrorBox(this, u"Fehler: Die Sicherung "_s + PathFromNative(edits.tablePath) +
                                         u" kann nicht geladen werden: "_s +
                                         MessageFromUtf8(failure));
         return false;
@@ -454,7 +456,8 @@ bool TFMain::SaveCurrentFile() {
             case TOutsideChangeAnswer::Overwrite:
                 break;
             case TOutsideChangeAnswer::SaveAs:
-                // The edits are safe in the copy; the loaded file stays as the other program left it.
+                // The edits are safe in the copy; the loaded file stays as the other program left
+                // it.
                 return SaveCopy();
             case TOutsideChangeAnswer::Cancel:
                 return false;

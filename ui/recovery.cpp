@@ -171,8 +171,8 @@ void TRecoveryKeeper::WriteNow() {
             store_.Write(*copy);
         } catch (const Error& error) {
             const QString message = MessageFromUtf8(error.what());
-            QMetaObject::invokeMethod(this, [this, message] { ReportFailure(message); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, message] { ReportFailure(message); }, Qt::QueuedConnection);
         }
     });
 }

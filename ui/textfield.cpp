@@ -1,9 +1,13 @@
 #include "ui/textfield.h"
 
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
 #include <limits>
 
 #include "ui/letters.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
@@ -18,7 +22,21 @@ TTextField::TTextField(QWidget* parent)
 
 void TTextField::ShowText(const QString& text, TCharTable table) {
     validator_->SetTable(table);
+    // Before the text arrives, so that a long one is never laid out.
+    setEchoMode(text.size() > kLongestDrawn ? QLineEdit::NoEcho : QLineEdit::Normal);
     setText(text);
+}
+
+void TTextField::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!TooLongToDraw()) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QString note = u"Text mit "_s + QLocale().toString(text().size()) +
+                         u" Zeichen, zu lang zum Anzeigen; Getipptes kommt ans Ende."_s;
+    const QRect area = rect().adjusted(6, 0, -4, 0);
+    painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(note, Qt::ElideRight, area.width()));
 }
 
 bool TTextField::event(QEvent* event) {
@@ -36,6 +54,8 @@ void TTextField::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    // An unseen cursor would put typing anywhere; the note promises the end.
+    if (TooLongToDraw() && !hasSelectedText()) end(false);
     QLineEdit::keyPressEvent(event);
 }
 

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,8 +137,7 @@ TEST(IniFile, AFifoInTheSettingsPlaceIsNotWrittenButReported) {
             message = error.what();
         }
     }));
-    EXPECT_EQ(message.rfind("nach " + path + " kann nicht geschrieben werden: ", 0), 0u)
-        << message;
+    EXPECT_EQ(message.rfind("nach " + path + " kann nicht geschrieben werden: ", 0), 0u) << message;
     struct stat st {};
     ASSERT_EQ(::lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));

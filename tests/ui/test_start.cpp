@@ -1,16 +1,16 @@
 // The window at start: settings file, command-line arguments, and the settings
 // written at close.
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 
@@ -219,8 +219,8 @@ TEST(SettingsPathTest, ASettingsFileThatCannotBeWrittenGivesWayToTheUsersFolder)
     }
     // Writable, it stays where it is.
     ::chmod(file.c_str(), 0666);
-    EXPECT_TRUE(AsUnprivileged(
-        [&] { return SettingsFilePath(exe, false, user) == PathFromNative(file); }));
+    EXPECT_TRUE(
+        AsUnprivileged([&] { return SettingsFilePath(exe, false, user) == PathFromNative(file); }));
 }
 
 TEST_F(StartTest, ADataFolderThatIsNoValidTextKeepsItsBytes) {
