@@ -3,6 +3,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <limits>
 
 #include "ui/letters.h"
@@ -22,19 +25,36 @@ TTextField::TTextField(QWidget* parent)
 
 void TTextField::ShowText(const QString& text, TCharTable table) {
     validator_->SetTable(table);
-    // Before the text arrives, so that a long one is never laid out.
-    setEchoMode(text.size() > kLongestDrawn ? QLineEdit::NoEcho : QLineEdit::Normal);
-    setText(text);
+    // A long text is never laid out: not drawn before it arrives, drawn again
+    // only once it has gone.
+    const bool tooLong = text.size() > kLongestDrawn;
+    if (tooLong) setEchoMode(QLineEdit::NoEcho);
+    {
+        // A shown text is the row's own, nothing typed: it needs no check and
+        // tells nobody of a change (each costs a pass over millions of characters).
+        const QSignalBlocker quiet(this);
+        setValidator(nullptr);
+        setText(text);
+        setValidator(validator_);
+    }
+    if (!tooLong) setEchoMode(QLineEdit::Normal);
 }
 
 void TTextField::paintEvent(QPaintEvent* event) {
-    QLineEdit::paintEvent(event);
-    if (!TooLongToDraw()) return;
+    // QLineEdit's own painting measures the whole text, even when it shows none.
+    if (!TooLongToDraw()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
     painter.setPen(palette().color(QPalette::PlaceholderText));
     const QString note = u"Text mit "_s + QLocale().toString(text().size()) +
                          u" Zeichen, zu lang zum Anzeigen; Getipptes kommt ans Ende."_s;
-    const QRect area = rect().adjusted(6, 0, -4, 0);
+    const QRect area =
+        style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).adjusted(2, 0, -2, 0);
     painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
                      fontMetrics().elidedText(note, Qt::ElideRight, area.width()));
 }
