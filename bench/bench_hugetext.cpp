@@ -1,8 +1,9 @@
 // The editor with one huge text: a file of 3000 keys, one of whose texts has
 // 50 million characters (about 100 MB as a file). Loads it into the window,
 // selects that row, types a character at its end and selects another row,
-// each step timed once with the repaint it causes, and reports the peak
-// memory of the process beside the file's size. Runs offscreen. Not a
+// each step timed once with the repaint it causes, then what keeping the
+// edits against a crash costs, and reports the peak memory of the process
+// beside the file's size. Runs offscreen. Not a
 // Google Benchmark run: each step is too slow to repeat usefully and happens
 // once in a session.
 
@@ -22,6 +23,7 @@
 #include "gxt/writer.h"
 #include "ui/UMain.h"
 #include "ui/dialogs.h"
+#include "ui/recovery.h"
 
 using namespace skrivolt;
 using namespace skrivolt::bench;
@@ -95,6 +97,13 @@ int main(int argc, char** argv) {
     });
     Step("select a short row", [&] { Select(*list, kHugeRow + 1); });
     Step("select the huge row again", [&] { Select(*list, kHugeRow); });
+    // What keeping the edits against a crash costs: the copy on the window's
+    // thread, and the write that runs on a thread of its own.
+    std::unique_ptr<TGXTDocument> copy;
+    Step("copy the document (window thread)",
+         [&] { copy = std::make_unique<TGXTDocument>(window->Document()); });
+    Step("write the recovery (own thread)",
+         [&] { TRecoveryStore(dir.File("recovery")).Write(*copy); });
     Step("close", [&] { window.reset(); });
     std::printf("peak %.1f times the file's size\n", PeakMegabytes() / fileMegabytes);
     return 0;
