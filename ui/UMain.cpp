@@ -451,6 +451,8 @@ bool TFMain::SaveCurrentFile() {
     UpdateGXTArray();
     const std::string& path = document_->GXTFileName;
     if (CompareWithDisk(document_->Fingerprint, path) == TDiskState::Changed) {
+        // The focus coming back from this question is no occasion to tell it again.
+        outsideNotice_.MarkTold(path);
         const QString question = OutsideChangeBeforeSaveQuestion(PathFromNative(path));
         switch (dialogs_.AskOutsideChange(this, question)) {
             case TOutsideChangeAnswer::Overwrite:

@@ -26,6 +26,8 @@ class TOutsideChangeNotice {
     // Whether the file at `path` as it is now has not been told of yet; from
     // now on it has been.
     bool IsNew(const std::string& path);
+    // The user has been told of the file as it is now, by another question.
+    void MarkTold(const std::string& path) { told_ = DiskStampOf(path); }
     // After a load or a save: the next change is new again.
     void Forget() { told_.reset(); }
 

@@ -103,6 +103,16 @@ TEST_F(OutsideChangeTest, CancelLeavesTheOtherProgramsFileAndTheEdits) {
     EXPECT_EQ(Row(0)->text(1), u"geladen bearbeitet"_s);
 }
 
+TEST_F(OutsideChangeTest, AChangeAskedAboutAtASaveIsNotToldAgainOnTheFocus) {
+    TypeIntoRow(0, u" bearbeitet"_s);
+    ChangeOutside();
+    dialogs.outsideChangeAnswers = {TOutsideChangeAnswer::Cancel};
+    Save();
+    Refocus();
+    EXPECT_TRUE(dialogs.warnings.empty());
+    EXPECT_TRUE(dialogs.yesNoQuestions.empty());
+}
+
 TEST_F(OutsideChangeTest, SaveAsWritesACopyAndLeavesTheLoadedFile) {
     TypeIntoRow(0, u" bearbeitet"_s);
     ChangeOutside();
