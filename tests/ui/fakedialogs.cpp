@@ -52,6 +52,8 @@ TSaveAnswer TFakeDialogs::AskToSave(QWidget*, const QString& message) {
 TErrorSaveAnswer TFakeDialogs::AskSaveWithErrors(QWidget*, const QString& message, bool offerSort) {
     errorSaveQuestions.emplace_back(message, offerSort);
     return Next(errorSaveAnswers, "question before saving with errors", TErrorSaveAnswer::Cancel);
+}
+
 TOutsideChangeAnswer TFakeDialogs::AskOutsideChange(QWidget*, const QString& message) {
     outsideChangeQuestions.push_back(message);
     return Next(outsideChangeAnswers, "outside-change question", TOutsideChangeAnswer::Cancel);
