@@ -3,11 +3,12 @@
 #include <string>
 
 #include "core/gxtdata.h"
+#include "platform/fingerprint.h"
 
 namespace skrivolt {
 
 // One loaded file: its table, the order of its texts, the path "Speichern"
-// writes to and whether it holds edits not yet saved. The window owns one;
+// writes to, whether it holds edits not yet saved and what the file held. The window owns one;
 // nothing here is process-wide, so several documents can live side by side.
 struct TGXTDocument {
     TGXTFile GXTFile;
@@ -15,6 +16,9 @@ struct TGXTDocument {
     std::string GXTFileName;
     TTextOrder TextOrder;
     bool Modified = false;
+    // What the file held when it was loaded or last saved, to tell whether
+    // another program has changed it since.
+    TFileFingerprint Fingerprint;
 };
 
 }  // namespace skrivolt

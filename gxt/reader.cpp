@@ -364,10 +364,13 @@ TFileResult ReadGXTBytes(std::span<const uint8_t> bytes, TGXTFile& table, TTextO
 
 TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path,
                             TReadDetails* details) {
-    TFileResult result = ReadGXTFile(path, document.GXTFile, document.TextOrder, details);
+    TReadDetails ownDetails;
+    TReadDetails& found = details ? *details : ownDetails;
+    TFileResult result = ReadGXTFile(path, document.GXTFile, document.TextOrder, &found);
     if (result) {
         document.GXTFileName = path;
         document.Modified = false;
+        document.Fingerprint = found.Fingerprint;
     }
     return result;
 }

@@ -54,8 +54,8 @@ TFileResult ReadGXTBytes(std::span<const uint8_t> bytes, TGXTFile& table, TTextO
 std::string TooManyEntriesMessage();
 
 // Loads `path` into `document`; only when that worked does it become the
-// document's file, with no unsaved edits. `details` receives what ReadGXTFile
-// gives, the fingerprint of the loaded file among it.
+// document's file, with no unsaved edits and the loaded file's fingerprint.
+// `details` receives what ReadGXTFile gives.
 TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path,
                             TReadDetails* details = nullptr);
 

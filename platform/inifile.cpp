@@ -1,7 +1,6 @@
 #include "platform/inifile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -48,14 +47,34 @@ bool IsKeyLine(const std::string& line, const std::string& key, std::string* val
 struct IniText {
     std::vector<std::string> lines;
     bool crlf = false;
-    bool exists = false;
+    // Why a file that is no regular file was not read; empty otherwise.
+    std::string refusal;
 };
+
+// The whole file, opened without blocking: a FIFO or a device in the settings'
+// place is refused rather than waited on.
+std::string ReadWhole(const std::string& path, std::string& refusal) {
+    ByteFile file;
+    std::string bytes;
+    try {
+        file.OpenRead(path);
+        char buffer[16384];
+        while (std::size_t count = file.BlockRead(buffer, sizeof buffer))
+            bytes.append(buffer, count);
+        file.Close();
+    } catch (const IOError&) {
+        // Missing or unreadable: as an empty file, which a write then creates or reports.
+        return {};
+    } catch (const Error& error) {
+        refusal = error.what();
+        return {};
+    }
+    return bytes;
+}
 
 IniText Load(const std::string& path) {
     IniText text;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return text;
-    text.exists = true;
+    std::istringstream in(ReadWhole(path, text.refusal));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') {
@@ -85,6 +104,10 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 void IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
     IniText text = Load(path_);
+    // Never replace what could not be read: it may be no settings file at all.
+    if (!text.refusal.empty()) {
+        throw Error("nach " + path_ + " kann nicht geschrieben werden: " + text.refusal);
+    }
     std::vector<std::string>& lines = text.lines;
     const std::string entry = key + "=" + value;
 

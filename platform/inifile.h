@@ -11,13 +11,16 @@ class IniFile {
   public:
     explicit IniFile(std::string path) : path_(std::move(path)) {}
 
-    // The value, or `fallback` when the file, the section or the key is missing.
+    // The value, or `fallback` when the file, the section or the key is missing,
+    // or the file can't be read. Anything but a regular file (a FIFO, a device)
+    // is not read, so a read never waits.
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& fallback) const;
 
     // Sets the value, keeping every other line; creates a missing file or section.
     // The file is replaced whole, so a failed write leaves it as it was.
-    // Throws Error("nach <path> kann nicht geschrieben werden") when it can't write.
+    // Throws Error("nach <path> kann nicht geschrieben werden") when it can't write,
+    // and also, with the reason added, when the path names no regular file.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
     const std::string& Path() const { return path_; }

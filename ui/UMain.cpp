@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <array>
@@ -37,6 +38,8 @@
 #include "ui/gxttablemodel.h"
 #include "ui/languages.h"
 #include "ui/letters.h"
+#include "ui/outsidechange.h"
+#include "ui/recovery.h"
 #include "ui/settings.h"
 #include "ui/textfield.h"
 
@@ -115,6 +118,12 @@ TFMain::~TFMain() {
     LvGXT->selectionModel()->disconnect(this);
     model_->disconnect(this);
     undoStack_->disconnect(this);
+    // A window ended without closing leaves its kept edits for the next start;
+    // the stack, cleared as it goes, must not remove them.
+    if (recovery_) undoStack_->disconnect(recovery_);
+    // It may still be writing from the store, which goes before the children do.
+    delete recovery_;
+    recovery_ = nullptr;
     // The document goes before the list, which may still ask for rows.
     model_->SetTable(nullptr, nullptr);
 }
@@ -149,6 +158,7 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     SetTabOrder();
     ConnectEvents();
     ConnectEditing();
+    SetUpRecovery();
     UpdateCommands();
 
     const int menuHeight = MbMain->sizeHint().height();
@@ -268,6 +278,17 @@ void TFMain::ConnectEvents() {
     });
 }
 
+void TFMain::SetUpRecovery() {
+    if (options_.recoveryFolder.isEmpty()) return;
+    recoveryStore_ = std::make_unique<TRecoveryStore>(NativeFromPath(options_.recoveryFolder));
+    recovery_ = new TRecoveryKeeper(*recoveryStore_, *document_, options_.recoveryDelayMs, this);
+    recovery_->onFailure = [this](const QString& message) { dialogs_.ShowWarning(this, message); };
+    // Every edit, undo and redo moves the index; a save or a load makes the stack clean.
+    auto follow = [this] { recovery_->Follow(!undoStack_->isClean()); };
+    connect(undoStack_, &QUndoStack::indexChanged, recovery_, follow);
+    connect(undoStack_, &QUndoStack::cleanChanged, recovery_, follow);
+}
+
 void TFMain::CentreOnScreen() {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -312,7 +333,40 @@ void TFMain::closeEvent(QCloseEvent* event) {
 void TFMain::FormCreate() {
     EdGTADir->setText(ReadDataDirectory(options_.settingsPath));
     UpdateCaption();
+    if (OfferRecovery()) return;
     if (!options_.arguments.empty()) LoadGXTFile(options_.arguments.front());
+}
+
+bool TFMain::OfferRecovery() {
+    if (!recoveryStore_) return false;
+    for (const TRecoveredEdits& edits : recoveryStore_->Find()) {
+        const QString question = u"Skrivolt wurde beendet, ohne die Änderungen an "_s +
+                                 PathFromNative(edits.originalPath) +
+                                 u" zu speichern. Eine Sicherung dieser Änderungen ist "
+                                 u"vorhanden. Wiederherstellen?"_s;
+        if (!dialogs_.AskYesNo(this, question)) {
+            recoveryStore_->Remove(edits);
+        } else if (RestoreRecovery(edits)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TFMain::RestoreRecovery(const TRecoveredEdits& edits) {
+    const std::string failure = RestoreEdits(*document_, edits);
+    if (!failure.empty()) {
+        // The recovery stays where it is, so that nothing of it is lost.
+        dialogs_.ShowErrorBox(this, u"Fehler: Die Sicherung "_s + PathFromNative(edits.tablePath) +
+                                        u" kann nicht geladen werden: "_s +
+                                        MessageFromUtf8(failure));
+        return false;
+    }
+    ShowLoadedFile();
+    // Shown as edits of the original file, which "Speichern" writes to.
+    undoStack_->resetClean();
+    recovery_->WriteNow();
+    return true;
 }
 
 void TFMain::BtLoadClick() {
@@ -355,14 +409,19 @@ bool TFMain::LoadGXTFile(const std::string& path) {
         return false;
     }
     loadDetails_ = std::move(details);
+    ShowLoadedFile();
+    return true;
+}
+
+void TFMain::ShowLoadedFile() {
+    outsideNotice_.Forget();
     BtSave->setEnabled(true);
     BtSaveAs->setEnabled(true);
-    const TCharTable table = TableForFile(path, document_->GXTFile.Language);
+    const TCharTable table = TableForFile(document_->GXTFileName, document_->GXTFile.Language);
     CbCharTable->setCurrentIndex(static_cast<int>(table));
     CbCharTable->setEnabled(true);
     model_->SetCharTable(table);
     ShowGXTData();
-    return true;
 }
 
 void TFMain::ShowGXTData() {
@@ -390,15 +449,42 @@ void TFMain::UpdateGXTArray() {
 
 bool TFMain::SaveCurrentFile() {
     UpdateGXTArray();
-    if (!ConfirmSaveFindings(document_->GXTFileName)) return false;
-    const TFileResult result = SaveGXTDocument(*document_, document_->GXTFileName);
+    const std::string& path = document_->GXTFileName;
+    if (CompareWithDisk(document_->Fingerprint, path) == TDiskState::Changed) {
+        // The focus coming back from this question is no occasion to tell it again.
+        outsideNotice_.MarkTold(path);
+        const QString question = OutsideChangeBeforeSaveQuestion(PathFromNative(path));
+        switch (dialogs_.AskOutsideChange(this, question)) {
+            case TOutsideChangeAnswer::Overwrite:
+                break;
+            case TOutsideChangeAnswer::SaveAs:
+                // The edits are safe in the copy; the loaded file stays as the other program left
+                // it.
+                return SaveCopy();
+            case TOutsideChangeAnswer::Cancel:
+                return false;
+        }
+    }
+    if (!ConfirmSaveFindings(path)) return false;
+    const TFileResult result = SaveGXTDocument(*document_, path);
     if (!result) {
         ShowFileError(result);
         return false;
     }
     loadDetails_.reset();
+    TakeSavedFingerprint();
     undoStack_->setClean();
     return true;
+}
+
+void TFMain::TakeSavedFingerprint() {
+    outsideNotice_.Forget();
+    try {
+        document_->Fingerprint = TakeFingerprint(document_->GXTFileName);
+    } catch (const Error&) {
+        // Not readable back (a device, say): the next save asks again.
+        document_->Fingerprint = {};
+    }
 }
 
 void TFMain::BtSaveClick() {
@@ -406,13 +492,46 @@ void TFMain::BtSaveClick() {
 }
 
 void TFMain::BtSaveAsClick() {
+    SaveCopy();
+}
+
+bool TFMain::SaveCopy() {
     const std::optional<QString> chosen = dialogs_.RunSaveDialog(this, EdGTADir->text());
-    if (!chosen) return;
+    if (!chosen) return false;
     UpdateGXTArray();
-    if (!ConfirmSaveFindings(NativeFromPath(*chosen))) return;
+    if (!ConfirmSaveFindings(NativeFromPath(*chosen))) return false;
     // A copy: the current file, and whether it has unsaved edits, stay as they are.
     const TFileResult result = SaveGXTDocument(*document_, NativeFromPath(*chosen));
     if (!result) ShowFileError(result);
+    return static_cast<bool>(result);
+}
+
+void TFMain::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    // Once the activation has settled: a box shown from here moves it again.
+    QTimer::singleShot(0, this, [this] { Guard(&TFMain::CheckOutsideChange); });
+}
+
+void TFMain::CheckOutsideChange() {
+    const std::string path = document_->GXTFileName;
+    if (path.empty() || checkingOutside_) return;
+    const TDiskState state = CompareWithDisk(document_->Fingerprint, path);
+    if (state == TDiskState::Unchanged) {
+        // Only touched: the bytes need not be read again at the next look.
+        document_->Fingerprint.ModifiedNs = ModificationTimeNs(path);
+        return;
+    }
+    if (!outsideNotice_.IsNew(path)) return;
+    const QScopedValueRollback checking(checkingOutside_, true);
+    const QString shown = PathFromNative(path);
+    if (state == TDiskState::Missing) {
+        dialogs_.ShowWarning(this, OutsideRemovalNotice(shown));
+    } else if (HasUnsavedEdits()) {
+        dialogs_.ShowWarning(this, OutsideChangeEditsKeptNotice(shown));
+    } else if (dialogs_.AskYesNo(this, OutsideChangeReloadQuestion(shown))) {
+        LoadGXTFile(path);
+    }
 }
 
 bool TFMain::ConfirmDiscardEdits() {
@@ -529,6 +648,8 @@ void TFMain::FormClose(QCloseEvent& event) {
     event.ignore();
     if (!ConfirmDiscardEdits()) return;
     event.accept();
+    // Saved or dropped: nothing is left to recover.
+    if (recovery_) recovery_->Discard();
     WriteDataDirectory(options_.settingsPath, EdGTADir->text());
 }
 

@@ -23,6 +23,7 @@ class QUndoStack;
 #include "core/gxtdocument.h"
 #include "gxt/charset.h"
 #include "gxt/result.h"
+#include "ui/outsidechange.h"
 
 namespace skrivolt {
 
@@ -31,6 +32,9 @@ struct TKeyNameCheck;
 class TGXTFilterModel;
 class TGXTListView;
 class TGXTTableModel;
+class TRecoveryKeeper;
+class TRecoveryStore;
+struct TRecoveredEdits;
 class TTextField;
 class TTextPreview;
 struct TReadDetails;
@@ -41,6 +45,11 @@ struct TStartOptions {
     QString settingsPath;
     // The command-line arguments after the program's name, as bytes.
     std::vector<std::string> arguments;
+    // The per-user folder that keeps unsaved edits against a crash; empty
+    // keeps none.
+    QString recoveryFolder;
+    // How long after a change the edits are kept there.
+    int recoveryDelayMs = 3000;
 };
 
 // The main window: the data directory, the ways to open a file, the list of
@@ -78,6 +87,9 @@ class TFMain : public QWidget {
     void CbLanguageChange();
     // Reads the whole file's texts with the table the user chose.
     void CbCharTableChange();
+    // The window regained the focus: tells of a change another program made to
+    // the loaded file, once per change, and offers to reload it.
+    void CheckOutsideChange();
 
     // The editing commands of the menus.
     void AddKey();
@@ -102,6 +114,7 @@ class TFMain : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -172,8 +185,19 @@ class TFMain : public QWidget {
     bool LoadGXTFile(const std::string& path);
     // True when there are no unsaved edits, or the user let them be saved or dropped.
     bool ConfirmDiscardEdits();
-    // "Speichern": the table over the current file.
+    // "Speichern": the table over the current file, after asking when another
+    // program has changed that file since it was loaded.
     bool SaveCurrentFile();
+    // "Speichern unter...": a copy; false when cancelled or failed.
+    bool SaveCopy();
+    // The file on disk is now what the document holds.
+    void TakeSavedFingerprint();
+    // The controls after a table became the document's.
+    void ShowLoadedFile();
+    // Offers the edits a crash left behind; true when one was restored.
+    bool OfferRecovery();
+    bool RestoreRecovery(const TRecoveredEdits& edits);
+    void SetUpRecovery();
 
     // The caption, the commands' states and the count, after any change.
     void UpdateCaption();
@@ -232,6 +256,12 @@ class TFMain : public QWidget {
     int shownLanguage_ = -1;
     // What the reader saw of the loaded file, until it is saved.
     std::unique_ptr<TReadDetails> loadDetails_;
+    TOutsideChangeNotice outsideNotice_;
+    // While the user is told of an outside change, the focus coming back from
+    // that box is no new occasion to look.
+    bool checkingOutside_ = false;
+    std::unique_ptr<TRecoveryStore> recoveryStore_;
+    TRecoveryKeeper* recovery_ = nullptr;
 };
 
 // The program's main window.

@@ -35,7 +35,18 @@ std::optional<std::string> StoredFromText(const QString& text, TCharTable table,
                                           char32_t* refused) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (char32_t ch : text.toUcs4()) {
+    // Straight from the UTF-16 units: a copy as UCS-4 would cost four bytes a
+    // character of a text that may have millions.
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t ch = units[i].unicode();
+        if (QChar::isSurrogate(ch)) {
+            const bool paired =
+                units[i].isHighSurrogate() && i + 1 < size && units[i + 1].isLowSurrogate();
+            ch = paired ? QChar::surrogateToUcs4(units[i], units[i + 1]) : char32_t{0xFFFD};
+            if (paired) ++i;
+        }
         const std::optional<uint8_t> byte = ch != 0 ? CharToStored(ch, table) : std::nullopt;
         if (!byte) {
             if (refused) *refused = ch;

@@ -122,6 +122,19 @@ std::unique_ptr<QMessageBox> NewSaveErrorsQuestion(QWidget* parent, const QStrin
     return box;
 }
 
+std::unique_ptr<QMessageBox> NewOutsideChangeQuestion(QWidget* parent, const QString& message) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, kApplicationTitle, message,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->addButton(u"Überschreiben"_s, QMessageBox::DestructiveRole);
+    box->addButton(u"Speichern unter..."_s, QMessageBox::AcceptRole);
+    // The other program's change is lost only when the user says so.
+    QPushButton* cancel = box->addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
 TErrorSaveAnswer ErrorSaveAnswerOf(const QMessageBox& question) {
     switch (question.buttonRole(question.clickedButton())) {
         case QMessageBox::ActionRole:
@@ -130,6 +143,16 @@ TErrorSaveAnswer ErrorSaveAnswerOf(const QMessageBox& question) {
             return TErrorSaveAnswer::SaveAsIs;
         default:
             return TErrorSaveAnswer::Cancel;
+    }
+}
+TOutsideChangeAnswer OutsideChangeAnswerOf(const QMessageBox& question) {
+    switch (question.buttonRole(question.clickedButton())) {
+        case QMessageBox::DestructiveRole:
+            return TOutsideChangeAnswer::Overwrite;
+        case QMessageBox::AcceptRole:
+            return TOutsideChangeAnswer::SaveAs;
+        default:
+            return TOutsideChangeAnswer::Cancel;
     }
 }
 
@@ -178,6 +201,11 @@ TErrorSaveAnswer TQtDialogs::AskSaveWithErrors(QWidget* parent, const QString& m
     const std::unique_ptr<QMessageBox> question = NewSaveErrorsQuestion(parent, message, offerSort);
     question->exec();
     return ErrorSaveAnswerOf(*question);
+}
+TOutsideChangeAnswer TQtDialogs::AskOutsideChange(QWidget* parent, const QString& message) {
+    const std::unique_ptr<QMessageBox> question = NewOutsideChangeQuestion(parent, message);
+    question->exec();
+    return OutsideChangeAnswerOf(*question);
 }
 
 void TQtDialogs::ShowModal(QDialog& dialog) {

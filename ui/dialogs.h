@@ -18,6 +18,8 @@ enum class TSaveAnswer { Save, Discard, Cancel };
 
 // The answers to the question before saving a table with errors.
 enum class TErrorSaveAnswer { SortAndSave, SaveAsIs, Cancel };
+// The answers to the question about a file another program changed.
+enum class TOutsideChangeAnswer { Overwrite, SaveAs, Cancel };
 
 // Every modal dialog the editor runs. The program uses TQtDialogs; window tests
 // put a scripted replacement in its place, so no test waits on a dialog.
@@ -39,6 +41,8 @@ class TDialogs {
     // offers to sort its keys first.
     virtual TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
                                                bool offerSort) = 0;
+    // Asks what to do with a file another program changed since it was loaded.
+    virtual TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) = 0;
     // Shows `dialog` modally and returns when it has closed.
     virtual void ShowModal(QDialog& dialog) = 0;
     // A warning box, for what the user tried and the editor refused.
@@ -65,6 +69,7 @@ class TQtDialogs : public TDialogs {
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
     TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
                                        bool offerSort) override;
+    TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
@@ -95,6 +100,10 @@ std::unique_ptr<QMessageBox> NewSaveErrorsQuestion(QWidget* parent, const QStrin
                                                    bool offerSort);
 // The answer that the clicked button of a NewSaveErrorsQuestion box stands for.
 TErrorSaveAnswer ErrorSaveAnswerOf(const QMessageBox& question);
+// Title "Skrivolt", buttons "Überschreiben", "Speichern unter..." and
+// "Abbrechen", "Abbrechen" the default.
+std::unique_ptr<QMessageBox> NewOutsideChangeQuestion(QWidget* parent, const QString& message);
+TOutsideChangeAnswer OutsideChangeAnswerOf(const QMessageBox& question);
 
 // The warning for a path chosen to save to whose folder does not exist, or
 // nothing when the folder is there.

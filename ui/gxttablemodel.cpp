@@ -53,7 +53,8 @@ bool SameFindings(std::span<const TFinding> a, std::span<const TFinding> b) {
 QVariant TGXTTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        return index.column() == KeyColumn ? Key(index.row()) : Text(index.row());
+        if (index.column() == KeyColumn) return Key(index.row());
+        return role == Qt::DisplayRole ? ShownText(index.row()) : Text(index.row());
     }
     if (index.column() != KeyColumn) return {};
     const std::span<const TFinding> findings = findings_.OfRow(index.row());
@@ -132,6 +133,13 @@ QString TGXTTableModel::Key(int row) const {
 
 QString TGXTTableModel::Text(int row) const {
     return TextFromStored(Entry(row).Text.str(), TextTable(row));
+}
+
+QString TGXTTableModel::ShownText(int row) const {
+    // One character per stored byte, so the bytes can be cut before converting.
+    const std::string_view bytes = Entry(row).Text.str();
+    if (bytes.size() <= static_cast<std::size_t>(kShownCharacters)) return Text(row);
+    return TextFromStored(bytes.substr(0, kShownCharacters), TextTable(row)) + u'…';
 }
 
 void TGXTTableModel::SetText(int row, TText text) {

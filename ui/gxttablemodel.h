@@ -49,6 +49,11 @@ class TGXTTableModel : public QAbstractTableModel {
     QString Key(int row) const;
     // The text as its table shows it.
     QString Text(int row) const;
+    // What the list shows of the text: at most kShownCharacters of it, cut
+    // with "…", so that a text of millions of characters costs the list no
+    // more than a screenful does. The whole text is in Text().
+    QString ShownText(int row) const;
+    static constexpr int kShownCharacters = 1000;
 
     // The findings of the game's rules, shown in the key column (an icon, the
     // findings as tooltip, SeverityRole); while any row has one, the other rows

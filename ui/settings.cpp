@@ -42,7 +42,11 @@ QString SettingsFilePath(const QString& exePath, bool exeFolderWritable,
     name += u".ini"_s;
 
     const QString besideExe = exe.dir().filePath(name);
-    if (exeFolderWritable || QFileInfo::exists(besideExe)) return besideExe;
+    const QFileInfo existing(besideExe);
+    // A file there that can't be written would fail every exit; the user's own
+    // folder takes it, as it does for a folder that can't be written.
+    const bool usable = existing.exists() ? existing.isWritable() : exeFolderWritable;
+    if (usable) return besideExe;
     return QDir(userConfigFolder).filePath(name);
 }
 
@@ -63,7 +67,13 @@ void WriteDataDirectory(const QString& settingsPath, const QString& directory) {
     // The per-user folder may not exist yet; a failure shows in the write below.
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
     IniFile ini(IniPath(settingsPath));
-    ini.WriteString(kSection, kDataDirectoryKey, NativeFromPath(directory));
+    // A remembered path that is no valid text in the file-name encoding reads
+    // back with replacement characters; unchanged, it is written back as the
+    // bytes it was, not as those characters.
+    const std::string remembered = ini.ReadString(kSection, kDataDirectoryKey, std::string());
+    const bool unchanged = !remembered.empty() && PathFromNative(remembered) == directory;
+    ini.WriteString(kSection, kDataDirectoryKey,
+                    unchanged ? remembered : NativeFromPath(directory));
 }
 
 }  // namespace skrivolt

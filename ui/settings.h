@@ -5,8 +5,8 @@
 namespace skrivolt {
 
 // Where the settings file lives: `exePath` with its extension replaced by
-// ".ini". When `exeFolderWritable` is false and no such file exists, the same
-// file name in `userConfigFolder` instead.
+// ".ini". When that file exists but can't be written, or `exeFolderWritable`
+// is false and no such file exists, the same file name in `userConfigFolder`.
 QString SettingsFilePath(const QString& exePath, bool exeFolderWritable,
                          const QString& userConfigFolder);
 
@@ -18,7 +18,8 @@ QString SettingsFilePathForProgram();
 // the default when the file, the section or the key is missing.
 QString ReadDataDirectory(const QString& settingsPath);
 
-// Remembers `directory`, creating the file's folder when needed. Throws
+// Remembers `directory`, creating the file's folder when needed; a remembered
+// path that `directory` shows unchanged keeps its bytes. Throws
 // skrivolt::Error("nach <path> kann nicht geschrieben werden") when it can't.
 void WriteDataDirectory(const QString& settingsPath, const QString& directory);
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
@@ -22,6 +24,8 @@ int RunEditor(int argc, char* argv[], bool quitOnceShown) {
     QApplication::setApplicationName(u"Skrivolt"_s);
     QApplication::setWindowIcon(ProgramIcon());
 
+    // Qt's own formats (the file dialog's dates, say) in German too.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTranslator qtGerman;
     if (qtGerman.load(u"qtbase_de"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qtGerman);
@@ -31,7 +35,9 @@ int RunEditor(int argc, char* argv[], bool quitOnceShown) {
     TQtDialogs dialogs;
 
     // QApplication has taken its own options out of argv; the rest are ours, as bytes.
-    TStartOptions options{SettingsFilePathForProgram(), {}};
+    TStartOptions options{SettingsFilePathForProgram(),
+                          {},
+                          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
     for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
 
     TFMain window(dialogs, std::move(options));

@@ -1,9 +1,16 @@
 #include "ui/textfield.h"
 
 #include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <limits>
 
 #include "ui/letters.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
@@ -18,7 +25,38 @@ TTextField::TTextField(QWidget* parent)
 
 void TTextField::ShowText(const QString& text, TCharTable table) {
     validator_->SetTable(table);
-    setText(text);
+    // A long text is never laid out: not drawn before it arrives, drawn again
+    // only once it has gone.
+    const bool tooLong = text.size() > kLongestDrawn;
+    if (tooLong) setEchoMode(QLineEdit::NoEcho);
+    {
+        // A shown text is the row's own, nothing typed: it needs no check and
+        // tells nobody of a change (each costs a pass over millions of characters).
+        const QSignalBlocker quiet(this);
+        setValidator(nullptr);
+        setText(text);
+        setValidator(validator_);
+    }
+    if (!tooLong) setEchoMode(QLineEdit::Normal);
+}
+
+void TTextField::paintEvent(QPaintEvent* event) {
+    // QLineEdit's own painting measures the whole text, even when it shows none.
+    if (!TooLongToDraw()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QString note = u"Text mit "_s + QLocale().toString(text().size()) +
+                         u" Zeichen, zu lang zum Anzeigen; Getipptes kommt ans Ende."_s;
+    const QRect area =
+        style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).adjusted(2, 0, -2, 0);
+    painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(note, Qt::ElideRight, area.width()));
 }
 
 bool TTextField::event(QEvent* event) {
@@ -36,6 +74,8 @@ void TTextField::keyPressEvent(QKeyEvent* event) {
         event->ignore();
         return;
     }
+    // An unseen cursor would put typing anywhere; the note promises the end.
+    if (TooLongToDraw() && !hasSelectedText()) end(false);
     QLineEdit::keyPressEvent(event);
 }
 

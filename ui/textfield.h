@@ -19,12 +19,19 @@ class TTextField : public QLineEdit {
     // Shows `text`, a text in the character table `table`.
     void ShowText(const QString& text, TCharTable table);
 
+    // Longer texts are held whole and can be typed into, but not drawn: laying
+    // out a line of millions of characters would take minutes and gigabytes.
+    // The field says so instead.
+    static constexpr int kLongestDrawn = 10000;
+    bool TooLongToDraw() const { return echoMode() == QLineEdit::NoEcho; }
+
   signals:
     void CharacterRefused(const QString& message);
 
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
   private:
     TStoredTextValidator* validator_;

@@ -1,11 +1,18 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <string>
 
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "tests/support/faultyos.h"
+#include "tests/support/specialfiles.h"
 #include "tests/support/tempdir.h"
 
 namespace skrivolt {
@@ -89,6 +96,51 @@ TEST(IniFile, AFailedWriteLeavesTheFileAsItWas) {
     }
     EXPECT_EQ(ReadText(path), "[Paths]\nGTA2Data=C:\\\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"skrivolt.ini"});
+}
+
+// Runs `use` on the FIFO at `path` and says whether it came back within five
+// seconds. One that waits in opening the FIFO is let go (by opening its other
+// side), so a fault fails the test instead of hanging it.
+bool ReturnsWithoutWaiting(const std::string& path, const std::function<void()>& use) {
+    auto running = std::async(std::launch::async, use);
+    if (running.wait_for(std::chrono::seconds(5)) == std::future_status::ready) {
+        running.get();
+        return true;
+    }
+    for (int flags : {O_WRONLY | O_NONBLOCK, O_RDONLY | O_NONBLOCK}) {
+        const int fd = ::open(path.c_str(), flags);
+        if (fd >= 0) ::close(fd);
+    }
+    running.wait();
+    return false;
+}
+
+TEST(IniFile, AFifoInTheSettingsPlaceIsNotWaitedOn) {
+    TempDir dir;
+    const std::string path = dir.File("skrivolt.ini");
+    test::MakeFifo(path);
+    std::string value;
+    EXPECT_TRUE(ReturnsWithoutWaiting(
+        path, [&] { value = IniFile(path).ReadString("Paths", "GTA2Data", "C:\\"); }));
+    EXPECT_EQ(value, "C:\\");
+}
+
+TEST(IniFile, AFifoInTheSettingsPlaceIsNotWrittenButReported) {
+    TempDir dir;
+    const std::string path = dir.File("skrivolt.ini");
+    test::MakeFifo(path);
+    std::string message;
+    EXPECT_TRUE(ReturnsWithoutWaiting(path, [&] {
+        try {
+            IniFile(path).WriteString("Paths", "GTA2Data", "/games");
+        } catch (const Error& error) {
+            message = error.what();
+        }
+    }));
+    EXPECT_EQ(message.rfind("nach " + path + " kann nicht geschrieben werden: ", 0), 0u) << message;
+    struct stat st {};
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace

@@ -54,6 +54,11 @@ TErrorSaveAnswer TFakeDialogs::AskSaveWithErrors(QWidget*, const QString& messag
     return Next(errorSaveAnswers, "question before saving with errors", TErrorSaveAnswer::Cancel);
 }
 
+TOutsideChangeAnswer TFakeDialogs::AskOutsideChange(QWidget*, const QString& message) {
+    outsideChangeQuestions.push_back(message);
+    return Next(outsideChangeAnswers, "outside-change question", TOutsideChangeAnswer::Cancel);
+}
+
 void TFakeDialogs::ShowWarning(QWidget*, const QString& message) {
     warnings.push_back(message);
 }

@@ -24,6 +24,7 @@ class TFakeDialogs : public TDialogs {
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
     TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
                                        bool offerSort) override;
+    TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
@@ -38,6 +39,7 @@ class TFakeDialogs : public TDialogs {
     std::deque<TSaveAnswer> saveQuestionAnswers;
     std::deque<bool> yesNoAnswers;
     std::deque<TErrorSaveAnswer> errorSaveAnswers;
+    std::deque<TOutsideChangeAnswer> outsideChangeAnswers;
     // kCancelled cancels.
     std::deque<QString> keyNameAnswers;
     // Nothing cancels.
@@ -57,6 +59,7 @@ class TFakeDialogs : public TDialogs {
     std::vector<QString> yesNoQuestions;
     // For each question before saving with errors: its message and whether it offered to sort.
     std::vector<std::pair<QString, bool>> errorSaveQuestions;
+    std::vector<QString> outsideChangeQuestions;
     int keyNamesAsked = 0;
     // For each replace dialog: whether it offered the filtered rows, the text
     // it started with, and the count it showed for the answer given.

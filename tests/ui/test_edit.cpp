@@ -11,6 +11,7 @@
 #include "tests/ui/windowtest.h"
 #include "ui/bytestrings.h"
 #include "ui/gxtlistview.h"
+#include "ui/gxttablemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -274,11 +275,17 @@ TEST_F(EditTest, LoadSelectEveryRowSaveGivesTheFileBackByteForByte) {
     TFMain& window = Start({path});
     ASSERT_EQ(RowCount(), 6);
     EXPECT_EQ(Row(2)->text(1), u"x!"_s);
-    EXPECT_EQ(Row(3)->text(1).size(), 40004);
+    // The list shows the start of a long text; the field holds all of it.
+    EXPECT_EQ(Row(3)->text(1), QString(TGXTTableModel::kShownCharacters, u'x') + u'…');
+    const QAbstractItemModel& shown = *Ctl(window).LvGXT->model();
     for (int i = 0; i < 6; ++i) {
         ClickRow(i);
-        ASSERT_EQ(Ctl(window).EdText->text(), Row(i)->text(1)) << "row " << i;
+        ASSERT_EQ(Ctl(window).EdText->text(), shown.index(i, 1).data(Qt::EditRole).toString())
+            << "row " << i;
     }
+    EXPECT_EQ(Ctl(window).EdText->text().size(), 4);
+    ClickRow(3);
+    EXPECT_EQ(Ctl(window).EdText->text().size(), 40004);
     // Its keys are out of the game's order: saved as they are when asked.
     dialogs.errorSaveAnswers.push_back(TErrorSaveAnswer::SaveAsIs);
     QTest::mouseClick(Ctl(window).BtSave, Qt::LeftButton);

@@ -1,6 +1,10 @@
 // The window at start: settings file, command-line arguments, and the settings
 // written at close.
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -8,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
 #include "platform/errors.h"
 #include "platform/inifile.h"
@@ -183,6 +188,53 @@ TEST(SettingsPathTest, ReadOnlyFolderWithSettingsFileKeepsIt) {
     const QString exe = PathFromNative(folder.File("skrivolt"));
     EXPECT_EQ(SettingsFilePath(exe, false, u"/home/user/.config/skrivolt"_s),
               PathFromNative(folder.File("skrivolt.ini")));
+}
+
+// Runs `check` as a user without root's right to write every file: in a child
+// process with the user "nobody" when the tests run as root.
+bool AsUnprivileged(const std::function<bool()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+TEST(SettingsPathTest, ASettingsFileThatCannotBeWrittenGivesWayToTheUsersFolder) {
+    TempDir folder;
+    ::chmod(folder.Path().c_str(), 0755);
+    const std::string file = folder.File("skrivolt.ini");
+    WriteBytes(file, {});
+    ::chmod(file.c_str(), 0444);
+    const QString exe = PathFromNative(folder.File("skrivolt"));
+    const QString user = u"/home/user/.config/skrivolt"_s;
+    for (bool folderWritable : {true, false}) {
+        EXPECT_TRUE(AsUnprivileged([&] {
+            return SettingsFilePath(exe, folderWritable, user) == user + u"/skrivolt.ini"_s;
+        })) << folderWritable;
+    }
+    // Writable, it stays where it is.
+    ::chmod(file.c_str(), 0666);
+    EXPECT_TRUE(
+        AsUnprivileged([&] { return SettingsFilePath(exe, false, user) == PathFromNative(file); }));
+}
+
+TEST_F(StartTest, ADataFolderThatIsNoValidTextKeepsItsBytes) {
+    WriteSettings("[Paths]\nGTA2Data=/daten/\xFF\xFE-alt\n");
+    Start();
+    Close();
+    const Bytes kept = ReadBytes(settingsPath);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "[Paths]\nGTA2Data=/daten/\xFF\xFE-alt\n");
+
+    // A path the user typed is written as typed.
+    Start();
+    Ctl(Window()).EdGTADir->setText(u"/neu/daten"_s);
+    Close();
+    EXPECT_EQ(IniFile(settingsPath).ReadString("Paths", "GTA2Data", "missing"), "/neu/daten");
 }
 
 TEST(SettingsPathTest, FailedWriteNamesThePathInThePlatformsOwnForm) {

@@ -84,6 +84,27 @@ TEST_F(TableModelTest, RowsAreTheEntriesShownThroughTheirTable) {
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(TableModelLongText, TheListShowsTheStartOfALongTextAndTheFilterSearchesAllOfIt) {
+    constexpr int kShown = TGXTTableModel::kShownCharacters;
+    auto table = std::make_unique<TGXTFile>();
+    TTextOrder order;
+    const std::string exact(kShown, 'a');
+    const std::string longer = std::string(kShown, 'b') + "Ende";
+    FillTable(*table, order, {"EXACT", "LONGER"}, {exact, longer});
+    TGXTTableModel model;
+    model.SetTable(table.get(), &order);
+    const auto shown = [&](int row) { return model.index(row, 1).data(Qt::DisplayRole); };
+    EXPECT_EQ(shown(0).toString(), QString(kShown, u'a'));
+    EXPECT_EQ(shown(1).toString(), QString(kShown, u'b') + u'…');
+    // The whole text stays where it is edited and searched.
+    EXPECT_EQ(model.index(1, 1).data(Qt::EditRole).toString().size(), kShown + 4);
+    EXPECT_EQ(model.Text(1), QString(kShown, u'b') + u"Ende"_s);
+    TGXTFilterModel filter;
+    filter.SetSource(&model);
+    filter.SetPattern(u"Ende"_s, false);
+    EXPECT_EQ(filter.rowCount(), 1);
+}
+
 TEST_F(TableModelTest, ATypedKeyIsOnlyPassedOn) {
     std::vector<std::pair<int, QString>> requests;
     QObject::connect(&model, &TGXTTableModel::RenameRequested,

@@ -94,6 +94,23 @@ TEST_F(TextFieldTest, APasteWithOneBadCharacterIsRefusedWhole) {
     EXPECT_EQ(field.text(), u"Text gut"_s);
 }
 
+TEST_F(TextFieldTest, ATextTooLongToDrawIsHeldWholeAndTypedAtItsEnd) {
+    const QString longText(TTextField::kLongestDrawn + 1, u'x');
+    field.ShowText(longText, TCharTable::Game);
+    EXPECT_TRUE(field.TooLongToDraw());
+    EXPECT_EQ(field.text(), longText);
+    field.setCursorPosition(0);
+    TypeText(&field, u"ü"_s);
+    EXPECT_EQ(field.text(), longText + u"ü"_s);
+    // Still refused as in any text.
+    TypeText(&field, u"–"_s);
+    EXPECT_EQ(field.text(), longText + u"ü"_s);
+    EXPECT_EQ(Refusals().size(), 1);
+
+    field.ShowText(QString(TTextField::kLongestDrawn, u'x'), TCharTable::Game);
+    EXPECT_FALSE(field.TooLongToDraw());
+}
+
 TEST_F(TextFieldTest, TheTableOfTheShownTextDecides) {
     // A lobby text is drawn by Windows, which has the dash.
     field.ShowText(u"Lobby"_s, TCharTable::Windows1252);

@@ -81,7 +81,8 @@ WindowTest::~WindowTest() = default;
 
 TFMain& WindowTest::Start(std::vector<std::string> arguments) {
     window_ = std::make_unique<TFMain>(
-        dialogs, TStartOptions{PathFromNative(settingsPath), std::move(arguments)});
+        dialogs, TStartOptions{PathFromNative(settingsPath), std::move(arguments), recoveryFolder,
+                               recoveryDelayMs});
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     return *window_;

@@ -109,6 +109,8 @@ class WindowTest : public ::testing::Test {
     TFMain& Window() { return *window_; }
     const TFMain& Window() const { return *window_; }
     void Close() { window_->close(); }
+    // Ends the window as a crash or a kill would: without closing it.
+    void Crash() { window_.reset(); }
 
     // Writes a file in the game's own form into the scratch folder; its path.
     std::string WriteGxt(const std::string& name, const std::vector<std::string>& keys,
@@ -136,6 +138,9 @@ class WindowTest : public ::testing::Test {
     std::string settingsPath;
     TFakeDialogs dialogs;
     TErrorBoxLog errors{dialogs};
+    // Where the window keeps unsaved edits against a crash; empty keeps none.
+    QString recoveryFolder;
+    int recoveryDelayMs = 3000;
 
   private:
     std::unique_ptr<TFMain> window_;
