@@ -37,6 +37,8 @@ QString HighlightStart() {
 QString GamePreviewHtml(std::string_view stored, TCharTable table) {
     QString html = FaceHtml(stored);
     if (!html.isEmpty()) stored.remove_prefix(2);
+    const bool cut = stored.size() > kPreviewBytes;
+    if (cut) stored = stored.substr(0, kPreviewBytes);
     const std::span<const char32_t, 256> chars = StoredChars(table);
     bool highlighted = false;
     QString run;
@@ -58,6 +60,7 @@ QString GamePreviewHtml(std::string_view stored, TCharTable table) {
             run += QString::fromUcs4(&shown, 1);
         }
     }
+    if (cut) run += u'…';
     flush();
     if (highlighted) html += u"</span>"_s;
     // Spaces count as the game draws them; only the view's own width wraps lines.
