@@ -42,7 +42,8 @@ void Count(TTranslation& translation, TTranslationState state) {
 
 // The portrait byte of a text whose first unit carries the mark, else 0.
 uint8_t PortraitOf(const std::string& text) {
-    const bool marked = text.size() >= 2 && static_cast<uint8_t>(text[1]) == gxtformat::kHighByteMark;
+    const bool marked =
+        text.size() >= 2 && static_cast<uint8_t>(text[1]) == gxtformat::kHighByteMark;
     return marked ? static_cast<uint8_t>(text[0]) : 0;
 }
 
@@ -122,6 +123,41 @@ std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile
                      findings);
     }
     return findings;
+}
+
+std::vector<TFinding> WithReferenceProblems(std::vector<TFinding> findings,
+                                            const std::vector<TFinding>& referenceProblems) {
+    findings.insert(findings.end(), referenceProblems.begin(), referenceProblems.end());
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const TFinding& a, const TFinding& b) { return a.Entry < b.Entry; });
+    return findings;
+}
+
+std::vector<int32_t> OrderWithMissing(const TGXTFile& file, const TGXTFile& reference,
+                                      const TTranslation& translation) {
+    // Missing keys by place, then by key: their positions among translation.Missing.
+    std::vector<int32_t> missing(translation.Missing.size());
+    for (std::size_t i = 0; i < missing.size(); ++i) missing[i] = static_cast<int32_t>(i);
+    const auto before = [&](int32_t a, int32_t b) {
+        const TTranslationRow& left = translation.Missing[static_cast<std::size_t>(a)];
+        const TTranslationRow& right = translation.Missing[static_cast<std::size_t>(b)];
+        if (left.Entry != right.Entry) return left.Entry < right.Entry;
+        return KeyBefore(reference.Data[left.ReferenceEntry].Key.str(),
+                         reference.Data[right.ReferenceEntry].Key.str());
+    };
+    std::stable_sort(missing.begin(), missing.end(), before);
+    std::vector<int32_t> order;
+    order.reserve(static_cast<std::size_t>(file.Count) + missing.size());
+    auto next = missing.begin();
+    for (int32_t entry = 1; entry <= file.Count + 1; ++entry) {
+        for (; next != missing.end() &&
+               translation.Missing[static_cast<std::size_t>(*next)].Entry <= entry;
+             ++next) {
+            order.push_back(file.Count + *next + 1);
+        }
+        if (entry <= file.Count) order.push_back(entry);
+    }
+    return order;
 }
 
 }  // namespace skrivolt
