@@ -28,6 +28,8 @@ class TGXTTableModel : public QAbstractTableModel {
     // Both stay the caller's and must live while shown.
     void SetTable(TGXTFile* table, TTextOrder* order);
     bool HasTable() const { return table_ != nullptr; }
+    // The table shown; null when none.
+    const TGXTFile* Table() const { return table_; }
 
     // The file's character table; each text is shown through the table its key
     // calls for (TableForKey). A change shows every text anew, bytes unchanged.
