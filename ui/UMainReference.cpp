@@ -166,6 +166,7 @@ void TFMain::ReferenceChanged() {
     if (!editRow_.isValid() && !missingRow_.isValid()) ClearEditRow();
     LvGXT->FitColumns();
     UpdateCount();
+    UpdateFindings();
     UpdateCommands();
 }
 
@@ -259,6 +260,7 @@ void TFMain::ShowMissingRow(const QModelIndex& shown) {
     EdText->setReadOnly(false);
     LbKeyName->setText(reference_->ReferenceKey(entry));
     LbKeyName->adjustSize();
+    UpdatePreview();
 }
 
 void TFMain::AddTypedKey() {

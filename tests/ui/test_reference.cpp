@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 #include <QUndoStack>
 #include <cstdio>
 #include <filesystem>
@@ -183,6 +184,30 @@ TEST_F(ReferenceTest, ReferenceFindingsAreTheReferenceColumnsTooltip) {
     EXPECT_TRUE(gun.endsWith(u"Warnung: Porträt keines, in der Referenz „l“"_s))
         << gun.toStdString();
     EXPECT_FALSE(list->index(3, 2).data(Qt::ToolTipRole).toString().contains(u"Warnung"_s));
+}
+
+TEST_F(ReferenceTest, ReferenceFindingsJoinTheGameRulesFindings) {
+    Start({filePath});
+    auto* count = Window().findChild<QToolButton*>(u"BtFindings"_s);
+    ASSERT_NE(count, nullptr);
+    const QString alone = count->text();
+    LoadReference(referencePath);
+    const QAbstractItemModel* list = Ctl(Window()).LvGXT->model();
+    // BRIEF lost its colour marks, GUN its portrait: two warnings more.
+    EXPECT_TRUE(list->index(1, 0)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(u"Warnung: 0 „#“ im Text, die Referenz hat 2"_s));
+    EXPECT_TRUE(list->index(6, 0)
+                    .data(Qt::ToolTipRole)
+                    .toString()
+                    .contains(u"Warnung: Porträt keines, in der Referenz „l“"_s));
+    EXPECT_NE(count->text(), alone);
+    EXPECT_TRUE(count->text().endsWith(u"Warnungen"_s)) << count->text().toStdString();
+
+    Action("AcCloseReference")->trigger();
+    EXPECT_EQ(count->text(), alone);
+    EXPECT_FALSE(list->index(0, 0).data(Qt::ToolTipRole).toString().contains(u"Referenz"_s));
 }
 
 // The state filter
