@@ -29,7 +29,8 @@ class TReferenceModel : public QAbstractProxyModel {
   public:
     enum Column { KeyColumn = 0, TextColumn = 1, ReferenceColumn = 2 };
     // A row's TTranslationState as int; nothing without a reference.
-    static constexpr int StateRole = Qt::UserRole + 1;
+    // Above the table model's own roles, which pass through.
+    static constexpr int StateRole = Qt::UserRole + 100;
 
     explicit TReferenceModel(QObject* parent = nullptr);
 

@@ -41,8 +41,8 @@ const std::vector<std::string> kFileTexts = {"Geh jetzt", "Car", "Tor", "Fisch",
 class ReferenceTest : public WindowTest {
   protected:
     void SetUp() override {
-        referencePath = WriteGxt("e.gxt", kReferenceKeys, kReferenceTexts);
-        filePath = WriteGxt("g.gxt", kFileKeys, kFileTexts);
+        referencePath = WriteGxt("english.gxt", kReferenceKeys, kReferenceTexts);
+        filePath = WriteGxt("deutsch.gxt", kFileKeys, kFileTexts);
     }
 
     QAction* Action(const char* name) const {
@@ -380,12 +380,12 @@ TEST_F(ReferenceTest, TakingOverKeysKeepsTheLimitOf3000) {
         keys.push_back(key);
         texts.push_back("t");
     }
-    filePath = WriteGxt("g.gxt", keys, texts);
+    filePath = WriteGxt("deutsch.gxt", keys, texts);
     // 3000 keys in the reference, two of them missing here; K2998 is only here.
     keys.back() = "ZA";
     keys.push_back("ZB");
     texts.resize(keys.size(), "z");
-    referencePath = WriteGxt("e.gxt", keys, texts);
+    referencePath = WriteGxt("english.gxt", keys, texts);
     StartWithReference();
     Action("AcTakeOverKeys")->trigger();
     EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{});
