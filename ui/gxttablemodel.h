@@ -69,6 +69,9 @@ class TGXTTableModel : public QAbstractTableModel {
     std::vector<int32_t> UsedTextOrder() const;
     void RestoreTextOrder(const std::vector<int32_t>& used);
 
+    // The mark of a severity; NoFinding's is blank, room kept beside the key.
+    QIcon MarkIcon(Severity severity) const;
+
   signals:
     // The user typed `name` as the key of `row` in place.
     void RenameRequested(int row, const QString& name);
@@ -80,8 +83,6 @@ class TGXTTableModel : public QAbstractTableModel {
     TTableFindings findings_;
     // The icons of the marks by Severity, made when first shown.
     mutable std::vector<QIcon> marks_;
-
-    QIcon MarkIcon(Severity severity) const;
 };
 
 }  // namespace skrivolt

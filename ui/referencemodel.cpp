@@ -369,6 +369,10 @@ QVariant TReferenceModel::MissingData(const TRow& row, int column, int role) con
         }
         case Qt::DecorationRole:
             if (column == ReferenceColumn) return StateIcon(TTranslationState::MissingHere);
+            // Keys stay in line with those of rows with a mark.
+            if (column == KeyColumn && table_->Findings().AnyRowMarked()) {
+                return table_->MarkIcon(TGXTTableModel::NoFinding);
+            }
             return {};
         case Qt::ToolTipRole:
             return StateTip(TTranslationState::MissingHere);
