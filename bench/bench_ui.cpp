@@ -5,7 +5,9 @@
 // field (also in a table whose rows nearly all have findings), adding and
 // deleting a key, undo and redo, and sorting. And the findings of the game's
 // rules as the window takes them after every change, into the list's model.
-// Runs offscreen.
+// Then a file beside a reference of 3000 keys: its load beside the load alone,
+// each row's state computed, and a keystroke with the reference open. Runs
+// offscreen.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -23,12 +25,15 @@
 
 #include "bench/ratioreporter.h"
 #include "bench/samples.h"
+#include "gxt/reader.h"
 #include "gxt/rules.h"
+#include "gxt/translation.h"
 #include "gxt/writer.h"
 #include "ui/UMain.h"
 #include "ui/dialogs.h"
 #include "ui/gxttablemodel.h"
 #include "ui/replace.h"
+#include "ui/settings.h"
 
 extern char** environ;
 
@@ -74,11 +79,15 @@ class TBenchDialogs : public TQtDialogs {
     void ShowErrorReport(QWidget*, const QString& message) override { Stop(message); }
     void ShowErrorBox(QWidget*, const QString& message) override { Stop(message); }
     bool AskYesNo(QWidget*, const QString&) override { return true; }
+    std::optional<QString> RunOpenDialog(QWidget*, const QString&) override { return openPath; }
     std::optional<QString> AskKeyName(QWidget*) override {
         char name[16];
         std::snprintf(name, sizeof name, "N%05d", ++names_);
         return QString::fromLatin1(name);
     }
+
+    // What the open dialog answers.
+    QString openPath;
 
   private:
     [[noreturn]] static void Stop(const QString& message) {
@@ -99,6 +108,7 @@ class TBenchWindow {
     }
 
     TFMain& Window() { return window_; }
+    TBenchDialogs& Dialogs() { return dialogs_; }
     template <typename T>
     T* Find(const char* name) {
         T* found = window_.findChild<T*>(QString::fromLatin1(name));
@@ -177,6 +187,53 @@ void Findings(benchmark::State& state, const TSample* sample) {
     state.counters["findings"] = static_cast<double>(findings);
 }
 
+// Loading `file` through "Laden...", with the reference the settings remember
+// for it, if any, and the repaint.
+void LoadFile(benchmark::State& state, const std::string& file, const std::string& settings,
+              bool withReference) {
+    TBenchWindow bench("", settings);
+    bench.Dialogs().openPath = QString::fromLocal8Bit(file.c_str());
+    for (auto _ : state) {
+        state.SetIterationTime(bench.SecondsFor([&] { bench.Trigger("AcLoad"); }));
+    }
+    if ((bench.Window().ReferenceDocument() != nullptr) != withReference) {
+        state.SkipWithError("the reference was not opened as the settings say");
+    }
+}
+
+// Reading the reference alone, as its load does: the share of the reader.
+void ReadReference(benchmark::State& state, const std::string& path) {
+    for (auto _ : state) {
+        TGXTDocument document;
+        if (!LoadGXTDocument(document, path)) state.SkipWithError("cannot read the reference");
+        benchmark::DoNotOptimize(document.GXTFile.Count);
+    }
+}
+
+// Every row's state, and with them the findings and the rows' order, as after each edit.
+void States(benchmark::State& state, const TGXTFile* file, const TGXTFile* reference,
+            bool everything) {
+    for (auto _ : state) {
+        const TTranslation translation = CompareWithReference(*file, *reference);
+        benchmark::DoNotOptimize(translation.Rows.data());
+        if (!everything) continue;
+        benchmark::DoNotOptimize(FindReferenceProblems(*file, *reference, translation).data());
+        benchmark::DoNotOptimize(OrderWithMissing(*file, *reference, translation).data());
+    }
+}
+
+// The same keys, every other text as the file has it (untranslated), and every
+// thirtieth key another, so that the file misses some and has some of its own.
+TSample ReferenceSample() {
+    TSample reference = RealisticSample();
+    for (int32_t n = 1; n <= reference.table->Count; ++n) {
+        TGXTDataEntry& entry = reference.table->Data[n];
+        if (n % 2 == 0) entry.Text = TText("Reference " + entry.Text.str());
+        if (n % 30 == 0) entry.Key = TKeyName(entry.Key.str() + "_");
+    }
+    return reference;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +263,15 @@ int main(int argc, char** argv) {
         throw std::runtime_error("cannot write " + roomForOne);
     }
     const std::string settings = dir.File("skrivolt.ini");
+    const TSample referenceSample = ReferenceSample();
+    const std::string reference = dir.File("reference.gxt");
+    if (!WriteGXTFile(reference, *referenceSample.table, *referenceSample.order)) {
+        throw std::runtime_error("cannot write " + reference);
+    }
+    const std::string referenceSettings = dir.File("reference.ini");
+    WriteReferenceFile(QString::fromLocal8Bit(referenceSettings.c_str()),
+                       QString::fromLocal8Bit(file.c_str()),
+                       QString::fromLocal8Bit(reference.c_str()));
 
     benchmark::RegisterBenchmark("start/no file", Start, std::vector<std::string>{})
         ->UseRealTime()
@@ -238,7 +304,21 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("findings/recompute, 3000 keys out of order", Findings,
                                  static_cast<const TSample*>(&reversed))
         ->Unit(benchmark::kMicrosecond);
-    return RunWithRatios(
-        argc, argv,
-        {{"start/3000-key file", "start/no file"}, {"ShowGXTData/3000 rows", "start/no file"}});
+    edit("reference/load 3000-key file alone", LoadFile, file, settings, false);
+    edit("reference/load 3000-key file and 3000-key reference", LoadFile, file, referenceSettings,
+         true);
+    edit("reference/text keystroke, 3000 keys beside 3000", TextKeystroke, file, referenceSettings);
+    benchmark::RegisterBenchmark("reference/read the 3000-key reference", ReadReference, reference)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reference/states of 3000 rows", States, sample.table.get(),
+                                 referenceSample.table.get(), false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("reference/states, findings and order of 3000 rows", States,
+                                 sample.table.get(), referenceSample.table.get(), true)
+        ->Unit(benchmark::kMillisecond);
+    return RunWithRatios(argc, argv,
+                         {{"start/3000-key file", "start/no file"},
+                          {"ShowGXTData/3000 rows", "start/no file"},
+                          {"reference/load 3000-key file and 3000-key reference",
+                           "reference/load 3000-key file alone"}});
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 #include "gxt/format.h"
 #include "gxt/keynames.h"
@@ -10,14 +10,27 @@
 namespace skrivolt {
 namespace {
 
-using TKeyIndex = std::unordered_map<std::string_view, int32_t>;
+// Each key with its entry, in the keys' byte order; entries with the same key
+// keep their order, so the first of them comes first. Game files are sorted
+// already, which makes this one pass.
+using TKeyIndex = std::vector<std::pair<std::string_view, int32_t>>;
 
-// The first entry of each key; later duplicates are left for the rules to report.
 TKeyIndex IndexKeys(const TGXTFile& table) {
     TKeyIndex index;
-    index.reserve(static_cast<std::size_t>(table.Count) * 2);
-    for (int32_t n = 1; n <= table.Count; ++n) index.try_emplace(table.Data[n].Key.str(), n);
+    index.reserve(static_cast<std::size_t>(table.Count));
+    for (int32_t n = 1; n <= table.Count; ++n) index.emplace_back(table.Data[n].Key.str(), n);
+    const auto byKey = [](const auto& a, const auto& b) { return KeyBefore(a.first, b.first); };
+    if (!std::is_sorted(index.begin(), index.end(), byKey)) {
+        std::stable_sort(index.begin(), index.end(), byKey);
+    }
     return index;
+}
+
+// Past the entries of the key at `at`.
+TKeyIndex::const_iterator NextKey(TKeyIndex::const_iterator at, TKeyIndex::const_iterator end) {
+    const std::string_view key = at->first;
+    while (at != end && at->first == key) ++at;
+    return at;
 }
 
 TTranslationState StateOf(const TText& text, const TText& referenceText) {
@@ -42,7 +55,8 @@ void Count(TTranslation& translation, TTranslationState state) {
 
 // The portrait byte of a text whose first unit carries the mark, else 0.
 uint8_t PortraitOf(const std::string& text) {
-    const bool marked = text.size() >= 2 && static_cast<uint8_t>(text[1]) == gxtformat::kHighByteMark;
+    const bool marked =
+        text.size() >= 2 && static_cast<uint8_t>(text[1]) == gxtformat::kHighByteMark;
     return marked ? static_cast<uint8_t>(text[0]) : 0;
 }
 
@@ -85,23 +99,38 @@ void CompareTexts(int32_t entry, const std::string& text, const std::string& ref
 
 TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& reference) {
     TTranslation translation;
-    const TKeyIndex referenceKeys = IndexKeys(reference);
-    const TKeyIndex fileKeys = IndexKeys(file);
     translation.Rows.reserve(static_cast<std::size_t>(file.Count));
     for (int32_t n = 1; n <= file.Count; ++n) {
-        TTranslationRow row{TTranslationState::OnlyHere, n, 0};
-        const auto found = referenceKeys.find(file.Data[n].Key.str());
-        if (found != referenceKeys.end() && fileKeys.at(file.Data[n].Key.str()) == n) {
-            row.ReferenceEntry = found->second;
-            row.State = StateOf(file.Data[n].Text, reference.Data[found->second].Text);
-        }
-        Count(translation, row.State);
-        translation.Rows.push_back(row);
+        translation.Rows.push_back({TTranslationState::OnlyHere, n, 0});
     }
-    for (int32_t n = 1; n <= reference.Count; ++n) {
-        const std::string& key = reference.Data[n].Key.str();
-        if (fileKeys.contains(key) || referenceKeys.at(key) != n) continue;
-        translation.Missing.push_back({TTranslationState::MissingHere, GamePlace(file, key), n});
+    // Both key lists in byte order, walked side by side; the first entry of a
+    // key pairs, later ones with the same key are left for the rules to report.
+    const TKeyIndex fileKeys = IndexKeys(file);
+    const TKeyIndex referenceKeys = IndexKeys(reference);
+    std::vector<int32_t> missing;
+    auto here = fileKeys.begin();
+    auto there = referenceKeys.begin();
+    while (there != referenceKeys.end()) {
+        if (here == fileKeys.end() || KeyBefore(there->first, here->first)) {
+            missing.push_back(there->second);
+            there = NextKey(there, referenceKeys.end());
+        } else if (KeyBefore(here->first, there->first)) {
+            here = NextKey(here, fileKeys.end());
+        } else {
+            TTranslationRow& row = translation.Rows[static_cast<std::size_t>(here->second - 1)];
+            row.ReferenceEntry = there->second;
+            row.State = StateOf(file.Data[here->second].Text, reference.Data[there->second].Text);
+            here = NextKey(here, fileKeys.end());
+            there = NextKey(there, referenceKeys.end());
+        }
+    }
+    for (const TTranslationRow& row : translation.Rows) Count(translation, row.State);
+    // In the reference's order.
+    std::sort(missing.begin(), missing.end());
+    translation.Missing.reserve(missing.size());
+    for (int32_t n : missing) {
+        translation.Missing.push_back(
+            {TTranslationState::MissingHere, GamePlace(file, reference.Data[n].Key.str()), n});
     }
     return translation;
 }
@@ -122,6 +151,41 @@ std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile
                      findings);
     }
     return findings;
+}
+
+std::vector<TFinding> WithReferenceProblems(std::vector<TFinding> findings,
+                                            const std::vector<TFinding>& referenceProblems) {
+    findings.insert(findings.end(), referenceProblems.begin(), referenceProblems.end());
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const TFinding& a, const TFinding& b) { return a.Entry < b.Entry; });
+    return findings;
+}
+
+std::vector<int32_t> OrderWithMissing(const TGXTFile& file, const TGXTFile& reference,
+                                      const TTranslation& translation) {
+    // Missing keys by place, then by key: their positions among translation.Missing.
+    std::vector<int32_t> missing(translation.Missing.size());
+    for (std::size_t i = 0; i < missing.size(); ++i) missing[i] = static_cast<int32_t>(i);
+    const auto before = [&](int32_t a, int32_t b) {
+        const TTranslationRow& left = translation.Missing[static_cast<std::size_t>(a)];
+        const TTranslationRow& right = translation.Missing[static_cast<std::size_t>(b)];
+        if (left.Entry != right.Entry) return left.Entry < right.Entry;
+        return KeyBefore(reference.Data[left.ReferenceEntry].Key.str(),
+                         reference.Data[right.ReferenceEntry].Key.str());
+    };
+    std::stable_sort(missing.begin(), missing.end(), before);
+    std::vector<int32_t> order;
+    order.reserve(static_cast<std::size_t>(file.Count) + missing.size());
+    auto next = missing.begin();
+    for (int32_t entry = 1; entry <= file.Count + 1; ++entry) {
+        for (; next != missing.end() &&
+               translation.Missing[static_cast<std::size_t>(*next)].Entry <= entry;
+             ++next) {
+            order.push_back(file.Count + *next + 1);
+        }
+        if (entry <= file.Count) order.push_back(entry);
+    }
+    return order;
 }
 
 }  // namespace skrivolt

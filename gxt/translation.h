@@ -59,4 +59,16 @@ std::string DescribeProgress(const TTranslation& translation);
 std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile& reference,
                                             const TTranslation& translation);
 
+// `findings` of the game's rules (file first, then by entry) with the
+// reference's among them: each entry's rule findings, then its reference ones.
+std::vector<TFinding> WithReferenceProblems(std::vector<TFinding> findings,
+                                            const std::vector<TFinding>& referenceProblems);
+
+// The file's entries and the reference's missing keys in one list, each missing
+// key before the entry where the game's search expects it (several at one place
+// in the game's order among themselves): a value n of 1..file.Count is entry n,
+// file.Count + i is translation.Missing[i - 1].
+std::vector<int32_t> OrderWithMissing(const TGXTFile& file, const TGXTFile& reference,
+                                      const TTranslation& translation);
+
 }  // namespace skrivolt

@@ -6,19 +6,25 @@
 # Windows-1252, into docs/screenshot-spanish.png; with --findings, a file that
 # breaks the game's rules (a key out of order, an open "#", a key of 8
 # characters) with a row selected whose preview shows a face, a highlighted
-# run and a line break, into docs/screenshot-findings.png. Installs ImageMagick
-# for "import" and xdotool for the keys when missing.
-# Usage: scripts/screenshot.sh [--spanish|--findings] [path/to/skrivolt]
+# run and a line break, into docs/screenshot-findings.png; with --reference, a
+# German file beside its English reference (keys missing, untranslated, only in
+# the German), into docs/screenshot-reference.png. Installs ImageMagick for
+# "import" and xdotool for the keys when missing.
+# Usage: scripts/screenshot.sh [--spanish|--findings|--reference] [path/to/skrivolt]
 #        (default: build/ui/skrivolt)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 spanish=false
 findings=false
+reference=false
 if [ "${1:-}" = --spanish ]; then
     spanish=true
     shift
 elif [ "${1:-}" = --findings ]; then
     findings=true
+    shift
+elif [ "${1:-}" = --reference ]; then
+    reference=true
     shift
 fi
 program=${1:-$root/build/ui/skrivolt}
@@ -86,31 +92,86 @@ if $findings; then
     texts[5]="Die Gangs f${ue}hren Krieg. W${ae}hle deine #Seite mit Bedacht."
 fi
 
+if $reference; then
+    # The English reference; the German below lacks BUSTED and PAYPHONE, leaves
+    # DOWNTOWN and RESPECT untranslated and has BONUS of its own.
+    ref_keys=(ANYCITY BIGBOSS BUSTED CARSTEAL DOWNTOWN GANGWAR HOSPITAL KILLFRNZ LOSER MISSION1 PAYPHONE POLICE RESPECT SAVEGAME WASTED ZAIBATSU)
+    ref_texts=(
+        "Welcome to Anywhere City"
+        "The boss wants to see you. Get to the phone box at the harbour now."
+        "Busted!"
+        "Steal the red car outside the hotel and bring it to the garage undamaged."
+        "Downtown"
+        "The gangs are at war. Choose your side with care."
+        "Hospital"
+        "Frenzy! Kill 20 enemies in 60 seconds."
+        "Loser"
+        "Job 1: Pick up the parcel at the station before the police find you."
+        "Answer the phone when it rings."
+        "Police"
+        "Respect"
+        "Game saved. Great work!"
+        "Wasted"
+        "Don't leave the Zaibatsu men to themselves."
+    )
+    language=G name=g.gxt shot=screenshot-reference.png
+    keys=(ANYCITY BIGBOSS BONUS CARSTEAL DOWNTOWN GANGWAR HOSPITAL KILLFRNZ LOSER MISSION1 POLICE RESPECT SAVEGAME WASTED ZAIBATSU)
+    texts=(
+        "Willkommen in Anywhere City"
+        "Der Boss will dich sprechen. Komm sofort zur Telefonzelle am Hafen."
+        "Bonus-Auftrag erf${ue}llt!"
+        "Klau den roten Wagen vor dem Hotel und bring ihn unbesch${ae}digt zur Garage."
+        "Downtown"
+        "Die Gangs f${ue}hren Krieg. W${ae}hle deine Seite mit Bedacht."
+        "Krankenhaus"
+        "Frenzy! T${oe}te 20 Gegner in 60 Sekunden."
+        "Verloren"
+        "Auftrag 1: Hol das Paket am Bahnhof ab, bevor die Polizei dich findet."
+        "Polizei"
+        "Respect"
+        "Spiel gespeichert. Gro${ss}artige Arbeit!"
+        "Erledigt"
+        "${Ue}berlass die Zaibatsu-Leute nicht dir selbst."
+    )
+fi
+
 le32() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"; }
 
-# The text section: each byte as a 16-bit unit with high byte 0, then a terminator.
-: >"$work/texts.bin"
-offsets=()
-for text in "${texts[@]}"; do
-    offsets+=("$(stat -c %s "$work/texts.bin")")
-    printf '%b' "$text" | od -An -v -tx1 | tr -s ' \n' '\n\n' | sed '/^$/d' |
-        while read -r byte; do printf "\\x$byte\\x00"; done >>"$work/texts.bin"
-    printf '\x00\x00' >>"$work/texts.bin"
-done
+# $1: the file to write, $2: its language letter; the keys and texts from the
+# arrays named $3 and $4.
+write_gxt() {
+    local -n gxt_keys=$3 gxt_texts=$4
+    # The text section: each byte as a 16-bit unit with high byte 0, then a terminator.
+    : >"$work/texts.bin"
+    local offsets=() text i
+    for text in "${gxt_texts[@]}"; do
+        offsets+=("$(stat -c %s "$work/texts.bin")")
+        printf '%b' "$text" | od -An -v -tx1 | tr -s ' \n' '\n\n' | sed '/^$/d' |
+            while read -r byte; do printf "\\x$byte\\x00"; done >>"$work/texts.bin"
+        printf '\x00\x00' >>"$work/texts.bin"
+    done
+    {
+        printf 'GBL%s\x64\x00TKEY' "$2"
+        le32 $((${#gxt_keys[@]} * 12))
+        for i in "${!gxt_keys[@]}"; do
+            le32 "${offsets[$i]}"
+            printf '%s' "${gxt_keys[$i]}"
+            head -c $((8 - ${#gxt_keys[$i]})) /dev/zero
+        done
+        printf 'TDAT'
+        le32 "$(stat -c %s "$work/texts.bin")"
+        cat "$work/texts.bin"
+    } >"$1"
+}
 
 file="$work/$name"
-{
-    printf 'GBL%s\x64\x00TKEY' "$language"
-    le32 $((${#keys[@]} * 12))
-    for i in "${!keys[@]}"; do
-        le32 "${offsets[$i]}"
-        printf '%s' "${keys[$i]}"
-        head -c $((8 - ${#keys[$i]})) /dev/zero
-    done
-    printf 'TDAT'
-    le32 "$(stat -c %s "$work/texts.bin")"
-    cat "$work/texts.bin"
-} >"$file"
+write_gxt "$file" "$language" keys texts
+# What the program is started with: the file, and its reference before it.
+arguments="$file"
+if $reference; then
+    write_gxt "$work/e.gxt" E ref_keys ref_texts
+    arguments="--reference $work/e.gxt $file"
+fi
 
 # A copy of the program, so that its settings file lands in the scratch folder.
 cp "$program" "$work/skrivolt"
@@ -120,9 +181,10 @@ mkdir -p "$root/docs"
 # $1: the picture to write; the rest: xdotool commands run on the window first.
 shoot() {
     xvfb-run -a -s "-screen 0 800x600x24" bash -c '
-        program=$1 file=$2 picture=$3
+        program=$1 arguments=$2 picture=$3
         shift 3
-        "$program" "$file" &
+        # The arguments are paths in a folder of mktemp: no blanks to split wrongly.
+        "$program" $arguments &
         pid=$!
         sleep 3
         # Without a window manager the window gets the keyboard only when told.
@@ -136,10 +198,15 @@ shoot() {
         # screen around it leaves exactly the window and its open menu.
         import -window root -trim +repage "$picture"
         kill "$pid"
-    ' _ "$work/skrivolt" "$file" "$@"
+    ' _ "$work/skrivolt" "$arguments" "$@"
     echo "Wrote $1"
 }
 
+if $reference; then
+    # F8 twice: the first key missing here, then the first untranslated one.
+    shoot "$root/docs/$shot" "key F8" "key F8"
+    exit 0
+fi
 if $findings; then
     # BIGBOSS, the list's second row, clicked.
     shoot "$root/docs/$shot" 'mousemove --window $window 40 160 click 1'

@@ -40,6 +40,8 @@
 #include "ui/letters.h"
 #include "ui/outsidechange.h"
 #include "ui/recovery.h"
+#include "ui/referencemodel.h"
+#include "ui/referenceread.h"
 #include "ui/settings.h"
 #include "ui/textfield.h"
 
@@ -124,7 +126,9 @@ TFMain::~TFMain() {
     // It may still be writing from the store, which goes before the children do.
     delete recovery_;
     recovery_ = nullptr;
-    // The document goes before the list, which may still ask for rows.
+    reference_->disconnect(this);
+    // The document and the reference go before the list, which may still ask for rows.
+    reference_->SetReference(nullptr, TCharTable::Game);
     model_->SetTable(nullptr, nullptr);
 }
 
@@ -146,12 +150,15 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     PaTop = NewPanel(Client);
     BuildTopPanel();
     LvGXT = new TGXTListView(Client);
-    filter_->SetSource(model_);
+    reference_ = new TReferenceModel(this);
+    reference_->SetTableModel(model_);
+    filter_->SetSource(reference_);
     LvGXT->setModel(filter_);
     PaBottom = NewPanel(Client);
     BuildBottomPanel();
     BuildActions();
     BuildFindingsStrip();
+    BuildReference();
     BuildSearch();
     BuildMenus();
     NameControls();
@@ -224,6 +231,7 @@ void TFMain::BuildSearch() {
     BtRegularExpression = new QToolButton(search);
     BtRegularExpression->setDefaultAction(AcRegularExpression);
     BtRegularExpression->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(CbState);
     layout->addWidget(EdSearch);
     layout->addWidget(BtRegularExpression);
     MbMain->setCornerWidget(search, Qt::TopRightCorner);
@@ -334,7 +342,7 @@ void TFMain::FormCreate() {
     EdGTADir->setText(ReadDataDirectory(options_.settingsPath));
     UpdateCaption();
     if (OfferRecovery()) return;
-    if (!options_.arguments.empty()) LoadGXTFile(options_.arguments.front());
+    OpenStartFiles();
 }
 
 bool TFMain::OfferRecovery() {
@@ -362,7 +370,8 @@ bool TFMain::RestoreRecovery(const TRecoveredEdits& edits) {
                                         MessageFromUtf8(failure));
         return false;
     }
-    ShowLoadedFile();
+    TReferenceRead reference(RememberedReferencePath(document_->GXTFileName));
+    ShowLoadedFile(reference);
     // Shown as edits of the original file, which "Speichern" writes to.
     undoStack_->resetClean();
     recovery_->WriteNow();
@@ -403,17 +412,19 @@ void TFMain::CbLanguageChange() {
 bool TFMain::LoadGXTFile(const std::string& path) {
     // A failed load has left the document as it was, so the window stays as it is.
     auto details = std::make_unique<TReadDetails>();
+    // The reference remembered for the file is read meanwhile.
+    TReferenceRead reference(RememberedReferencePath(path));
     const TFileResult result = LoadGXTDocument(*document_, path, details.get());
     if (!result) {
         ShowFileError(result);
         return false;
     }
     loadDetails_ = std::move(details);
-    ShowLoadedFile();
+    ShowLoadedFile(reference);
     return true;
 }
 
-void TFMain::ShowLoadedFile() {
+void TFMain::ShowLoadedFile(TReferenceRead& reference) {
     outsideNotice_.Forget();
     BtSave->setEnabled(true);
     BtSaveAs->setEnabled(true);
@@ -421,7 +432,7 @@ void TFMain::ShowLoadedFile() {
     CbCharTable->setCurrentIndex(static_cast<int>(table));
     CbCharTable->setEnabled(true);
     model_->SetCharTable(table);
-    ShowGXTData();
+    ShowGXTDataWithReference(reference);
 }
 
 void TFMain::ShowGXTData() {
@@ -566,8 +577,15 @@ void TFMain::LvGXTSelectItem() {
     // The current row is the one clicked last; with several selected it is edited.
     const QModelIndex current = LvGXT->currentIndex();
     const std::vector<int> selected = SelectedTableRows();
+    missingRow_ = QPersistentModelIndex();
     if (current.isValid() && LvGXT->selectionModel()->isSelected(current)) {
-        editRow_ = filter_->mapToSource(current).siblingAtColumn(0);
+        editRow_ = filter_->ToTable(current);
+        if (!editRow_.isValid()) {
+            // A key only the reference has: typing there adds it.
+            ShowMissingRow(current);
+            UpdateCommands();
+            return;
+        }
     } else if (!selected.empty()) {
         editRow_ = model_->index(selected.front(), 0);
     } else {
@@ -593,6 +611,7 @@ void TFMain::ShowEditRow() {
 
 void TFMain::ClearEditRow() {
     editRow_ = QPersistentModelIndex();
+    missingRow_ = QPersistentModelIndex();
     EdText->ShowText(QString(), model_->CharTable());
     EdText->setReadOnly(true);
     SetLabelText(LbKeyName, QString());
@@ -600,7 +619,10 @@ void TFMain::ClearEditRow() {
 }
 
 void TFMain::EdTextChange() {
-    if (!editRow_.isValid()) return;
+    if (!editRow_.isValid()) {
+        if (missingRow_.isValid()) AddTypedKey();
+        return;
+    }
     const int row = editRow_.row();
     // The field takes only what the row's table holds.
     std::optional<std::string> stored = StoredFromText(EdText->text(), model_->TextTable(row));
@@ -616,9 +638,10 @@ void TFMain::UpdateCount() {
     if (!filter_->PatternError().isEmpty()) {
         count = filter_->PatternError();
     } else if (filter_->IsFiltering()) {
-        count = FilterCount(filter_->rowCount(), total);
+        count = FilterCount(filter_->rowCount(), reference_->rowCount());
     }
     SetLabelText(LbItemsCount, count);
+    UpdateProgress();
 }
 
 TCharTable TFMain::CharTable() const {

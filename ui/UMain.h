@@ -35,6 +35,8 @@ class TGXTTableModel;
 class TRecoveryKeeper;
 class TRecoveryStore;
 struct TRecoveredEdits;
+class TReferenceModel;
+class TReferenceRead;
 class TTextField;
 class TTextPreview;
 struct TReadDetails;
@@ -103,6 +105,17 @@ class TFMain : public QWidget {
     // Lists the findings of the game's rules and goes to the row chosen.
     void ShowFindings();
 
+    // The reference file (UMainReference.cpp).
+    void LoadReferenceClick();
+    void CloseReference();
+    void TakeOverMissingKeys();
+    // The next or previous row, in the list's order and wrapping, that is
+    // untranslated or missing here.
+    void NextOpenRow();
+    void PreviousOpenRow();
+    // The reference shown beside the file; null when none is open.
+    const TGXTDocument* ReferenceDocument() const { return referenceDocument_.get(); }
+
     // Whether the document differs from its file: the undo stack is not where
     // it was at the last load or "Speichern".
     bool HasUnsavedEdits() const { return document_->Modified; }
@@ -163,6 +176,13 @@ class TFMain : public QWidget {
     QAction* AcSortKeys;
     QAction* AcInfo;
     QAction* AcFindings;
+    QAction* AcLoadReference;
+    QAction* AcCloseReference;
+    QAction* AcTakeOverKeys;
+    QAction* AcNextOpenRow;
+    QAction* AcPreviousOpenRow;
+    QComboBox* CbState;
+    QLabel* LbProgress;
 
     void BuildTopPanel();
     void BuildBottomPanel();
@@ -193,7 +213,8 @@ class TFMain : public QWidget {
     // The file on disk is now what the document holds.
     void TakeSavedFingerprint();
     // The controls after a table became the document's.
-    void ShowLoadedFile();
+    // `reference`: the read of the file's remembered reference.
+    void ShowLoadedFile(TReferenceRead& reference);
     // Offers the edits a crash left behind; true when one was restored.
     bool OfferRecovery();
     bool RestoreRecovery(const TRecoveredEdits& edits);
@@ -234,6 +255,38 @@ class TFMain : public QWidget {
     void UpdatePreview();
     // Selects and shows the model's `row`, even where the filter hides it.
     void GoToRow(int row);
+
+    // The reference file (UMainReference.cpp).
+    void BuildReference();
+    void UpdateReferenceCommands();
+    // Loads the file and the reference the command line names.
+    void OpenStartFiles();
+    // Opens `path` as the reference, remembered for the current file when
+    // `remember`; a failure is shown as a load error and keeps what was open.
+    bool OpenReference(const std::string& path, bool remember);
+    void SetReference(std::unique_ptr<TGXTDocument> reference);
+    // The window follows a reference opened or closed.
+    void ReferenceChanged();
+    // ShowGXTData for a file just loaded, with the reference remembered for
+    // it (or none) or the one the command line names.
+    void ShowGXTDataWithReference(TReferenceRead& remembered);
+    // The reference remembered for the file at `path` (native); empty when
+    // there is none, or when the command line names one.
+    std::string RememberedReferencePath(const std::string& path) const;
+    void ApplyStateFilter();
+    void UpdateProgress();
+    void GoToOpenRow(int step);
+    // A row that only the reference has was selected: its key, an empty field
+    // whose first character adds the key.
+    void ShowMissingRow(const QModelIndex& shown);
+    void AddTypedKey();
+
+    TReferenceModel* reference_;
+    std::unique_ptr<TGXTDocument> referenceDocument_;
+    // The row of reference_ shown in the field while it is a key missing here.
+    QPersistentModelIndex missingRow_;
+    // The reference the command line names, opened in place of the remembered one.
+    std::string startReference_;
 
     TDialogs& dialogs_;
     TStartOptions options_;

@@ -24,6 +24,7 @@
 #include "ui/gxtfilter.h"
 #include "ui/gxtlistview.h"
 #include "ui/gxttablemodel.h"
+#include "ui/referencemodel.h"
 #include "ui/textfield.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -107,6 +108,8 @@ void TFMain::BuildMenus() {
     file->setObjectName(u"MnFile"_s);
     file->addActions({AcLoad, AcSave, AcSaveAs});
     file->addSeparator();
+    file->addActions({AcLoadReference, AcCloseReference});
+    file->addSeparator();
     file->addAction(AcExit);
     QMenu* edit = MbMain->addMenu(u"&Bearbeiten"_s);
     edit->setObjectName(u"MnEdit"_s);
@@ -117,6 +120,8 @@ void TFMain::BuildMenus() {
     edit->addActions({AcAddKey, AcRenameKey, AcDeleteKeys, AcSortKeys});
     edit->addSeparator();
     edit->addAction(AcFindings);
+    edit->addSeparator();
+    edit->addActions({AcNextOpenRow, AcPreviousOpenRow, AcTakeOverKeys});
     QMenu* help = MbMain->addMenu(u"&Hilfe"_s);
     help->setObjectName(u"MnHelp"_s);
     help->addAction(AcInfo);
@@ -142,7 +147,9 @@ void TFMain::ConnectEditing() {
             });
     for (auto changed : {&QAbstractItemModel::rowsRemoved, &QAbstractItemModel::rowsInserted}) {
         connect(model_, changed, this, [this] {
-            if (!editRow_.isValid() && !rebuildingList_) ClearEditRow();
+            if (!editRow_.isValid() && !missingRow_.isValid() && !rebuildingList_) {
+                ClearEditRow();
+            }
             UpdateCount();
         });
     }
@@ -164,6 +171,7 @@ void TFMain::UpdateCommands() {
     AcRenameKey->setEnabled(rows);
     AcDeleteKeys->setEnabled(rows);
     AcSortKeys->setEnabled(loaded && model_->rowCount() > 1);
+    UpdateReferenceCommands();
     AcUndo->setEnabled(undoStack_->canUndo());
     AcRedo->setEnabled(undoStack_->canRedo());
     const QString undo = undoStack_->undoText();
@@ -185,7 +193,9 @@ bool TFMain::eventFilter(QObject* watched, QEvent* event) {
             if (!LvGXT->selectionModel()->hasSelection() && filter_->rowCount() > 0) {
                 const QModelIndex current = LvGXT->currentIndex();
                 const QModelIndex row = current.isValid() ? current : filter_->index(0, 0);
-                SelectRows({filter_->mapToSource(row).row()});
+                LvGXT->selectionModel()->setCurrentIndex(
+                    row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                LvGXT->scrollTo(row);
             }
             return true;
         }
@@ -201,9 +211,11 @@ void TFMain::Find() {
 void TFMain::ApplyFilter() {
     // The list drops the selection of rows it hides before this sees them.
     const QPersistentModelIndex edited = editRow_;
+    const QPersistentModelIndex missing = missingRow_;
     filter_->SetPattern(EdSearch->text(), AcRegularExpression->isChecked());
     UpdateCount();
-    if (edited.isValid() && !filter_->mapFromSource(edited).isValid()) {
+    if ((edited.isValid() && !filter_->FromTable(edited).isValid()) ||
+        (missing.isValid() && !filter_->mapFromSource(missing).isValid())) {
         // The row in the field went out of view: it is no longer edited there.
         LvGXT->clearSelection();
         ClearEditRow();
@@ -218,10 +230,10 @@ void TFMain::SelectRows(const std::vector<int>& rows) {
     QItemSelection selection;
     QModelIndex first;
     for (int row : rows) {
-        const QModelIndex shown = filter_->mapFromSource(model_->index(row, 0));
+        const QModelIndex shown = filter_->FromTable(model_->index(row, 0));
         if (!shown.isValid()) continue;
         if (!first.isValid()) first = shown;
-        selection.select(shown, shown.siblingAtColumn(1));
+        selection.select(shown, shown.siblingAtColumn(filter_->columnCount() - 1));
     }
     if (!first.isValid()) return;
     QItemSelectionModel* selected = LvGXT->selectionModel();
@@ -239,7 +251,9 @@ std::function<void(const std::vector<int>&)> TFMain::RowSelector() {
 std::vector<int> TFMain::SelectedTableRows() const {
     std::vector<int> rows;
     for (int row : LvGXT->SelectedRows()) {
-        rows.push_back(filter_->mapToSource(filter_->index(row, 0)).row());
+        // Keys only the reference has are not in the table.
+        const QModelIndex entry = filter_->ToTable(filter_->index(row, 0));
+        if (entry.isValid()) rows.push_back(entry.row());
     }
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -249,7 +263,8 @@ std::vector<int> TFMain::ShownTableRows() const {
     std::vector<int> rows;
     rows.reserve(static_cast<std::size_t>(filter_->rowCount()));
     for (int row = 0; row < filter_->rowCount(); ++row) {
-        rows.push_back(filter_->mapToSource(filter_->index(row, 0)).row());
+        const QModelIndex entry = filter_->ToTable(filter_->index(row, 0));
+        if (entry.isValid()) rows.push_back(entry.row());
     }
     return rows;
 }
@@ -377,6 +392,7 @@ void TFMain::ShowListMenu(const QPoint& at) {
     menu.addActions({AcAddKey, AcRenameKey, AcDeleteKeys});
     menu.addSeparator();
     menu.addActions({AcSortKeys, AcReplace});
+    if (reference_->HasReference()) menu.addAction(AcTakeOverKeys);
     menu.exec(LvGXT->viewport()->mapToGlobal(at));
 }
 

@@ -11,6 +11,7 @@
 
 #include "gxt/reader.h"
 #include "gxt/rules.h"
+#include "gxt/translation.h"
 #include "ui/UMain.h"
 #include "ui/dialogs.h"
 #include "ui/findings.h"
@@ -18,6 +19,7 @@
 #include "ui/gxtfilter.h"
 #include "ui/gxtlistview.h"
 #include "ui/gxttablemodel.h"
+#include "ui/referencemodel.h"
 #include "ui/textpreview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,7 +65,9 @@ void TFMain::UpdateFindings() {
     // Right after the load, and undone back to it, the table is the one the
     // reader filled, so what it saw of the file counts too.
     const TReadDetails* read = undoStack_->index() == 0 ? loadDetails_.get() : nullptr;
-    model_->SetFindings(FindProblems(document_->GXTFile, document_->GXTFileName, read));
+    // With a reference open, where a text does something else than the reference's.
+    model_->SetFindings(WithReferenceProblems(
+        FindProblems(document_->GXTFile, document_->GXTFileName, read), reference_->Problems()));
     const TTableFindings& findings = model_->Findings();
     BtFindings->setText(FindingsCount(findings));
     const QStyle::StandardPixmap icon = findings.Errors() > 0     ? QStyle::SP_MessageBoxCritical

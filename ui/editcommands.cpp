@@ -22,8 +22,8 @@ TEditTextCommand::TEditTextCommand(TGXTTableModel& model, TShowRows showRows, in
       after_(std::move(after)) {}
 
 bool TEditTextCommand::mergeWith(const QUndoCommand* other) {
-    const auto* next = static_cast<const TEditTextCommand*>(other);
-    if (next->row_ != row_) return false;
+    const auto* next = dynamic_cast<const TEditTextCommand*>(other);
+    if (!next || next->row_ != row_) return false;
     after_ = next->after_;
     // Typed and taken back again: no step at all.
     setObsolete(after_ == before_);

@@ -34,7 +34,10 @@ class TTableCommand : public QUndoCommand {
 class TEditTextCommand : public TTableCommand {
   public:
     TEditTextCommand(TGXTTableModel& model, TShowRows showRows, int row, TText after);
+    // Typing steps share the id 1 (a key added by typing merges them too).
     int id() const override { return 1; }
+    int Row() const { return row_; }
+    const TText& After() const { return after_; }
     bool mergeWith(const QUndoCommand* other) override;
     void undo() override;
     void redo() override;

@@ -1,6 +1,6 @@
 #include "ui/gxtfilter.h"
 
-#include "ui/gxttablemodel.h"
+#include "ui/referencemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,9 +11,24 @@ TGXTFilterModel::TGXTFilterModel(QObject* parent) : QSortFilterProxyModel(parent
     setDynamicSortFilter(false);
 }
 
-void TGXTFilterModel::SetSource(TGXTTableModel* source) {
-    table_ = source;
+void TGXTFilterModel::SetSource(TReferenceModel* source) {
+    rows_ = source;
     setSourceModel(source);
+}
+
+QModelIndex TGXTFilterModel::ToTable(const QModelIndex& shown) const {
+    if (!shown.isValid()) return {};
+    return rows_->mapToSource(mapToSource(shown.siblingAtColumn(0)));
+}
+
+QModelIndex TGXTFilterModel::FromTable(const QModelIndex& tableIndex) const {
+    return mapFromSource(rows_->mapFromSource(tableIndex));
+}
+
+void TGXTFilterModel::SetState(std::optional<TTranslationState> state) {
+    state_ = state;
+    kept_ = QPersistentModelIndex();
+    invalidateFilter();
 }
 
 void TGXTFilterModel::SetPattern(const QString& pattern, bool regularExpression) {
@@ -33,18 +48,28 @@ void TGXTFilterModel::SetPattern(const QString& pattern, bool regularExpression)
 }
 
 bool TGXTFilterModel::IsFiltering() const {
-    return !pattern_.isEmpty() && patternError_.isEmpty();
+    return (!pattern_.isEmpty() && patternError_.isEmpty()) || state_.has_value();
 }
 
 void TGXTFilterModel::KeepShown(const QModelIndex& sourceRow) {
-    kept_ = sourceRow.siblingAtColumn(0);
+    KeepShownRow(rows_->mapFromSource(sourceRow));
+}
+
+void TGXTFilterModel::KeepShownRow(const QModelIndex& referenceRow) {
+    kept_ = referenceRow.siblingAtColumn(0);
     if (IsFiltering() && !mapFromSource(kept_).isValid()) invalidateFilter();
 }
 
 bool TGXTFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-    if (!IsFiltering() || !table_) return true;
+    if (!IsFiltering() || !rows_) return true;
     if (kept_.isValid() && kept_.row() == sourceRow) return true;
-    return Matches(table_->Key(sourceRow)) || Matches(table_->Text(sourceRow));
+    if (state_ && rows_->State(sourceRow) != state_) return false;
+    if (pattern_.isEmpty() || !patternError_.isEmpty()) return true;
+    const int columns = rows_->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        if (Matches(rows_->index(sourceRow, column).data().toString())) return true;
+    }
+    return false;
 }
 
 bool TGXTFilterModel::Matches(const QString& text) const {

@@ -10,7 +10,8 @@ namespace skrivolt {
 
 namespace {
 
-const std::vector<TColumnBounds> kColumnBounds = {{70, 100}, {100, 0}};
+// Key, text and, while a reference is open, the reference's text.
+const std::vector<TColumnBounds> kColumnBounds = {{70, 100}, {100, 0}, {100, 0}};
 
 }  // namespace
 
@@ -38,7 +39,12 @@ TGXTListView::TGXTListView(QWidget* parent) : QTreeView(parent) {
 }
 
 void TGXTListView::FitColumns() {
-    const std::vector<int> widths = AutoColumnWidths(viewport()->width(), kColumnBounds);
+    const std::size_t columns =
+        model() ? std::min(kColumnBounds.size(), static_cast<std::size_t>(model()->columnCount()))
+                : 2;
+    const std::vector<TColumnBounds> bounds(kColumnBounds.begin(),
+                                            kColumnBounds.begin() + static_cast<long>(columns));
+    const std::vector<int> widths = AutoColumnWidths(viewport()->width(), bounds);
     for (std::size_t i = 0; i < widths.size(); ++i) {
         setColumnWidth(static_cast<int>(i), widths[i]);
     }

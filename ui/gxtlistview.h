@@ -5,10 +5,10 @@
 
 namespace skrivolt {
 
-// The two-column list of keys and texts: rows selected singly or several at
-// once, no sorting by the headers, which ignore clicks, column widths that
-// follow the list's width, and in-place editing of the key column only (F2, or
-// a click on the selected row, wherever in the row it lands).
+// The list of keys and texts (and a reference's texts beside them): rows selected singly or several
+// at once, no sorting by the headers, which ignore clicks, column widths that follow the list's
+// width, and in-place editing of the key column only (F2, or a click on the selected row, wherever
+// in the row it lands).
 class TGXTListView : public QTreeView {
     Q_OBJECT
   public:

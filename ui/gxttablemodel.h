@@ -28,6 +28,8 @@ class TGXTTableModel : public QAbstractTableModel {
     // Both stay the caller's and must live while shown.
     void SetTable(TGXTFile* table, TTextOrder* order);
     bool HasTable() const { return table_ != nullptr; }
+    // The table shown; null when none.
+    const TGXTFile* Table() const { return table_; }
 
     // The file's character table; each text is shown through the table its key
     // calls for (TableForKey). A change shows every text anew, bytes unchanged.
@@ -72,6 +74,9 @@ class TGXTTableModel : public QAbstractTableModel {
     std::vector<int32_t> UsedTextOrder() const;
     void RestoreTextOrder(const std::vector<int32_t>& used);
 
+    // The mark of a severity; NoFinding's is blank, room kept beside the key.
+    QIcon MarkIcon(Severity severity) const;
+
   signals:
     // The user typed `name` as the key of `row` in place.
     void RenameRequested(int row, const QString& name);
@@ -83,8 +88,6 @@ class TGXTTableModel : public QAbstractTableModel {
     TTableFindings findings_;
     // The icons of the marks by Severity, made when first shown.
     mutable std::vector<QIcon> marks_;
-
-    QIcon MarkIcon(Severity severity) const;
 };
 
 }  // namespace skrivolt

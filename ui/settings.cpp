@@ -16,6 +16,7 @@ namespace {
 
 const std::string kSection = "Paths";
 const std::string kDataDirectoryKey = "GTA2Data";
+const std::string kReferenceSection = "References";
 
 // The INI file names its path in its messages; on Windows that path should
 // read as a Windows path.
@@ -23,7 +24,38 @@ std::string IniPath(const QString& settingsPath) {
     return NativeFromPath(QDir::toNativeSeparators(settingsPath));
 }
 
+// 64-bit FNV-1a: short, stable keys for paths of any length and characters.
+uint64_t PathHash(const QByteArray& bytes) {
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char byte : bytes) {
+        hash ^= static_cast<uint8_t>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
 }  // namespace
+
+std::string ReferenceKey(const QString& filePath) {
+    QString path = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+#ifdef Q_OS_WIN
+    path = path.toLower();
+#endif
+    return "File" +
+           QString::number(PathHash(path.toUtf8()), 16).rightJustified(16, u'0').toStdString();
+}
+
+QString ReadReferenceFile(const QString& settingsPath, const QString& filePath) {
+    const IniFile ini(IniPath(settingsPath));
+    return PathFromNative(ini.ReadString(kReferenceSection, ReferenceKey(filePath), {}));
+}
+
+void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
+                        const QString& referencePath) {
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile ini(IniPath(settingsPath));
+    ini.WriteString(kReferenceSection, ReferenceKey(filePath), NativeFromPath(referencePath));
+}
 
 QString DefaultDataDirectory() {
 #ifdef Q_OS_WIN

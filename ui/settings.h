@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace skrivolt {
 
@@ -22,6 +23,18 @@ QString ReadDataDirectory(const QString& settingsPath);
 // path that `directory` shows unchanged keeps its bytes. Throws
 // skrivolt::Error("nach <path> kann nicht geschrieben werden") when it can't.
 void WriteDataDirectory(const QString& settingsPath, const QString& directory);
+
+// The reference file remembered for the edited file `filePath`; empty when none.
+QString ReadReferenceFile(const QString& settingsPath, const QString& filePath);
+
+// Remembers `referencePath` for `filePath`; an empty path forgets it. Throws
+// as WriteDataDirectory does.
+void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
+                        const QString& referencePath);
+
+// The settings key under which `filePath`'s reference is remembered: the same
+// for every spelling of the same absolute path (case too, on Windows).
+std::string ReferenceKey(const QString& filePath);
 
 // The data directory before one was remembered: the root of the file system.
 QString DefaultDataDirectory();

@@ -135,5 +135,55 @@ TEST(TranslationTest, FindingsNameWhatDiffers) {
     EXPECT_EQ(DescribeFinding(portrait[1]), "Warnung: Porträt keines, in der Referenz „l“");
 }
 
+TEST(TranslationTest, MissingKeysGoWhereTheGameSearchesThem) {
+    struct Case {
+        std::vector<std::string> fileKeys, referenceKeys;
+        // The keys in the order given, a missing one in brackets.
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {{"B", "D"}, {"A", "B", "C", "D", "E"}, {"[A]", "B", "[C]", "D", "[E]"}},
+        {{"M"}, {"Z", "C", "A", "M"}, {"[A]", "[C]", "M", "[Z]"}},
+        {{}, {"B", "A"}, {"[A]", "[B]"}},
+        {{"A", "B"}, {"B"}, {"A", "B"}},
+        {{"a"}, {"B", "b"}, {"[B]", "a", "[b]"}},
+    };
+    for (const Case& c : cases) {
+        const auto file = Table(c.fileKeys, std::vector<std::string>(c.fileKeys.size(), "x"));
+        const auto reference =
+            Table(c.referenceKeys, std::vector<std::string>(c.referenceKeys.size(), "y"));
+        const TTranslation translation = CompareWithReference(*file, *reference);
+        std::vector<std::string> shown;
+        for (int32_t n : OrderWithMissing(*file, *reference, translation)) {
+            if (n <= file->Count) {
+                shown.push_back(file->Data[n].Key.str());
+                continue;
+            }
+            const TTranslationRow& missing = translation.Missing[n - file->Count - 1];
+            shown.push_back("[" + reference->Data[missing.ReferenceEntry].Key.str() + "]");
+        }
+        EXPECT_EQ(shown, c.expected);
+    }
+}
+
+TEST(TranslationTest, ReferenceProblemsJoinTheRulesFindingsByEntry) {
+    using K = TFindingKind;
+    const std::vector<TFinding> rules = {
+        {0, K::WrongVersion}, {2, K::OddHashes}, {2, K::TooLong}, {5, K::EmptyKey}};
+    const std::vector<TFinding> reference = {
+        {1, K::ReferencePortrait}, {2, K::ReferenceHashes}, {7, K::ReferenceLineBreaks}};
+    const std::vector<TFinding> joined = WithReferenceProblems(rules, reference);
+    std::vector<std::pair<int32_t, K>> shown;
+    for (const TFinding& finding : joined) shown.emplace_back(finding.Entry, finding.Kind);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, K>>{{0, K::WrongVersion},
+                                                         {1, K::ReferencePortrait},
+                                                         {2, K::OddHashes},
+                                                         {2, K::TooLong},
+                                                         {2, K::ReferenceHashes},
+                                                         {5, K::EmptyKey},
+                                                         {7, K::ReferenceLineBreaks}}));
+    EXPECT_EQ(WithReferenceProblems(rules, {}), rules);
+}
+
 }  // namespace
 }  // namespace skrivolt

@@ -587,6 +587,8 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
          {{u"&Laden..."_s, u"Ctrl+O"_s},
           {u"&Speichern"_s, u"Ctrl+S"_s},
           {u"Speichern &unter..."_s, u"Ctrl+Shift+S"_s},
+          {u"&Referenz laden..."_s, QString()},
+          {u"Referenz s&chließen"_s, QString()},
           {u"&Beenden"_s, u"Ctrl+Q"_s}}},
         {u"&Bearbeiten"_s,
          {{u"&Rückgängig"_s, u"Ctrl+Z"_s},
@@ -598,7 +600,10 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
           {u"Schlüssel &umbenennen"_s, u"F2"_s},
           {u"Schlüssel &löschen"_s, u"Del"_s},
           {u"Schlüssel s&ortieren"_s, QString()},
-          {u"&Befunde anzeigen..."_s, u"F7"_s}}},
+          {u"&Befunde anzeigen..."_s, u"F7"_s},
+          {u"&Nächste unübersetzte Zeile"_s, u"F8"_s},
+          {u"&Vorige unübersetzte Zeile"_s, u"Shift+F8"_s},
+          {u"Fehlende Schlüssel ü&bernehmen..."_s, QString()}}},
         {u"&Hilfe"_s, {{u"&Info..."_s, QString()}}},
     };
     const QList<QAction*> menus = Ctl(Window()).MbMain->actions();

@@ -13,6 +13,7 @@
 #include "ui/editcommands.h"
 #include "ui/gxtfilter.h"
 #include "ui/gxttablemodel.h"
+#include "ui/referencemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,7 +32,8 @@ class TableModelTest : public ::testing::Test {
         order[3] = 4;
         order[4] = 2;
         model.SetTable(table.get(), &order);
-        filter.SetSource(&model);
+        referenceRows.SetTableModel(&model);
+        filter.SetSource(&referenceRows);
     }
 
     std::vector<QString> Keys() const {
@@ -65,6 +67,7 @@ class TableModelTest : public ::testing::Test {
     std::unique_ptr<TGXTFile> table = std::make_unique<TGXTFile>();
     TTextOrder order;
     TGXTTableModel model;
+    TReferenceModel referenceRows;
     TGXTFilterModel filter;
     QUndoStack stack;
     std::vector<std::vector<int>> shown;

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QAbstractProxyModel>
+#include <QPersistentModelIndex>
+#include <optional>
+#include <vector>
+
+#include "core/gxtdata.h"
+#include "gxt/charset.h"
+#include "gxt/translation.h"
+
+namespace skrivolt {
+
+class TGXTTableModel;
+
+// The rows of a TGXTTableModel beside a reference file: while a reference is
+// open, a third column with the reference's text, each row's state, and the
+// reference's keys the file lacks as rows of their own at the place where the
+// game's search expects them. Those rows are not in the table: they map to no
+// row of it, cannot be renamed, and their text is the reference's. Without a
+// reference the rows are the table's, one to one.
+//
+// The states are computed anew after every change of the table. A change that
+// adds or takes away rows of either kind reaches the views as a layout change,
+// and a selected row that is missing here stays selected once its key is added.
+// Without a reference, rows inserted or removed reach the views as such.
+class TReferenceModel : public QAbstractProxyModel {
+    Q_OBJECT
+  public:
+    enum Column { KeyColumn = 0, TextColumn = 1, ReferenceColumn = 2 };
+    // A row's TTranslationState as int; nothing without a reference.
+    // Above the table model's own roles, which pass through.
+    static constexpr int StateRole = Qt::UserRole + 100;
+
+    explicit TReferenceModel(QObject* parent = nullptr);
+
+    // `table` must stay set for as long as this model lives.
+    void SetTableModel(TGXTTableModel* table);
+    // Shows `reference` beside the table, its texts read with `charTable`
+    // (TableForFile of the reference); null closes it. It stays the caller's
+    // and must live while shown.
+    void SetReference(const TGXTFile* reference, TCharTable charTable);
+    // The same, taking effect within the table model's next reset, which
+    // then shows the new table beside the new reference at one go.
+    void SetReferenceAtReset(const TGXTFile* reference, TCharTable charTable);
+    bool HasReference() const { return reference_ != nullptr; }
+    const TGXTFile* Reference() const { return reference_; }
+
+    const TTranslation& Translation() const { return translation_; }
+    // The Reference... findings of the table's entries.
+    // Computed when first asked for after a change.
+    const std::vector<TFinding>& Problems() const;
+    // The row's state; nothing without a reference.
+    std::optional<TTranslationState> State(int row) const;
+    // The reference's entry of row `row`; 0 where the reference lacks its key.
+    int32_t ReferenceEntry(int row) const;
+    // Whether row `row` is a key only the reference has.
+    bool IsMissing(int row) const;
+    // The reference's key and text (as its table shows it) of its entry `entry`.
+    QString ReferenceKey(int32_t entry) const;
+    QString ReferenceText(int32_t entry) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  signals:
+    // The states or the progress may have changed.
+    void TranslationChanged();
+
+  private:
+    // A row: an entry of the table (its row there), or a missing key (its
+    // position in translation_.Missing).
+    struct TRow {
+        int tableRow = -1;
+        int missing = -1;
+    };
+    // What a persistent index stood for before a layout change.
+    struct TIdentity {
+        QPersistentModelIndex tableIndex;
+        int32_t referenceEntry = 0;
+        int column = 0;
+    };
+
+    void Recompute();
+    void BeginRemap();
+    void EndRemap();
+    void SourceDataChanged(const QModelIndex& first, const QModelIndex& last,
+                           const QList<int>& roles);
+    bool SameMissingKeys(const TTranslation& other) const;
+    QVariant MissingData(const TRow& row, int column, int role) const;
+    QVariant ReferenceData(int tableRow, int role) const;
+    QString RowTip(int tableRow) const;
+
+    TGXTTableModel* table_ = nullptr;
+    const TGXTFile* reference_ = nullptr;
+    TCharTable referenceTable_ = TCharTable::Game;
+    bool showColumn_ = false;
+    // The table's rows are being inserted or removed one to one, no reference open.
+    bool passThrough_ = false;
+    TTranslation translation_;
+    mutable std::optional<std::vector<TFinding>> problems_;
+    // A reference to show from the table's next reset on (SetReferenceAtReset).
+    std::optional<std::pair<const TGXTFile*, TCharTable>> atReset_;
+    std::vector<TRow> rows_;
+    // The model's row of each table row and of each reference entry.
+    std::vector<int> fromTable_;
+    std::vector<int> fromReference_;
+    QModelIndexList remapped_;
+    std::vector<TIdentity> identities_;
+};
+
+// The state as the list names it: "Übersetzt", "Unübersetzt", "Nur hier", "Fehlt hier".
+QString StateName(TTranslationState state);
+
+}  // namespace skrivolt
