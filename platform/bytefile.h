@@ -19,8 +19,8 @@ class ByteFile {
     // device, a socket) is refused with a German message naming it, without
     // waiting for a writer that may never come.
     void OpenRead(const std::string& path);
-    // Creates a new file that must not exist yet, for writing, with `mode` bits.
-    // Returns 0, or the errno of the failure.
+    // Creates a new file that must not exist yet, for writing, with `mode` bits
+    // (none on Windows). Returns 0, or the system's error code of the failure.
     int TryCreateExclusive(const std::string& path, unsigned mode);
 
     // Reads up to `count` bytes and returns how many were read (0 at the end).
@@ -33,22 +33,38 @@ class ByteFile {
     int64_t Size();
     bool Eof();
 
+#ifndef _WIN32
     void SetMode(unsigned mode);
+#endif
     // Hands everything written to the storage device.
     void Sync();
     void Close();
     // Closes without reporting a failure; for clean-up after an error.
     void CloseQuietly() noexcept;
 
-    bool IsOpen() const { return fd_ >= 0; }
-    const std::string& Path() const { return path_; }
+#ifdef _WIN32
+    bool IsOpen() const {
+        return handle_ != nullptr;
+    }
+#else
+    bool IsOpen() const {
+        return fd_ >= 0;
+    }
+#endif
+    const std::string& Path() const {
+        return path_;
+    }
 
   private:
     friend class ReplacementFile;
 
     [[noreturn]] void Fail() const;
 
+#ifdef _WIN32
+    void* handle_ = nullptr;  // a HANDLE; windows.h stays out of this header
+#else
     int fd_ = -1;
+#endif
     std::string path_;
 };
 
@@ -112,6 +128,11 @@ class ReplacementFile {
     bool inPlaceRegular_ = false;
     int tempSlot_ = -1;
     bool committed_ = false;
+#ifdef _WIN32
+    // Windows replaces an existing target with ReplaceFileW, which keeps its
+    // attributes, and puts a new one in place with MoveFileExW.
+    bool targetExists_ = false;
+#endif
 };
 
 // The file a path finally names, following symbolic links (also dangling ones).

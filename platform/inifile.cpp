@@ -8,6 +8,7 @@
 
 #include "platform/bytefile.h"
 #include "platform/errors.h"
+#include "platform/utf8path.h"
 
 namespace skrivolt {
 
@@ -53,7 +54,7 @@ struct IniText {
 
 IniText Load(const std::string& path) {
     IniText text;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) return text;
     text.exists = true;
     std::string line;
