@@ -14,8 +14,10 @@
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The CSV carries its own CRLF line ends; text mode would double the CR.
+    // The CSV carries its own CRLF line ends, which text mode would double, and
+    // messages end in LF as on every other system.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     // Messages and texts are UTF-8; a console shows them as such.
     SetConsoleOutputCP(CP_UTF8);
 #endif

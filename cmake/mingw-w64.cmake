@@ -9,7 +9,9 @@ set(CMAKE_CXX_COMPILER ${SKRIVOLT_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${SKRIVOLT_MINGW_TRIPLE}-windres)
 
 # Libraries and headers of the target only; programs of the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${SKRIVOLT_MINGW_TRIPLE})
+# CMAKE_PREFIX_PATH may name more of the target's libraries built elsewhere
+# (scripts/windows-test.sh builds GoogleTest so).
+set(CMAKE_FIND_ROOT_PATH /usr/${SKRIVOLT_MINGW_TRIPLE} ${CMAKE_PREFIX_PATH})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -42,7 +42,7 @@ class SaveFaults : public ::testing::Test {
     std::string ExpectedMessage(std::size_t index, bool shortened) const {
         if (!shortened) {
             return calls[index] == OsCall::Write ? "Fehler: Zu wenig Speicherplatz"
-                                                 : "Fehler: E/A-Fehler " + std::to_string(EIO);
+                                                 : "Fehler: E/A-Fehler " + std::to_string(test::kDeviceError);
         }
         // Writes before the first seek are the first pass.
         bool secondPass = false;
@@ -106,7 +106,7 @@ class SaveFaults : public ::testing::Test {
     }
 
     int ErrnoFor(int call) const {
-        return calls[static_cast<std::size_t>(call - 1)] == OsCall::Write ? ENOSPC : EIO;
+        return calls[static_cast<std::size_t>(call - 1)] == OsCall::Write ? test::kDiskFull : test::kDeviceError;
     }
 
     test::TempDir dir;

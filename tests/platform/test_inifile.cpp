@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <string>
 
 #include "platform/errors.h"
@@ -79,7 +78,7 @@ TEST(IniFile, AFailedWriteLeavesTheFileAsItWas) {
     WriteText(path, "[Paths]\nGTA2Data=C:\\\n");
     for (test::OsCall call : {test::OsCall::Write, test::OsCall::Rename}) {
         test::FaultyOs os;
-        os.Fail(call, 1, ENOSPC);
+        os.Fail(call, 1, test::kDiskFull);
         EXPECT_THROW(IniFile(path).WriteString("Paths", "GTA2Data", "/games"), Error);
     }
     {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <thread>
@@ -26,6 +27,9 @@ void Replace(const std::string& target, const Bytes& bytes) {
     output.Commit();
 }
 
+// Windows files have no permission bits; the Windows tests check that the
+// target's attributes are kept instead.
+#ifndef _WIN32
 TEST(ReplacementFile, ReplacesTheTargetAndKeepsItsPermissionBits) {
     TempDir dir;
     const std::string target = dir.File("e.gxt");
@@ -38,6 +42,7 @@ TEST(ReplacementFile, ReplacesTheTargetAndKeepsItsPermissionBits) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }
+#endif
 
 TEST(ReplacementFile, CreatesAMissingTarget) {
     TempDir dir;
@@ -46,6 +51,9 @@ TEST(ReplacementFile, CreatesAMissingTarget) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.gxt"});
 }
 
+// Windows lets only administrators make symbolic links, and the standard
+// library cannot make them there.
+#ifndef _WIN32
 TEST(ReplacementFile, KeepsASymbolicLinkAndReplacesTheFileItNames) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("real"));
@@ -57,6 +65,7 @@ TEST(ReplacementFile, KeepsASymbolicLinkAndReplacesTheFileItNames) {
     EXPECT_EQ(test::ReadBytes(real), (Bytes{2, 3}));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.gxt", "real"}));
 }
+#endif
 
 TEST(ReplacementFile, LeavesTheTargetAloneUntilCommitted) {
     TempDir dir;
@@ -77,7 +86,7 @@ TEST(ReplacementFile, RefusesATargetThatCannotBeWritten) {
     const std::string target = dir.File("e.gxt");
     test::WriteBytes(target, {1});
     test::FaultyOs os;
-    os.Fail(test::OsCall::Open, 1, EACCES);
+    os.Fail(test::OsCall::Open, 1, test::kAccessDenied);
     try {
         ReplacementFile output(target);
         FAIL() << "a target without write access was accepted";
