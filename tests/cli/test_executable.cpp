@@ -48,8 +48,8 @@ std::wstring Wide(const std::string& utf8) {
 // A file the child may write its output to.
 HANDLE InheritableOutput(const std::string& path) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 // The program lies beside the test program: Windows builds put all programs in
@@ -249,7 +249,9 @@ TEST(Executable, AFullStandardOutputIsAnError) {
 // The arguments reach the program as Unicode, with Windows paths as they are.
 TEST(Executable, TakesWindowsPathsOutsideTheCodePage) {
     TempDir dir;
-    const std::string folder = dir.Path() + "\\\xC3\x9C" "bersetzung \xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string folder = dir.Path() +
+                               "\\\xC3\x9C"
+                               "bersetzung \xE6\x97\xA5\xE6\x9C\xAC";
     ASSERT_TRUE(std::filesystem::create_directory(PathFromUtf8(folder)));
     const std::string file = folder + "\\g.gxt";
     WriteBytes(file, SimpleGxt({"A", "B"}, {"x", "y"}));
