@@ -6,6 +6,16 @@
 
 namespace skrivolt {
 
+#ifdef _WIN32
+// A Win32 HANDLE; windows.h stays out of this header.
+using TFileHandle = void*;
+inline constexpr TFileHandle kNoFile = nullptr;
+#else
+// A file descriptor.
+using TFileHandle = int;
+inline constexpr TFileHandle kNoFile = -1;
+#endif
+
 // An untyped file of bytes. Every failed operation throws IOError with the
 // run-time library's code and German message. The destructor closes quietly.
 class ByteFile {
@@ -33,44 +43,30 @@ class ByteFile {
     int64_t Size();
     bool Eof();
 
-#ifndef _WIN32
+    // Sets the permission bits; POSIX only, as Windows files have none.
     void SetMode(unsigned mode);
-#endif
     // Hands everything written to the storage device.
     void Sync();
     void Close();
     // Closes without reporting a failure; for clean-up after an error.
     void CloseQuietly() noexcept;
 
-#ifdef _WIN32
-    bool IsOpen() const {
-        return handle_ != nullptr;
-    }
-#else
-    bool IsOpen() const {
-        return fd_ >= 0;
-    }
-#endif
-    const std::string& Path() const {
-        return path_;
-    }
+    bool IsOpen() const { return fd_ != kNoFile; }
+    const std::string& Path() const { return path_; }
 
   private:
     friend class ReplacementFile;
 
     [[noreturn]] void Fail() const;
 
-#ifdef _WIN32
-    void* handle_ = nullptr;  // a HANDLE; windows.h stays out of this header
-#else
-    int fd_ = -1;
-#endif
+    TFileHandle fd_ = kNoFile;
     std::string path_;
 };
 
 // A new file that replaces `target` only when Commit() succeeds. The bytes go to
 // a temporary file in the target's folder; Commit() renames it over the target
-// in one step, keeping the target's permission bits and, where the process may
+// in one step, keeping the target's permission bits (on Windows,
+// its attributes) and, where the process may
 // set them, its owner and group. Until then the target is untouched, and a
 // ReplacementFile that is never committed removes its temporary file; so does
 // a signal that ends the process (see InstallTempFileCleanup). A target that is

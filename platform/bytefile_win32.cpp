@@ -48,43 +48,43 @@ void ByteFile::OpenRead(const std::string& path) {
     path_ = path;
     // Others may read and write meanwhile, as with the C run-time's fopen. A
     // folder cannot be opened this way: it fails as "access denied".
-    handle_ = HandleOrNull(Os().createFile(WidePath(path).c_str(), GENERIC_READ,
+    fd_ = HandleOrNull(Os().createFile(WidePath(path).c_str(), GENERIC_READ,
                                            FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
-    if (!handle_) Fail();
+    if (!fd_) Fail();
 }
 
 int ByteFile::TryCreateExclusive(const std::string& path, unsigned /*mode*/) {
     path_ = path;
     // Nobody else may open the file while it is being written.
-    handle_ = HandleOrNull(Os().createFile(WidePath(path).c_str(), GENERIC_WRITE, 0, CREATE_NEW));
-    return handle_ ? 0 : static_cast<int>(GetLastError());
+    fd_ = HandleOrNull(Os().createFile(WidePath(path).c_str(), GENERIC_WRITE, 0, CREATE_NEW));
+    return fd_ ? 0 : static_cast<int>(GetLastError());
 }
 
 std::size_t ByteFile::BlockRead(void* buffer, std::size_t count) {
     DWORD done = 0;
-    if (!Os().readFile(AsHandle(handle_), buffer, CallCount(count), &done)) Fail();
+    if (!Os().readFile(AsHandle(fd_), buffer, CallCount(count), &done)) Fail();
     return done;
 }
 
 std::size_t ByteFile::BlockWrite(const void* buffer, std::size_t count) {
     DWORD done = 0;
-    if (!Os().writeFile(AsHandle(handle_), buffer, CallCount(count), &done)) Fail();
+    if (!Os().writeFile(AsHandle(fd_), buffer, CallCount(count), &done)) Fail();
     return done;
 }
 
 void ByteFile::Seek(int64_t position) {
-    if (!Os().setFilePointer(AsHandle(handle_), position, nullptr, FILE_BEGIN)) Fail();
+    if (!Os().setFilePointer(AsHandle(fd_), position, nullptr, FILE_BEGIN)) Fail();
 }
 
 int64_t ByteFile::Position() {
     LONGLONG position = 0;
-    if (!Os().setFilePointer(AsHandle(handle_), 0, &position, FILE_CURRENT)) Fail();
+    if (!Os().setFilePointer(AsHandle(fd_), 0, &position, FILE_CURRENT)) Fail();
     return position;
 }
 
 int64_t ByteFile::Size() {
     LONGLONG size = 0;
-    if (!Os().getFileSize(AsHandle(handle_), &size)) Fail();
+    if (!Os().getFileSize(AsHandle(fd_), &size)) Fail();
     return size;
 }
 
@@ -93,21 +93,21 @@ bool ByteFile::Eof() {
 }
 
 void ByteFile::Sync() {
-    if (!Os().flushFileBuffers(AsHandle(handle_))) Fail();
+    if (!Os().flushFileBuffers(AsHandle(fd_))) Fail();
 }
 
 void ByteFile::Close() {
-    HANDLE handle = AsHandle(handle_);
-    handle_ = nullptr;
+    HANDLE handle = AsHandle(fd_);
+    fd_ = nullptr;
     // A handle whose close failed is not used again either.
     if (!Os().closeHandle(handle)) Fail();
 }
 
 void ByteFile::CloseQuietly() noexcept {
-    if (!handle_) return;
+    if (!fd_) return;
     DWORD saved = GetLastError();
-    Os().closeHandle(AsHandle(handle_));
-    handle_ = nullptr;
+    Os().closeHandle(AsHandle(fd_));
+    fd_ = nullptr;
     SetLastError(saved);
 }
 
