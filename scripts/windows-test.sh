@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-win"
 "$root/scripts/install-deps.sh"
+step_start=$SECONDS
+took() { echo "($1: $((SECONDS - step_start)) s)"; step_start=$SECONDS; }
 
 # GoogleTest for the target, from Debian's source package, built once.
 gtest="$build/googletest"
@@ -16,6 +18,7 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
         -DCMAKE_INSTALL_PREFIX="$gtest" -DBUILD_GMOCK=OFF >/dev/null
     cmake --build "$build/googletest-build" -j2
     cmake --install "$build/googletest-build" >/dev/null
+    took "GoogleTest for Windows"
 fi
 
 # Tests are listed when they run, not when they are built: listing them at
@@ -26,6 +29,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 tests=(test_platform test_gxt test_cli test_robustness)
 cmake --build "$build" -j2 --target skrivolt-gxt "${tests[@]}"
+took "build"
 
 export WINEPREFIX="$build/wineprefix"
 export WINEDEBUG=-all
@@ -56,6 +60,7 @@ for test in "${tests[@]}"; do
         failed+=("$test")
     grep -E '^\[  (PASSED|FAILED|SKIPPED) ' "$build/$test.log" || true
 done
+took "tests under Wine"
 if [ ${#failed[@]} -gt 0 ]; then
     for test in "${failed[@]}"; do
         echo "== $test.exe failed:"
