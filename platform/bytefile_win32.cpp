@@ -49,7 +49,7 @@ void ByteFile::OpenRead(const std::string& path) {
     // Others may read and write meanwhile, as with the C run-time's fopen. A
     // folder cannot be opened this way: it fails as "access denied".
     fd_ = HandleOrNull(Os().createFile(WidePath(path).c_str(), GENERIC_READ,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
     if (!fd_) Fail();
 }
 
