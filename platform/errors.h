@@ -40,12 +40,8 @@ class IOError : public Error {
     static IOError FromWin32(unsigned long err);
 #endif
 
-    TIOCode Code() const {
-        return code_;
-    }
-    int OsError() const {
-        return osError_;
-    }
+    TIOCode Code() const { return code_; }
+    int OsError() const { return osError_; }
 
   private:
     IOError(TIOCode code, int osError, const std::string& message)
