@@ -65,22 +65,21 @@ class ByteFile {
 
 // A new file that replaces `target` only when Commit() succeeds. The bytes go to
 // a temporary file in the target's folder; Commit() renames it over the target
-// in one step, keeping the target's permission bits (on Windows,
-// its attributes) and, where the process may
-// set them, its owner and group. Until then the target is untouched, and a
+// in one step, keeping the target's permission bits and, where the process may
+// set them, its owner and group (on Windows: ReplaceFileW keeps its attributes
+// and access rights). Until then the target is untouched, and a
 // ReplacementFile that is never committed removes its temporary file; so does
 // a signal that ends the process (see InstallTempFileCleanup). A target that is
 // a symbolic link keeps the link: the file it names is replaced.
 //
 // Some targets are written in place instead, keeping what they are: one that
-// exists and is no regular file (a character device, a FIFO, /dev/stdout), a
-// file with more than one hard link, and a writable file whose folder refuses
-// the temporary file. The target is opened for writing at once, so that a
-// write that cannot succeed is refused before anything is written; the bytes
-// are gathered in a temporary file (beside a regular target where its folder
-// allows, else in the system's temporary folder) and copied into the target
-// by Commit(). Should that copy fail half-way, the message
-// names the temporary file, which then keeps the complete new content.
+// exists and is no regular file (a character device, a FIFO, /dev/stdout; on
+// Windows a device such as NUL or a named pipe), a file with more than one
+// hard link, and a writable file whose folder refuses the temporary file. The target is opened for
+// writing at once, so that a write that cannot succeed is refused before anything is written; the
+// bytes are gathered in a temporary file (beside a regular target where its folder allows, else in
+// the system's temporary folder) and copied into the target by Commit(). Should that copy fail
+// half-way, the message names the temporary file, which then keeps the complete new content.
 class ReplacementFile {
   public:
     // Fails as creating the target would: a missing folder, no access (the
@@ -108,7 +107,10 @@ class ReplacementFile {
     int CreateTemp(const std::string& folder, const std::string& name, unsigned mode);
     void StartReplacement(const TTarget& target);
     void StartInPlace(bool regular, bool besideFirst);
+#ifndef _WIN32
+    // Windows has no owner and group to carry over by hand.
     void KeepOwner(const TTarget& target);
+#endif
     void CommitInPlace();
     void CopyStagedIntoTarget(bool& touched);
     // Closes and removes the temporary file.

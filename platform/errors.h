@@ -38,10 +38,16 @@ class IOError : public Error {
     // The error for a failed Win32 call; an error with no code of its own is
     // TIOCode::Other and keeps its number in "E/A-Fehler <error>".
     static IOError FromWin32(unsigned long err);
+    // The same error, its message followed by ": " and `detail` (German).
+    static IOError FromWin32(unsigned long err, const std::string& detail);
 #endif
 
-    TIOCode Code() const { return code_; }
-    int OsError() const { return osError_; }
+    TIOCode Code() const {
+        return code_;
+    }
+    int OsError() const {
+        return osError_;
+    }
 
   private:
     IOError(TIOCode code, int osError, const std::string& message)

@@ -1,11 +1,18 @@
 #include <windows.h>
 
+#include <string>
+
 #include "platform/errors.h"
 
 namespace skrivolt {
 
 IOError IOError::FromWin32(unsigned long err) {
     return IOError(IOCodeFromWin32(err), static_cast<int>(err));
+}
+
+IOError IOError::FromWin32(unsigned long err, const std::string& detail) {
+    const IOError plain = FromWin32(err);
+    return IOError(plain.Code(), plain.OsError(), std::string(plain.what()) + ": " + detail);
 }
 
 TIOCode IOCodeFromWin32(unsigned long err) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/bytefile.h"
+#include "platform/utf8path.h"
 
 namespace skrivolt {
 
@@ -90,7 +91,7 @@ uint64_t TFnvHasher::Value() const {
 
 int64_t ModificationTimeNs(const std::string& path) {
     std::error_code error;
-    const auto time = std::filesystem::last_write_time(path, error);
+    const auto time = std::filesystem::last_write_time(PathFromUtf8(path), error);
     if (error) return 0;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
@@ -113,11 +114,11 @@ TFileFingerprint TakeFingerprint(const std::string& path) {
 
 TDiskState CompareWithDisk(const TFileFingerprint& loaded, const std::string& path) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const auto status = std::filesystem::status(PathFromUtf8(path), error);
     if (status.type() == std::filesystem::file_type::not_found) return TDiskState::Missing;
     if (error || !loaded.Taken || !std::filesystem::is_regular_file(status))
         return TDiskState::Changed;
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
     if (error || static_cast<int64_t>(size) != loaded.Size) return TDiskState::Changed;
     if (ModificationTimeNs(path) == loaded.ModifiedNs) return TDiskState::Unchanged;
     try {

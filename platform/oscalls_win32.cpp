@@ -29,6 +29,7 @@ OsCalls RealOsCalls() {
         return ok;
     };
     calls.flushFileBuffers = [](HANDLE file) { return FlushFileBuffers(file); };
+    calls.setEndOfFile = [](HANDLE file) { return SetEndOfFile(file); };
     calls.closeHandle = [](HANDLE file) { return CloseHandle(file); };
     calls.replaceFile = [](const wchar_t* replaced, const wchar_t* replacement, DWORD flags) {
         return ReplaceFileW(replaced, replacement, nullptr, flags, nullptr, nullptr);

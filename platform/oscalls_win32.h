@@ -19,6 +19,8 @@ struct OsCalls {
         setFilePointer;
     std::function<BOOL(HANDLE file, LONGLONG* size)> getFileSize;
     std::function<BOOL(HANDLE file)> flushFileBuffers;
+    // Cuts the file off at the current position.
+    std::function<BOOL(HANDLE file)> setEndOfFile;
     std::function<BOOL(HANDLE file)> closeHandle;
     // ReplaceFileW without a backup file.
     std::function<BOOL(const wchar_t* replaced, const wchar_t* replacement, DWORD flags)>
