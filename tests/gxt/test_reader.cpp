@@ -311,6 +311,8 @@ TEST_F(ReaderTest, OpensTheFileForReadingOnlyAndReadsWholeBlocks) {
     EXPECT_EQ(os.Count(test::OsCall::Read), static_cast<int>((bytes.size() + 4095) / 4096));
 }
 
+// Windows has no FIFO in a folder.
+#ifndef _WIN32
 TEST_F(ReaderTest, RefusesAFifoWithoutWaitingForAWriter) {
     const std::string fifo = dir.File("fifo.gxt");
     test::MakeFifo(fifo);
@@ -324,9 +326,15 @@ TEST_F(ReaderTest, RefusesAFifoWithoutWaitingForAWriter) {
     ExpectUnchanged();
 }
 
+#endif
+
 TEST_F(ReaderTest, RefusesADevice) {
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
     const std::string device = dir.File("nul");
     if (!test::MakeNullDevice(device)) GTEST_SKIP() << test::kNeedsRoot;
+#endif
     const TFileResult result = ReadGXTFile(device, *table, *order);
     EXPECT_EQ(test::Shown(result),
               std::vector<std::string>{"Fehler: „" + device +

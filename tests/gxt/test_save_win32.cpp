@@ -50,7 +50,8 @@ class WindowsSave : public ::testing::Test {
 
 TEST_F(WindowsSave, RefusesAReadOnlyFileAndLeavesIt) {
     ASSERT_TRUE(SetFileAttributesW(Wide(path).c_str(), FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(Save(path), std::vector<std::string>{"Fehler: Dateizugriff verweigert"});
+    EXPECT_EQ(Save(path), std::vector<std::string>{"Fehler: Dateizugriff verweigert: die Datei „" +
+                                                   path + "“ darf nicht geschrieben werden"});
     EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_NE(Attributes(path) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"g.gxt"});
@@ -66,7 +67,9 @@ TEST_F(WindowsSave, RefusesAFileHeldOpenWithoutLeaveToReplaceIt) {
     HANDLE other = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(other, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(Save(path), std::vector<std::string>{"Fehler: Dateizugriff verweigert"});
+    EXPECT_EQ(Save(path),
+              std::vector<std::string>{"Fehler: Dateizugriff verweigert: die Datei „" + path +
+                                       "“ ist in einem anderen Programm geöffnet"});
     CloseHandle(other);
     EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"g.gxt"});

@@ -22,6 +22,8 @@ const char* OsCallName(OsCall call) {
             return "ReplaceFileW/MoveFileExW";
         case OsCall::Unlink:
             return "DeleteFileW";
+        case OsCall::Ftruncate:
+            return "SetEndOfFile";
     }
     return "?";
 }
@@ -80,6 +82,9 @@ FaultyOs::FaultyOs() {
     };
     os.flushFileBuffers = [=, this](HANDLE file) {
         return guard(OsCall::Fsync, FALSE, [&](bool) { return real.flushFileBuffers(file); });
+    };
+    os.setEndOfFile = [=, this](HANDLE file) {
+        return guard(OsCall::Ftruncate, FALSE, [&](bool) { return real.setEndOfFile(file); });
     };
     os.closeHandle = [=, this](HANDLE file) {
         // A failed close still releases the handle, as the byte file expects.

@@ -14,8 +14,9 @@ namespace skrivolt::test {
 // that a test shared by both systems names the same step: Open CreateFileW,
 // Read ReadFile, Write WriteFile, Lseek SetFilePointerEx, Fstat GetFileSizeEx,
 // Fsync FlushFileBuffers, Close CloseHandle, Rename ReplaceFileW or MoveFileExW
-// (whichever puts the new file in place), Unlink DeleteFileW.
-enum class OsCall { Open, Read, Write, Lseek, Fstat, Fsync, Close, Rename, Unlink };
+// (whichever puts the new file in place), Unlink DeleteFileW, Ftruncate
+// SetEndOfFile. Windows has no counterpart of fchmod, fcntl or fchown.
+enum class OsCall { Open, Read, Write, Lseek, Fstat, Fsync, Close, Rename, Unlink, Ftruncate };
 
 const char* OsCallName(OsCall call);
 
