@@ -255,7 +255,15 @@ ReplacementFile::TTarget ReplacementFile::OpenTarget() {
     }
     found.Regular = type == FILE_TYPE_DISK;
     BY_HANDLE_FILE_INFORMATION info{};
-    if (found.Regular && GetFileInformationByHandle(file, &info)) found.Links = info.nNumberOfLinks;
+    if (!found.Regular || !GetFileInformationByHandle(file, &info)) return found;
+    found.Links = info.nNumberOfLinks;
+    // Windows refuses to open such a file for writing, but Wine running as root
+    // does not: the attribute decides, before anything is written.
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+        inPlaceTarget_.CloseQuietly();
+        throw IOError::FromWin32(ERROR_ACCESS_DENIED,
+                                 "die Datei " + Quoted(given_) + " darf nicht geschrieben werden");
+    }
     return found;
 }
 
