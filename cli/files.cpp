@@ -7,6 +7,7 @@
 #include "gxt/writer.h"
 #include "platform/bytefile.h"
 #include "platform/errors.h"
+#include "platform/utf8path.h"
 
 namespace skrivolt::cli {
 
@@ -50,8 +51,8 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& 
 
 bool SameFile(const std::string& input, const std::string& output) {
     // The writer replaces the file a link finally names, so compare those files.
-    const std::filesystem::path resolvedInput = ResolveSymlinks(input);
-    const std::filesystem::path resolvedOutput = ResolveSymlinks(output);
+    const std::filesystem::path resolvedInput = PathFromUtf8(ResolveSymlinks(input));
+    const std::filesystem::path resolvedOutput = PathFromUtf8(ResolveSymlinks(output));
     std::error_code error;
     if (!std::filesystem::exists(resolvedInput, error) ||
         !std::filesystem::exists(resolvedOutput, error)) {

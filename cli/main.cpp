@@ -3,19 +3,24 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "platform/arguments.h"
 #include "platform/tempfiles.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The CSV carries its own CRLF line ends; text mode would double the CR.
+    // The CSV carries its own CRLF line ends, which text mode would double, and
+    // messages end in LF as on every other system.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // Messages and texts are UTF-8; a console shows them as such.
+    SetConsoleOutputCP(CP_UTF8);
 #endif
     skrivolt::InstallTempFileCleanup();
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    return skrivolt::cli::RunCli(args, std::cout, std::cerr);
+    return skrivolt::cli::RunCli(skrivolt::ProgramArguments(argc, argv), std::cout, std::cerr);
 }

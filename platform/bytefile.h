@@ -6,6 +6,16 @@
 
 namespace skrivolt {
 
+#ifdef _WIN32
+// A Win32 HANDLE; windows.h stays out of this header.
+using TFileHandle = void*;
+inline constexpr TFileHandle kNoFile = nullptr;
+#else
+// A file descriptor.
+using TFileHandle = int;
+inline constexpr TFileHandle kNoFile = -1;
+#endif
+
 // An untyped file of bytes. Every failed operation throws IOError with the
 // run-time library's code and German message. The destructor closes quietly.
 class ByteFile {
@@ -19,8 +29,8 @@ class ByteFile {
     // device, a socket) is refused with a German message naming it, without
     // waiting for a writer that may never come.
     void OpenRead(const std::string& path);
-    // Creates a new file that must not exist yet, for writing, with `mode` bits.
-    // Returns 0, or the errno of the failure.
+    // Creates a new file that must not exist yet, for writing, with `mode` bits
+    // (none on Windows). Returns 0, or the system's error code of the failure.
     int TryCreateExclusive(const std::string& path, unsigned mode);
 
     // Reads up to `count` bytes and returns how many were read (0 at the end).
@@ -33,6 +43,7 @@ class ByteFile {
     int64_t Size();
     bool Eof();
 
+    // Sets the permission bits; POSIX only, as Windows files have none.
     void SetMode(unsigned mode);
     // Hands everything written to the storage device.
     void Sync();
@@ -40,7 +51,7 @@ class ByteFile {
     // Closes without reporting a failure; for clean-up after an error.
     void CloseQuietly() noexcept;
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_ != kNoFile; }
     const std::string& Path() const { return path_; }
 
   private:
@@ -48,27 +59,27 @@ class ByteFile {
 
     [[noreturn]] void Fail() const;
 
-    int fd_ = -1;
+    TFileHandle fd_ = kNoFile;
     std::string path_;
 };
 
 // A new file that replaces `target` only when Commit() succeeds. The bytes go to
 // a temporary file in the target's folder; Commit() renames it over the target
 // in one step, keeping the target's permission bits and, where the process may
-// set them, its owner and group. Until then the target is untouched, and a
+// set them, its owner and group (on Windows: ReplaceFileW keeps its attributes
+// and access rights). Until then the target is untouched, and a
 // ReplacementFile that is never committed removes its temporary file; so does
 // a signal that ends the process (see InstallTempFileCleanup). A target that is
 // a symbolic link keeps the link: the file it names is replaced.
 //
 // Some targets are written in place instead, keeping what they are: one that
-// exists and is no regular file (a character device, a FIFO, /dev/stdout), a
-// file with more than one hard link, and a writable file whose folder refuses
-// the temporary file. The target is opened for writing at once, so that a
-// write that cannot succeed is refused before anything is written; the bytes
-// are gathered in a temporary file (beside a regular target where its folder
-// allows, else in the system's temporary folder) and copied into the target
-// by Commit(). Should that copy fail half-way, the message
-// names the temporary file, which then keeps the complete new content.
+// exists and is no regular file (a character device, a FIFO, /dev/stdout; on
+// Windows a device such as NUL or a named pipe), a file with more than one
+// hard link, and a writable file whose folder refuses the temporary file. The target is opened for
+// writing at once, so that a write that cannot succeed is refused before anything is written; the
+// bytes are gathered in a temporary file (beside a regular target where its folder allows, else in
+// the system's temporary folder) and copied into the target by Commit(). Should that copy fail
+// half-way, the message names the temporary file, which then keeps the complete new content.
 class ReplacementFile {
   public:
     // Fails as creating the target would: a missing folder, no access (the
@@ -96,7 +107,10 @@ class ReplacementFile {
     int CreateTemp(const std::string& folder, const std::string& name, unsigned mode);
     void StartReplacement(const TTarget& target);
     void StartInPlace(bool regular, bool besideFirst);
+#ifndef _WIN32
+    // Windows has no owner and group to carry over by hand.
     void KeepOwner(const TTarget& target);
+#endif
     void CommitInPlace();
     void CopyStagedIntoTarget(bool& touched);
     // Closes and removes the temporary file.
@@ -112,6 +126,11 @@ class ReplacementFile {
     bool inPlaceRegular_ = false;
     int tempSlot_ = -1;
     bool committed_ = false;
+#ifdef _WIN32
+    // Windows replaces an existing target with ReplaceFileW, which keeps its
+    // attributes, and puts a new one in place with MoveFileExW.
+    bool targetExists_ = false;
+#endif
 };
 
 // The file a path finally names, following symbolic links (also dangling ones).

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "platform/errors.h"
 
@@ -27,23 +28,25 @@ class CheckedArray {
     std::array<T, N> items_{};
 };
 
-// Signed 32-bit arithmetic that raises OverflowError instead of wrapping.
+// Signed 32-bit arithmetic that raises OverflowError instead of wrapping. The
+// exact result is computed in 64 bits, where no sum, difference or product of
+// two 32-bit values can overflow, and then checked against the 32-bit range.
+inline int32_t CheckedNarrow(int64_t exact) {
+    if (exact < std::numeric_limits<int32_t>::min() || exact > std::numeric_limits<int32_t>::max())
+        throw OverflowError();
+    return static_cast<int32_t>(exact);
+}
+
 inline int32_t CheckedAdd(int32_t a, int32_t b) {
-    int32_t result;
-    if (__builtin_add_overflow(a, b, &result)) throw OverflowError();
-    return result;
+    return CheckedNarrow(int64_t{a} + b);
 }
 
 inline int32_t CheckedSub(int32_t a, int32_t b) {
-    int32_t result;
-    if (__builtin_sub_overflow(a, b, &result)) throw OverflowError();
-    return result;
+    return CheckedNarrow(int64_t{a} - b);
 }
 
 inline int32_t CheckedMul(int32_t a, int32_t b) {
-    int32_t result;
-    if (__builtin_mul_overflow(a, b, &result)) throw OverflowError();
-    return result;
+    return CheckedNarrow(int64_t{a} * b);
 }
 
 }  // namespace skrivolt

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <new>
 
+#include "platform/utf8path.h"
+
 namespace skrivolt {
 
 IOError::IOError(TIOCode code, int osError)
@@ -47,7 +49,7 @@ std::string IOErrorMessage(TIOCode code, int osError) {
 }
 
 static bool FolderPartExists(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::path folder = PathFromUtf8(path).parent_path();
     if (folder.empty()) return true;
     std::error_code ec;
     return std::filesystem::is_directory(folder, ec);

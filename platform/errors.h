@@ -34,9 +34,20 @@ class IOError : public Error {
     // The same error, its message followed by ": " and `detail` (German), for
     // a failure whose cause the bare message would leave open.
     static IOError WithDetail(int err, const std::string& path, const std::string& detail);
+#ifdef _WIN32
+    // The error for a failed Win32 call; an error with no code of its own is
+    // TIOCode::Other and keeps its number in "E/A-Fehler <error>".
+    static IOError FromWin32(unsigned long err);
+    // The same error, its message followed by ": " and `detail` (German).
+    static IOError FromWin32(unsigned long err, const std::string& detail);
+#endif
 
-    TIOCode Code() const { return code_; }
-    int OsError() const { return osError_; }
+    TIOCode Code() const {
+        return code_;
+    }
+    int OsError() const {
+        return osError_;
+    }
 
   private:
     IOError(TIOCode code, int osError, const std::string& message)
@@ -70,5 +81,11 @@ std::string IOErrorMessage(TIOCode code, int osError = 0);
 // Maps a POSIX errno onto the run-time library's code, TIOCode::Other when it
 // has none. `path` decides between "file not found" and "invalid file name" for ENOENT.
 TIOCode IOCodeFromErrno(int err, const std::string& path);
+
+#ifdef _WIN32
+// Maps a Win32 error code onto the run-time library's code, TIOCode::Other when
+// it has none.
+TIOCode IOCodeFromWin32(unsigned long err);
+#endif
 
 }  // namespace skrivolt

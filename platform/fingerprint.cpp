@@ -1,5 +1,9 @@
 #include "platform/fingerprint.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -8,6 +12,7 @@
 #include <vector>
 
 #include "platform/bytefile.h"
+#include "platform/utf8path.h"
 
 namespace skrivolt {
 
@@ -88,12 +93,33 @@ uint64_t TFnvHasher::Value() const {
     return Avalanche(hash);
 }
 
+#ifdef _WIN32
+
+// The run-time library's file times on Windows count whole seconds; the
+// system's own count steps of 100 ns since 1601.
+int64_t ModificationTimeNs(const std::string& path) {
+    constexpr uint64_t kTicksFrom1601To1970 = 116444736000000000ull;
+    std::wstring wide;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!WideFromUtf8(path, wide) ||
+        !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+        return 0;
+    }
+    const uint64_t ticks =
+        (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+    return (static_cast<int64_t>(ticks - kTicksFrom1601To1970)) * 100;
+}
+
+#else
+
 int64_t ModificationTimeNs(const std::string& path) {
     std::error_code error;
-    const auto time = std::filesystem::last_write_time(path, error);
+    const auto time = std::filesystem::last_write_time(PathFromUtf8(path), error);
     if (error) return 0;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
 }
+
+#endif
 
 TFileFingerprint TakeFingerprint(const std::string& path) {
     TFileFingerprint fingerprint;
@@ -113,11 +139,11 @@ TFileFingerprint TakeFingerprint(const std::string& path) {
 
 TDiskState CompareWithDisk(const TFileFingerprint& loaded, const std::string& path) {
     std::error_code error;
-    const auto status = std::filesystem::status(path, error);
+    const auto status = std::filesystem::status(PathFromUtf8(path), error);
     if (status.type() == std::filesystem::file_type::not_found) return TDiskState::Missing;
     if (error || !loaded.Taken || !std::filesystem::is_regular_file(status))
         return TDiskState::Changed;
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
     if (error || static_cast<int64_t>(size) != loaded.Size) return TDiskState::Changed;
     if (ModificationTimeNs(path) == loaded.ModifiedNs) return TDiskState::Unchanged;
     try {

@@ -7,6 +7,7 @@
 
 #include "platform/bytefile.h"
 #include "platform/errors.h"
+#include "platform/utf8path.h"
 
 namespace skrivolt {
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#ifdef _WIN32
+// Windows has its own calls behind the same seam.
+#include "platform/oscalls_win32.h"
+#else
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -34,3 +39,5 @@ OsCalls RealOsCalls();
 OsCalls& Os();
 
 }  // namespace skrivolt
+
+#endif

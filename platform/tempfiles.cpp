@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <mutex>
 
+#include "platform/utf8path.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -19,13 +21,17 @@ namespace skrivolt {
 namespace {
 
 constexpr int kSlotCount = 16;
-constexpr std::size_t kMaxPathBytes = 4096;
+constexpr std::size_t kMaxPathChars = 4096;
 
 enum TSlotState : int { kFree, kFilling, kActive };
 
+// The path as the removal takes it: wide on Windows, where a narrow name would
+// pass through the code page, which cannot name every file.
+using TPathChar = std::filesystem::path::value_type;
+
 struct TSlot {
     std::atomic<int> State{kFree};
-    char Path[kMaxPathBytes];
+    TPathChar Path[kMaxPathChars];
 };
 
 static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs lock-free atomics");
@@ -36,7 +42,7 @@ void RemoveRememberedFiles() {
     for (TSlot& slot : slots) {
         if (slot.State.load(std::memory_order_acquire) != kActive) continue;
 #ifdef _WIN32
-        _unlink(slot.Path);
+        _wunlink(slot.Path);
 #else
         ::unlink(slot.Path);
 #endif
@@ -105,13 +111,14 @@ void InstallTempFileCleanup() {
 
 int RememberTempFile(const std::string& path) {
     std::error_code error;
-    const std::string absolute = std::filesystem::absolute(path, error).string();
-    if (error || absolute.size() >= kMaxPathBytes) return -1;
+    const std::filesystem::path::string_type absolute =
+        std::filesystem::absolute(PathFromUtf8(path), error).native();
+    if (error || absolute.size() >= kMaxPathChars) return -1;
     for (int index = 0; index < kSlotCount; ++index) {
         TSlot& slot = slots[static_cast<std::size_t>(index)];
         int expected = kFree;
         if (!slot.State.compare_exchange_strong(expected, kFilling)) continue;
-        std::memcpy(slot.Path, absolute.c_str(), absolute.size() + 1);
+        std::memcpy(slot.Path, absolute.c_str(), (absolute.size() + 1) * sizeof(TPathChar));
         slot.State.store(kActive, std::memory_order_release);
         return index;
     }

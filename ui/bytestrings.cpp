@@ -57,12 +57,23 @@ std::optional<std::string> StoredFromText(const QString& text, TCharTable table,
     return bytes;
 }
 
+// The file layer takes UTF-8 paths on Windows and turns them into wide ones
+// itself; Qt's own 8-bit file names there are in the ANSI code page, which
+// cannot name every file.
 QString PathFromNative(const std::string& path) {
+#ifdef Q_OS_WIN
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
+#else
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+#endif
 }
 
 std::string NativeFromPath(const QString& path) {
+#ifdef Q_OS_WIN
+    const QByteArray bytes = path.toUtf8();
+#else
     const QByteArray bytes = QFile::encodeName(path);
+#endif
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 

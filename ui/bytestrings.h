@@ -27,7 +27,8 @@ QString TextFromStored(std::string_view bytes, TCharTable table);
 std::optional<std::string> StoredFromText(const QString& text, TCharTable table,
                                           char32_t* refused = nullptr);
 
-// A path in the platform's file-name encoding -> QString, and back.
+// A path as the file layer takes it (the file-name encoding of the system,
+// UTF-8 on Windows) -> QString, and back.
 QString PathFromNative(const std::string& path);
 std::string NativeFromPath(const QString& path);
 

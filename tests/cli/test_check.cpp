@@ -346,6 +346,9 @@ TEST(CheckCommand, WarningsAloneKeepTheExitCodeZero) {
 
 // A crafted file can neither forge lines nor send the terminal escape sequences.
 TEST(CheckCommand, WritesControlBytesOfFileNamesAndKeysAsCodes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold control characters";
+#endif
     TempDir dir;
     const std::string path = dir.File("f\n\x1B[2J.gxt");
     const std::string shown = dir.File("f\\x0A\\x1B[2J.gxt");

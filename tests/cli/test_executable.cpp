@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <filesystem>
+
+#include "platform/utf8path.h"
+#else
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +18,81 @@
 
 namespace skrivolt::test {
 namespace {
+
+#ifdef _WIN32
+
+// One argument of a command line as CommandLineToArgvW splits it again:
+// backslashes double only where a quote follows them.
+std::wstring Quoted(const std::wstring& arg) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t ch : arg) {
+        if (ch == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(ch == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted.push_back(ch);
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+std::wstring Wide(const std::string& utf8) {
+    std::wstring wide;
+    EXPECT_TRUE(WideFromUtf8(utf8, wide)) << utf8;
+    return wide;
+}
+
+// A file the child may write its output to.
+HANDLE InheritableOutput(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// The program lies beside the test program: Windows builds put all programs in
+// one folder.
+std::wstring ProgramPath() {
+    std::wstring self(MAX_PATH, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    return (std::filesystem::path(self).parent_path() / SKRIVOLT_GXT_EXE).wstring();
+}
+
+// Runs the built program; its standard output goes to a file in `dir` and its
+// standard error to another.
+TToolRun RunExecutable(const TempDir& dir, const std::vector<std::string>& args) {
+    const std::wstring program = ProgramPath();
+    std::wstring commandLine = Quoted(program);
+    for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
+    HANDLE out = InheritableOutput(dir.File("stdout"));
+    HANDLE err = InheritableOutput(dir.File("stderr"));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                        0, nullptr, nullptr, &startup, &process);
+    CloseHandle(out);
+    CloseHandle(err);
+    TToolRun run;
+    EXPECT_TRUE(started) << "CreateProcessW failed with " << GetLastError();
+    if (!started) return run;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    run.Code = static_cast<int>(code);
+    run.Out = AsString(ReadBytes(dir.File("stdout")));
+    run.Err = AsString(ReadBytes(dir.File("stderr")));
+    return run;
+}
+
+#else
 
 std::string ShellQuoted(const std::string& arg) {
     std::string quoted = "'";
@@ -38,6 +121,8 @@ TToolRun RunExecutable(const TempDir& dir, const std::vector<std::string>& args,
     run.Err = AsString(ReadBytes(dir.File("stderr")));
     return run;
 }
+
+#endif
 
 TEST(Executable, ExitCodesFollowTheOutcome) {
     TempDir dir;
@@ -138,6 +223,8 @@ TEST(Executable, ExportsToStandardOutputAndImportsBack) {
     EXPECT_EQ(ReadBytes(dir.File("e.gxt")), original);
 }
 
+// Windows has no device like /dev/full that refuses every write.
+#ifndef _WIN32
 TEST(Executable, AFullStandardOutputIsAnError) {
     TempDir dir;
     WriteBytes(dir.File("g.gxt"), SimpleGxt({"A", "B"}, {"x", "y"}));
@@ -155,6 +242,28 @@ TEST(Executable, AFullStandardOutputIsAnError) {
             << testing::PrintToString(args);
     }
 }
+
+#endif
+
+#ifdef _WIN32
+// The arguments reach the program as Unicode, with Windows paths as they are.
+TEST(Executable, TakesWindowsPathsOutsideTheCodePage) {
+    TempDir dir;
+    const std::string folder = dir.Path() +
+                               "\\\xC3\x9C"
+                               "bersetzung \xE6\x97\xA5\xE6\x9C\xAC";
+    ASSERT_TRUE(std::filesystem::create_directory(PathFromUtf8(folder)));
+    const std::string file = folder + "\\g.gxt";
+    WriteBytes(file, SimpleGxt({"A", "B"}, {"x", "y"}));
+    TToolRun run = RunExecutable(dir, {"info", file});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_TRUE(run.Out.starts_with("Datei:")) << run.Out;
+    EXPECT_NE(run.Out.find(file + "\n"), std::string::npos) << run.Out;
+    run = RunExecutable(dir, {"export", file, "-o", folder + "\\t.csv"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(AsString(ReadBytes(folder + "\\t.csv")), "key,text\r\nA,x\r\nB,y\r\n");
+}
+#endif
 
 }  // namespace
 }  // namespace skrivolt::test

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -221,7 +220,7 @@ TEST(ImportCommand, LeavesTheFileAsItWasWhenTheWriteFails) {
     TToolRun run;
     {
         FaultyOs os;
-        os.Fail(OsCall::Write, 1, ENOSPC);
+        os.Fail(OsCall::Write, 1, test::kDiskFull);
         run = RunTool({"import", gxt, dir.File("t.csv")});
     }
     EXPECT_EQ(run.Code, 1);

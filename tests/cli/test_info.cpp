@@ -64,6 +64,9 @@ TEST(InfoCommand, PrintsTheReadersMessageForARefusedFile) {
 }
 
 TEST(InfoCommand, WritesControlBytesOfTheFileNameAsCodes) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows file names cannot hold control characters";
+#endif
     TempDir dir;
     const std::string path = dir.File("a\nDatei: b\x1B]0;t\x07.gxt");
     WriteBytes(path, SimpleGxt({"A"}, {""}));

@@ -10,6 +10,7 @@
 
 #include "cli/cli.h"
 #include "platform/oscalls.h"
+#include "platform/utf8path.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
 
@@ -121,6 +122,25 @@ TEST(FileHelpers, ReportAnUnexpectedExceptionForTheirFile) {
     {
         TOsCallsRestorer restorer;
         const OsCalls real = RealOsCalls();
+#ifdef _WIN32
+        HANDLE csvHandle = INVALID_HANDLE_VALUE;
+        std::wstring csvWide;
+        ASSERT_TRUE(WideFromUtf8(csv, csvWide));
+        Os().createFile = [&](const wchar_t* path, DWORD access, DWORD share, DWORD disposition) {
+            HANDLE file = real.createFile(path, access, share, disposition);
+            // Handles are reused: only the latest open of the table counts.
+            csvHandle = path == csvWide ? file : INVALID_HANDLE_VALUE;
+            return file;
+        };
+        Os().readFile = [&](HANDLE file, void* buf, DWORD count, DWORD* done) -> BOOL {
+            if (file == csvHandle) throw std::bad_alloc();
+            return real.readFile(file, buf, count, done);
+        };
+        imported = RunTool({"import", gxt, csv, "-o", dir.File("n.gxt")});
+        Os().writeFile = [](HANDLE, const void*, DWORD, DWORD*) -> BOOL {
+            throw std::length_error("zu lang");
+        };
+#else
         int csvFd = -1;
         Os().open = [&](const char* path, int flags, mode_t mode) {
             const int fd = real.open(path, flags, mode);
@@ -136,6 +156,7 @@ TEST(FileHelpers, ReportAnUnexpectedExceptionForTheirFile) {
         Os().write = [](int, const void*, size_t) -> ssize_t {
             throw std::length_error("zu lang");
         };
+#endif
         exported = RunTool({"export", gxt, "-o", dir.File("e.csv")});
     }
     EXPECT_EQ(imported.Code, 1);

@@ -24,8 +24,11 @@ TEST(OutputIsInput, IsRefusedAndNothingIsWritten) {
     WriteBytes(dir.File("g.gxt"), gxt);
     WriteBytes(dir.File("t.csv"), csv);
     std::filesystem::create_directory(dir.File("sub"));
+#ifndef _WIN32
+    // Windows lets only administrators make symbolic links.
     std::filesystem::create_symlink(dir.File("g.gxt"), dir.File("link.gxt"));
     std::filesystem::create_symlink(dir.File("t.csv"), dir.File("link.csv"));
+#endif
     std::filesystem::create_hard_link(dir.File("t.csv"), dir.File("hard.csv"));
     const struct {
         std::vector<std::string> args;
@@ -33,12 +36,19 @@ TEST(OutputIsInput, IsRefusedAndNothingIsWritten) {
     } cases[] = {
         {{"export", dir.File("g.gxt"), "-o", dir.File("g.gxt")}, dir.File("g.gxt")},
         {{"export", dir.File("g.gxt"), "-o", dir.File("sub/../g.gxt")}, dir.File("sub/../g.gxt")},
+#ifndef _WIN32
         {{"export", dir.File("g.gxt"), "-o", dir.File("link.gxt")}, dir.File("link.gxt")},
         {{"export", dir.File("link.gxt"), "-o", dir.File("g.gxt")}, dir.File("g.gxt")},
+#else
+        // File names are the same in any case, and either slash separates.
+        {{"export", dir.File("g.gxt"), "-o", dir.Path() + "\\G.GXT"}, dir.Path() + "\\G.GXT"},
+#endif
         {{"import", dir.File("g.gxt"), dir.File("t.csv"), "-o", dir.File("t.csv")},
          dir.File("t.csv")},
+#ifndef _WIN32
         {{"import", dir.File("g.gxt"), dir.File("t.csv"), "-o", dir.File("link.csv")},
          dir.File("link.csv")},
+#endif
         {{"import", dir.File("g.gxt"), dir.File("t.csv"), "-o", dir.File("hard.csv")},
          dir.File("hard.csv")},
         {{"import", dir.File("g.gxt"), dir.File("g.gxt")}, dir.File("g.gxt")},

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cerrno>
 #include <memory>
 #include <set>
 
@@ -244,11 +243,14 @@ TEST_F(ReaderTest, ReportsFailuresOfTheFileSystem) {
         std::string message;
     };
     const Case cases[] = {
-        {"open refused", test::OsCall::Open, 1, EACCES, "Dateizugriff verweigert"},
-        {"too many files", test::OsCall::Open, 1, EMFILE, "Zu viele geöffnete Dateien"},
-        {"read fails", test::OsCall::Read, 1, EIO, "E/A-Fehler " + std::to_string(EIO)},
+        {"open refused", test::OsCall::Open, 1, test::kAccessDenied, "Dateizugriff verweigert"},
+        {"too many files", test::OsCall::Open, 1, test::kTooManyFiles,
+         "Zu viele geöffnete Dateien"},
+        {"read fails", test::OsCall::Read, 1, test::kDeviceError,
+         "E/A-Fehler " + std::to_string(test::kDeviceError)},
         {"block read returns nothing", test::OsCall::Read, 2, 0, "Lesefehler!"},
-        {"close fails", test::OsCall::Close, 1, EIO, "E/A-Fehler " + std::to_string(EIO)},
+        {"close fails", test::OsCall::Close, 1, test::kDeviceError,
+         "E/A-Fehler " + std::to_string(test::kDeviceError)},
     };
     // Two blocks, so that the second read is not at the end of the file.
     std::vector<std::string> keys, texts;
@@ -279,7 +281,11 @@ TEST_F(ReaderTest, ReportsFailuresOfTheFileSystem) {
 TEST_F(ReaderTest, ReportsLackOfMemoryInGerman) {
     test::WriteBytes(path, test::SimpleGxt({"A"}, {"x"}));
     test::FaultyOs os;
+#ifdef _WIN32
+    Os().readFile = [](HANDLE, void*, DWORD, DWORD*) -> BOOL { throw std::bad_alloc(); };
+#else
     Os().read = [](int, void*, size_t) -> ssize_t { throw std::bad_alloc(); };
+#endif
     const TFileResult result = ReadGXTFile(path, *table, *order);
     EXPECT_FALSE(result);
     EXPECT_EQ(test::Shown(result), std::vector<std::string>{"Fehler: Zu wenig Arbeitsspeicher"});
@@ -296,11 +302,17 @@ TEST_F(ReaderTest, OpensTheFileForReadingOnlyAndReadsWholeBlocks) {
     test::WriteBytes(path, bytes);
     test::FaultyOs os;
     ASSERT_TRUE(ReadGXTFile(path, *table, *order));
+#ifdef _WIN32
+    EXPECT_EQ(os.OpenAccess(), std::vector<DWORD>{GENERIC_READ});
+#else
     ASSERT_EQ(os.OpenFlags().size(), 1u);
     EXPECT_EQ(os.OpenFlags()[0] & O_ACCMODE, O_RDONLY);
+#endif
     EXPECT_EQ(os.Count(test::OsCall::Read), static_cast<int>((bytes.size() + 4095) / 4096));
 }
 
+// Windows has no FIFO in a folder.
+#ifndef _WIN32
 TEST_F(ReaderTest, RefusesAFifoWithoutWaitingForAWriter) {
     const std::string fifo = dir.File("fifo.gxt");
     test::MakeFifo(fifo);
@@ -314,9 +326,15 @@ TEST_F(ReaderTest, RefusesAFifoWithoutWaitingForAWriter) {
     ExpectUnchanged();
 }
 
+#endif
+
 TEST_F(ReaderTest, RefusesADevice) {
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
     const std::string device = dir.File("nul");
     if (!test::MakeNullDevice(device)) GTEST_SKIP() << test::kNeedsRoot;
+#endif
     const TFileResult result = ReadGXTFile(device, *table, *order);
     EXPECT_EQ(test::Shown(result),
               std::vector<std::string>{"Fehler: „" + device +

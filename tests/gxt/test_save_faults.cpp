@@ -41,8 +41,9 @@ class SaveFaults : public ::testing::Test {
     // write that moves only part of its bytes.
     std::string ExpectedMessage(std::size_t index, bool shortened) const {
         if (!shortened) {
-            return calls[index] == OsCall::Write ? "Fehler: Zu wenig Speicherplatz"
-                                                 : "Fehler: E/A-Fehler " + std::to_string(EIO);
+            return calls[index] == OsCall::Write
+                       ? "Fehler: Zu wenig Speicherplatz"
+                       : "Fehler: E/A-Fehler " + std::to_string(test::kDeviceError);
         }
         // Writes before the first seek are the first pass.
         bool secondPass = false;
@@ -106,7 +107,8 @@ class SaveFaults : public ::testing::Test {
     }
 
     int ErrnoFor(int call) const {
-        return calls[static_cast<std::size_t>(call - 1)] == OsCall::Write ? ENOSPC : EIO;
+        return calls[static_cast<std::size_t>(call - 1)] == OsCall::Write ? test::kDiskFull
+                                                                          : test::kDeviceError;
     }
 
     test::TempDir dir;

@@ -255,19 +255,24 @@ TEST_P(WriterFault, LeavesTheTargetAsItWasAndNoTemporaryFile) {
 INSTANTIATE_TEST_SUITE_P(
     Writer, WriterFault,
     ::testing::Values(
-        WriteFault{"TargetNotWritable", test::OsCall::Open, 1, EACCES,
+        WriteFault{"TargetNotWritable", test::OsCall::Open, 1, test::kAccessDenied,
                    "Dateizugriff verweigert: die Datei „{path}“ darf nicht geschrieben werden"},
-        WriteFault{"CreationFails", test::OsCall::Open, 2, ENOSPC, "Zu wenig Speicherplatz"},
-        WriteFault{"BlockWriteRefused", test::OsCall::Write, 2, ENOSPC, "Zu wenig Speicherplatz"},
+        WriteFault{"CreationFails", test::OsCall::Open, 2, test::kDiskFull, "Zu wenig Speicherplatz"},
+        WriteFault{"BlockWriteRefused", test::OsCall::Write, 2, test::kDiskFull,
+                   "Zu wenig Speicherplatz"},
         WriteFault{"BlockWriteInPart", test::OsCall::Write, 1, 0, "Schreibfehler!"},
         WriteFault{"LastBlockInPart", test::OsCall::Write, 3, 0, "Schreibfehler!"},
         WriteFault{"SecondPassShort", test::OsCall::Write, 4, 0,
                    "Schreibfehler beim 2. Durchgang!"},
         WriteFault{"SizePatchShort", test::OsCall::Write, 5, 0, "Schreibfehler beim 2. Durchgang!"},
-        WriteFault{"SeekFails", test::OsCall::Lseek, 1, EIO, "E/A-Fehler " + std::to_string(EIO)},
-        WriteFault{"SyncFails", test::OsCall::Fsync, 1, EIO, "E/A-Fehler " + std::to_string(EIO)},
-        WriteFault{"CloseFails", test::OsCall::Close, 2, EIO, "E/A-Fehler " + std::to_string(EIO)},
-        WriteFault{"RenameFails", test::OsCall::Rename, 1, EACCES, "Dateizugriff verweigert"}),
+        WriteFault{"SeekFails", test::OsCall::Lseek, 1, test::kDeviceError,
+                   "E/A-Fehler " + std::to_string(test::kDeviceError)},
+        WriteFault{"SyncFails", test::OsCall::Fsync, 1, test::kDeviceError,
+                   "E/A-Fehler " + std::to_string(test::kDeviceError)},
+        WriteFault{"CloseFails", test::OsCall::Close, 2, test::kDeviceError,
+                   "E/A-Fehler " + std::to_string(test::kDeviceError)},
+        WriteFault{"RenameFails", test::OsCall::Rename, 1, test::kAccessDenied,
+                   "Dateizugriff verweigert"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

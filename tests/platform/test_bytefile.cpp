@@ -1,5 +1,7 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
 
 #include <optional>
 #include <string>
@@ -29,11 +31,21 @@ std::optional<std::string> ReadRefusal(const std::string& path) {
     }
 }
 
+#ifdef _WIN32
+TEST(OpenRead, RefusesADevice) {
+    test::FaultyOs os;
+    EXPECT_EQ(ReadRefusal("NUL"),
+              "„NUL“ ist keine gewöhnliche Datei, sondern ein zeichenorientiertes Gerät");
+    // It was opened, and is closed again.
+    EXPECT_EQ(os.Count(test::OsCall::Close), 1);
+}
+#else
+// FIFOs, sockets, device nodes and the non-blocking open are POSIX's own.
 TEST(OpenRead, RefusesWhatIsNoRegularFileWithoutWaiting) {
     TempDir dir;
     test::MakeFifo(dir.File("fifo"));
     test::MakeSocket(dir.File("socket"));
-    std::vector<std::pair<std::string, std::string>> cases = {
+    std::vector<std::pair<std::string, std::string> > cases = {
         {"fifo", "eine benannte Pipe (FIFO)"},
         {"socket", "ein Socket"},
     };
@@ -57,7 +69,7 @@ TEST(OpenRead, OpensWithoutBlockingAndThenReadsAsUsual) {
     TempDir dir;
     test::WriteBytes(dir.File("e.gxt"), {1, 2, 3});
     test::FaultyOs os;
-    std::vector<std::pair<int, int>> statusChanges;
+    std::vector<std::pair<int, int> > statusChanges;
     const auto fcntl = Os().fcntl;
     Os().fcntl = [&](int fd, int cmd, int arg) {
         if (cmd == F_SETFL) statusChanges.emplace_back(fd, arg);
@@ -73,6 +85,7 @@ TEST(OpenRead, OpensWithoutBlockingAndThenReadsAsUsual) {
     uint8_t bytes[8];
     EXPECT_EQ(file.BlockRead(bytes, sizeof bytes), 3u);
 }
+#endif
 
 TEST(OpenRead, AFolderIsRefusedAsBefore) {
     TempDir dir;

@@ -42,6 +42,12 @@ TEST(CheckedArithmetic, RaisesOverflowInsteadOfWrapping) {
     EXPECT_THROW(CheckedAdd(kMin, -1), OverflowError);
     EXPECT_THROW(CheckedSub(kMin, 1), OverflowError);
     EXPECT_THROW(CheckedMul(kMax / 12 + 1, 12), OverflowError);
+    // The edges where only one sign overflows.
+    EXPECT_THROW(CheckedSub(0, kMin), OverflowError);
+    EXPECT_THROW(CheckedMul(kMin, -1), OverflowError);
+    EXPECT_THROW(CheckedMul(kMax, kMax), OverflowError);
+    EXPECT_EQ(CheckedMul(kMin, 1), kMin);
+    EXPECT_EQ(CheckedSub(-1, kMin), kMax);
     try {
         CheckedAdd(kMax, 22);
     } catch (const OverflowError& error) {

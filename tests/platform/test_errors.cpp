@@ -58,7 +58,9 @@ TEST(IOErrorFromErrno, MapsPosixErrors) {
         {EROFS, inExistingFolder, "Dateizugriff verweigert"},
         {EISDIR, inExistingFolder, "Dateizugriff verweigert"},
         {ENOSPC, inExistingFolder, "Zu wenig Speicherplatz"},
+#ifdef EDQUOT
         {EDQUOT, inExistingFolder, "Zu wenig Speicherplatz"},
+#endif
         // Errors without a code of their own keep their number, even where it
         // equals one of the codes above.
         {EIO, inExistingFolder, "E/A-Fehler " + std::to_string(EIO)},

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -65,13 +64,12 @@ TEST(FnvHasher, TellsApartWhatDiffers) {
     }
 }
 
-// Sets the file's modification time `seconds` after a fixed point.
+// Sets the file's modification time `seconds` after a fixed point a day ago
+// (Windows' run-time library silently keeps a time far in the future away).
 void SetTime(const std::string& path, int seconds) {
-    using namespace std::chrono;
-    std::filesystem::last_write_time(
-        path,
-        std::filesystem::file_time_type(duration_cast<std::filesystem::file_time_type::duration>(
-            hours(24 * 365 * 50) + std::chrono::seconds(seconds))));
+    static const std::filesystem::file_time_type base =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::filesystem::last_write_time(path, base + std::chrono::seconds(seconds));
 }
 
 class CompareWithDiskTest : public ::testing::Test {
@@ -114,7 +112,12 @@ TEST_F(CompareWithDiskTest, TheSameBytesSavedAgainAreNoChange) {
 
 TEST_F(CompareWithDiskTest, AFileReplacedByAnotherKindIsAChange) {
     std::filesystem::remove(path);
+#ifdef _WIN32
+    // Windows has no FIFO in a folder; a folder is another kind, too.
+    std::filesystem::create_directory(path);
+#else
     test::MakeFifo(path);
+#endif
     EXPECT_EQ(CompareWithDisk(loaded, path), TDiskState::Changed);
 }
 

@@ -1,18 +1,22 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <string>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <future>
-#include <string>
+
+#include "tests/support/specialfiles.h"
+#endif
 
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "tests/support/faultyos.h"
-#include "tests/support/specialfiles.h"
 #include "tests/support/tempdir.h"
 
 namespace skrivolt {
@@ -86,7 +90,7 @@ TEST(IniFile, AFailedWriteLeavesTheFileAsItWas) {
     WriteText(path, "[Paths]\nGTA2Data=C:\\\n");
     for (test::OsCall call : {test::OsCall::Write, test::OsCall::Rename}) {
         test::FaultyOs os;
-        os.Fail(call, 1, ENOSPC);
+        os.Fail(call, 1, test::kDiskFull);
         EXPECT_THROW(IniFile(path).WriteString("Paths", "GTA2Data", "/games"), Error);
     }
     {
@@ -97,6 +101,9 @@ TEST(IniFile, AFailedWriteLeavesTheFileAsItWas) {
     EXPECT_EQ(ReadText(path), "[Paths]\nGTA2Data=C:\\\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"skrivolt.ini"});
 }
+
+#ifndef _WIN32
+// FIFOs are POSIX's.
 
 // Runs `use` on the FIFO at `path` and says whether it came back within five
 // seconds. One that waits in opening the FIFO is let go (by opening its other
@@ -142,6 +149,7 @@ TEST(IniFile, AFifoInTheSettingsPlaceIsNotWrittenButReported) {
     ASSERT_EQ(::lstat(path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+#endif
 
 }  // namespace
 }  // namespace skrivolt

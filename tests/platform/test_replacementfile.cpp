@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
-#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <thread>
 
 #include "platform/bytefile.h"
 #include "platform/errors.h"
+#include "platform/utf8path.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/specialfiles.h"
 #include "tests/support/tempdir.h"
@@ -26,6 +30,9 @@ void Replace(const std::string& target, const Bytes& bytes) {
     output.Commit();
 }
 
+// Windows files have no permission bits; the Windows tests check that the
+// target's attributes are kept instead.
+#ifndef _WIN32
 TEST(ReplacementFile, ReplacesTheTargetAndKeepsItsPermissionBits) {
     TempDir dir;
     const std::string target = dir.File("e.gxt");
@@ -38,6 +45,7 @@ TEST(ReplacementFile, ReplacesTheTargetAndKeepsItsPermissionBits) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }
+#endif
 
 TEST(ReplacementFile, CreatesAMissingTarget) {
     TempDir dir;
@@ -46,6 +54,9 @@ TEST(ReplacementFile, CreatesAMissingTarget) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"new.gxt"});
 }
 
+// Windows lets only administrators make symbolic links, and the standard
+// library cannot make them there.
+#ifndef _WIN32
 TEST(ReplacementFile, KeepsASymbolicLinkAndReplacesTheFileItNames) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("real"));
@@ -57,6 +68,7 @@ TEST(ReplacementFile, KeepsASymbolicLinkAndReplacesTheFileItNames) {
     EXPECT_EQ(test::ReadBytes(real), (Bytes{2, 3}));
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"link.gxt", "real"}));
 }
+#endif
 
 TEST(ReplacementFile, LeavesTheTargetAloneUntilCommitted) {
     TempDir dir;
@@ -77,7 +89,7 @@ TEST(ReplacementFile, RefusesATargetThatCannotBeWritten) {
     const std::string target = dir.File("e.gxt");
     test::WriteBytes(target, {1});
     test::FaultyOs os;
-    os.Fail(test::OsCall::Open, 1, EACCES);
+    os.Fail(test::OsCall::Open, 1, test::kAccessDenied);
     try {
         ReplacementFile output(target);
         FAIL() << "a target without write access was accepted";
@@ -100,10 +112,24 @@ TEST(ReplacementFile, ReportsAMissingFolderAsAnInvalidName) {
     }
 }
 
+#ifndef _WIN32
 struct stat StatOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st;
+}
+#endif
+
+// A second name for the file at `path`.
+void Link(const std::string& path, const std::string& name) {
+#ifdef _WIN32
+    std::wstring from;
+    std::wstring to;
+    ASSERT_TRUE(WideFromUtf8(path, from) && WideFromUtf8(name, to));
+    ASSERT_TRUE(CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) << GetLastError();
+#else
+    ASSERT_EQ(::link(path.c_str(), name.c_str()), 0);
+#endif
 }
 
 // The message the constructor refuses `target` with; nullopt when it accepts it.
@@ -124,6 +150,36 @@ class InPlace : public ::testing::Test {
     ScopedTempFolder tmp;
 };
 
+#ifdef _WIN32
+TEST_F(InPlace, TheNullDeviceTakesTheBytes) {
+    {
+        ReplacementFile output("NUL");
+        EXPECT_TRUE(output.InPlace());
+        const Bytes bytes(100000, 'x');
+        ASSERT_EQ(output.File().BlockWrite(bytes.data(), bytes.size()), bytes.size());
+        output.Commit();
+    }
+    EXPECT_TRUE(tmp.Dir().Entries().empty());
+}
+
+TEST_F(InPlace, AFileWithSeveralLinksKeepsThem) {
+    const std::string target = dir.File("a.gxt");
+    test::WriteBytes(target, {1, 2, 3, 4, 5, 6});
+    Link(target, dir.File("b.gxt"));
+    {
+        ReplacementFile output(target);
+        EXPECT_TRUE(output.InPlace());
+        const Bytes bytes{9, 8};
+        output.File().BlockWrite(bytes.data(), bytes.size());
+        EXPECT_EQ(test::ReadBytes(target), (Bytes{1, 2, 3, 4, 5, 6}));
+        output.Commit();
+    }
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{9, 8}));
+    EXPECT_EQ(test::ReadBytes(dir.File("b.gxt")), (Bytes{9, 8}));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.gxt", "b.gxt"}));
+    EXPECT_TRUE(tmp.Dir().Entries().empty());
+}
+#else
 TEST_F(InPlace, ACharacterDeviceStaysADevice) {
     const std::string target = dir.File("nul");
     if (!test::MakeNullDevice(target)) GTEST_SKIP() << test::kNeedsRoot;
@@ -158,7 +214,7 @@ TEST_F(InPlace, AFileWithSeveralLinksKeepsThemAndItsOwnerAndMode) {
     const std::string target = dir.File("a.gxt");
     test::WriteBytes(target, {1, 2, 3, 4, 5, 6});
     ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
-    ASSERT_EQ(::link(target.c_str(), dir.File("b.gxt").c_str()), 0);
+    Link(target, dir.File("b.gxt"));
     const ino_t inode = StatOf(target).st_ino;
     {
         ReplacementFile output(target);
@@ -178,11 +234,12 @@ TEST_F(InPlace, AFileWithSeveralLinksKeepsThemAndItsOwnerAndMode) {
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"a.gxt", "b.gxt"}));
     EXPECT_TRUE(tmp.Dir().Entries().empty());
 }
+#endif
 
 TEST_F(InPlace, AnUncommittedWriteLeavesTheTargetAsItWas) {
     const std::string target = dir.File("a.gxt");
     test::WriteBytes(target, {1, 2, 3});
-    ASSERT_EQ(::link(target.c_str(), dir.File("b.gxt").c_str()), 0);
+    Link(target, dir.File("b.gxt"));
     {
         ReplacementFile output(target);
         const Bytes bytes{4, 5, 6, 7};
@@ -198,11 +255,11 @@ TEST_F(InPlace, AnUncommittedWriteLeavesTheTargetAsItWas) {
 TEST_F(InPlace, AFailedCopyNamesTheTemporaryFileThatKeepsTheNewContent) {
     const std::string target = dir.File("a.gxt");
     test::WriteBytes(target, {1, 2, 3});
-    ASSERT_EQ(::link(target.c_str(), dir.File("b.gxt").c_str()), 0);
+    Link(target, dir.File("b.gxt"));
     const Bytes bytes{4, 5, 6, 7};
     test::FaultyOs os;
     // The first write goes to the temporary file, the second is the copy.
-    os.Fail(test::OsCall::Write, 2, ENOSPC);
+    os.Fail(test::OsCall::Write, 2, test::kDiskFull);
     ReplacementFile output(target);
     output.File().BlockWrite(bytes.data(), bytes.size());
     const std::string kept = output.TempPath();
@@ -219,15 +276,19 @@ TEST_F(InPlace, AFailedCopyNamesTheTemporaryFileThatKeepsTheNewContent) {
 TEST_F(InPlace, AWritableFileInAFolderThatRefusesNewFiles) {
     const std::string target = dir.File("e.gxt");
     test::WriteBytes(target, {1, 2, 3});
+#ifndef _WIN32
     const ino_t inode = StatOf(target).st_ino;
+#endif
     {
         test::FaultyOs os;
         // Opening the target succeeds; creating the file beside it is refused.
-        os.Fail(test::OsCall::Open, 2, EACCES);
+        os.Fail(test::OsCall::Open, 2, test::kAccessDenied);
         Replace(target, {7, 7});
     }
     EXPECT_EQ(test::ReadBytes(target), (Bytes{7, 7}));
+#ifndef _WIN32
     EXPECT_EQ(StatOf(target).st_ino, inode);
+#endif
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
     EXPECT_TRUE(tmp.Dir().Entries().empty());
 }
@@ -236,12 +297,14 @@ TEST(ReplacementFile, ANewFileInAFolderThatRefusesItNamesTheFolder) {
     TempDir dir;
     test::FaultyOs os;
     // The target does not exist (first open), so only a new file could hold it.
-    os.Fail(test::OsCall::Open, 2, EACCES);
+    os.Fail(test::OsCall::Open, 2, test::kAccessDenied);
     EXPECT_EQ(Refusal(dir.File("new.gxt")), "Dateizugriff verweigert: im Ordner „" + dir.Path() +
                                                 "“ darf keine Datei angelegt werden");
     EXPECT_TRUE(dir.Entries().empty());
 }
 
+// FIFOs, sockets, block devices and owners are POSIX's own.
+#ifndef _WIN32
 TEST(ReplacementFile, RefusesSpecialFilesItCannotWriteWithoutWaiting) {
     TempDir dir;
     test::MakeFifo(dir.File("fifo"));
@@ -318,6 +381,7 @@ TEST_F(ForeignOwner, AnotherFailureOfTheOwnerChangeStopsTheSave) {
     EXPECT_EQ(test::ReadBytes(target), Bytes{1});
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }
+#endif
 
 }  // namespace
 }  // namespace skrivolt

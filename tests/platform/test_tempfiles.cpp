@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/bytefile.h"
 #include "platform/tempfiles.h"
+#include "platform/utf8path.h"
 #include "tests/support/specialfiles.h"
 #include "tests/support/tempdir.h"
 
@@ -18,6 +24,81 @@ namespace {
 
 using test::Bytes;
 using test::TempDir;
+
+struct SignalCase {
+    const char* name;
+    int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+#ifdef _WIN32
+
+// Windows has neither fork() nor kill(): a death test runs the save in a child
+// process (this program again, which repeats the test up to the statement) and
+// raises the signal there. The folder has a fixed name, so that the child saves
+// where the parent looks.
+class SignalDuringSave : public ::testing::TestWithParam<SignalCase> {
+  protected:
+    void SetUp() override {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        test::WriteBytes(target, {1, 2, 3});
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(Utf8FromPath(entry.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Starts a save of the target, checks that its temporary file exists and
+    // raises the signal; the exit code 3 is the C run-time's for a signal.
+    void SaveAndRaise() {
+        InstallTempFileCleanup();
+        ReplacementFile output(target);
+        const Bytes bytes(50000, 'n');
+        output.File().BlockWrite(bytes.data(), bytes.size());
+        if (!std::filesystem::exists(PathFromUtf8(output.TempPath()))) std::_Exit(5);
+        std::raise(GetParam().signal);
+        std::_Exit(6);
+    }
+
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("skrivolt-signal-" + std::string(GetParam().name));
+    std::string target = Utf8FromPath(folder / "e.gxt");
+};
+
+TEST_P(SignalDuringSave, RemovesTheTemporaryFileBesideTheTarget) {
+    EXPECT_EXIT(SaveAndRaise(), ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"e.gxt"});
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{1, 2, 3}));
+}
+
+TEST_P(SignalDuringSave, RemovesTheTemporaryFileOfAnInPlaceWrite) {
+    const std::string link = Utf8FromPath(folder / "link.gxt");
+    std::filesystem::create_hard_link(PathFromUtf8(target), PathFromUtf8(link));
+    EXPECT_EXIT(SaveAndRaise(), ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"e.gxt", "link.gxt"}));
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{1, 2, 3}));
+}
+
+// Windows knows no hang-up.
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringSave,
+                         ::testing::Values(SignalCase{"SIGINT", SIGINT},
+                                           SignalCase{"SIGTERM", SIGTERM}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+#else
 
 // A child process that starts a save of `target`, writes part of it, tells the
 // parent and waits to be ended by a signal.
@@ -94,15 +175,6 @@ class SaveInAChild {
     bool waited_ = false;
 };
 
-struct SignalCase {
-    const char* name;
-    int signal;
-};
-
-void PrintTo(const SignalCase& c, std::ostream* out) {
-    *out << c.name;
-}
-
 class SignalDuringSave : public ::testing::TestWithParam<SignalCase> {
   protected:
     TempDir dir;
@@ -154,6 +226,8 @@ TEST(TempFileCleanup, LeavesAnIgnoredSignalIgnored) {
     EXPECT_EQ(child.EndWith(SIGTERM), SIGTERM);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
 }
+
+#endif
 
 TEST(TempFileCleanup, AFullTableRemembersNoMore) {
     std::vector<int> slots;

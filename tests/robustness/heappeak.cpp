@@ -3,10 +3,18 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace {
+
+#ifdef _WIN32
+// The Microsoft C run-time calls it _msize.
+std::size_t malloc_usable_size(void* block) {
+    return _msize(block);
+}
+#endif
 
 std::atomic<std::size_t> heldBytes{0};
 std::atomic<std::size_t> peakBytes{0};
@@ -32,6 +40,28 @@ void* Allocate(std::size_t size) {
     throw std::bad_alloc();
 }
 
+#ifdef _WIN32
+// The Microsoft C run-time has no aligned_alloc whose blocks free() takes: an
+// aligned block is carved out of a larger plain one, whose address is kept
+// just before it.
+void* AllocateAligned(std::size_t size, std::align_val_t align) {
+    const auto alignment = static_cast<std::size_t>(align);
+    void* plain = Track(std::malloc(size + alignment + sizeof(void*)));
+    if (!plain) throw std::bad_alloc();
+    std::uintptr_t address = reinterpret_cast<std::uintptr_t>(plain) + sizeof(void*);
+    address = (address + alignment - 1) / alignment * alignment;
+    reinterpret_cast<void**>(address)[-1] = plain;
+    return reinterpret_cast<void*>(address);
+}
+
+void ReleaseAligned(void* block) noexcept {
+    if (block) Release(static_cast<void**>(block)[-1]);
+}
+#else
+void ReleaseAligned(void* block) noexcept {
+    Release(block);
+}
+
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
     auto alignment = static_cast<std::size_t>(align);
     // aligned_alloc wants a size that is a multiple of the alignment.
@@ -41,6 +71,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
     }
     throw std::bad_alloc();
 }
+#endif
 
 }  // namespace
 
@@ -110,20 +141,20 @@ void operator delete[](void* block, std::size_t) noexcept {
     Release(block);
 }
 void operator delete(void* block, std::align_val_t) noexcept {
-    Release(block);
+    ReleaseAligned(block);
 }
 void operator delete[](void* block, std::align_val_t) noexcept {
-    Release(block);
+    ReleaseAligned(block);
 }
 void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
-    Release(block);
+    ReleaseAligned(block);
 }
 void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
-    Release(block);
+    ReleaseAligned(block);
 }
 void operator delete(void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-    Release(block);
+    ReleaseAligned(block);
 }
 void operator delete[](void* block, std::align_val_t, const std::nothrow_t&) noexcept {
-    Release(block);
+    ReleaseAligned(block);
 }

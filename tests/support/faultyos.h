@@ -5,9 +5,16 @@
 #include <vector>
 
 #include "platform/oscalls.h"
+#include "tests/support/oserrors.h"
+
+#ifdef _WIN32
+// The Win32 calls have a twin of their own.
+#include "tests/support/faultyos_win32.h"
+#endif
 
 namespace skrivolt::test {
 
+#ifndef _WIN32
 enum class OsCall {
     Open,
     Read,
@@ -62,5 +69,6 @@ class FaultyOs {
     std::vector<OsCall> log_;
     std::vector<int> openFlags_;
 };
+#endif
 
 }  // namespace skrivolt::test

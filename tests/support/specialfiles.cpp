@@ -1,5 +1,10 @@
 #include "tests/support/specialfiles.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/utf8path.h"
+#else
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -8,6 +13,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
@@ -15,6 +21,8 @@
 #include <stdexcept>
 
 namespace skrivolt::test {
+
+#ifndef _WIN32
 
 namespace {
 
@@ -95,6 +103,39 @@ FifoNudger::~FifoNudger() {
     thread_.join();
 }
 
+#endif
+
+#ifdef _WIN32
+
+namespace {
+
+// TMP is the first place GetTempPathW looks.
+constexpr const wchar_t* kTempVariable = L"TMP";
+
+std::wstring Wide(const std::string& utf8) {
+    std::wstring wide;
+    if (!WideFromUtf8(utf8, wide)) throw std::runtime_error("no UTF-8: " + utf8);
+    return wide;
+}
+
+}  // namespace
+
+ScopedTempFolder::ScopedTempFolder() {
+    wchar_t previous[MAX_PATH + 1];
+    const DWORD length = GetEnvironmentVariableW(kTempVariable, previous, MAX_PATH + 1);
+    if (length > 0 && length <= MAX_PATH) {
+        previous_ = Utf8FromWide(std::wstring_view(previous, length));
+        hadPrevious_ = true;
+    }
+    SetEnvironmentVariableW(kTempVariable, Wide(dir_.Path()).c_str());
+}
+
+ScopedTempFolder::~ScopedTempFolder() {
+    SetEnvironmentVariableW(kTempVariable, hadPrevious_ ? Wide(previous_).c_str() : nullptr);
+}
+
+#else
+
 ScopedTempFolder::ScopedTempFolder() {
     if (const char* previous = std::getenv("TMPDIR")) {
         previous_ = previous;
@@ -110,5 +151,7 @@ ScopedTempFolder::~ScopedTempFolder() {
         ::unsetenv("TMPDIR");
     }
 }
+
+#endif
 
 }  // namespace skrivolt::test

@@ -8,6 +8,10 @@
 
 namespace skrivolt::test {
 
+// FIFOs, device nodes and Unix sockets are POSIX's own; Windows tests use its
+// devices (NUL) directly.
+#ifndef _WIN32
+
 // A character device that behaves as /dev/null. False when the process may not
 // create device nodes (only root may): the caller skips then.
 bool MakeNullDevice(const std::string& path);
@@ -55,7 +59,9 @@ class FifoNudger {
     std::thread thread_;
 };
 
-// Points TMPDIR at a folder of its own while it lives, so that a test sees
+#endif
+
+// Points TMPDIR (on Windows TMP) at a folder of its own while it lives, so that a test sees
 // what is left in the system's temporary folder.
 class ScopedTempFolder {
   public:

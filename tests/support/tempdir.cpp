@@ -7,6 +7,8 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/utf8path.h"
+
 namespace skrivolt::test {
 
 namespace fs = std::filesystem;
@@ -17,7 +19,7 @@ TempDir::TempDir() {
     for (;;) {
         fs::path candidate = base / ("skrivolt-test-" + std::to_string(random()));
         if (fs::create_directory(candidate)) {
-            path_ = candidate.string();
+            path_ = Utf8FromPath(candidate);
             return;
         }
     }
@@ -25,26 +27,26 @@ TempDir::TempDir() {
 
 TempDir::~TempDir() {
     std::error_code ec;
-    fs::remove_all(path_, ec);
+    fs::remove_all(PathFromUtf8(path_), ec);
 }
 
 std::vector<std::string> TempDir::Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(PathFromUtf8(path_)))
+        names.push_back(Utf8FromPath(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

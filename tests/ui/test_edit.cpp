@@ -246,7 +246,7 @@ TEST_F(EditTest, FailedSpeichernIsReportedAndKeepsTheEdits) {
     TypeIntoRow(0, u"?"_s);
     {
         FaultyOs os;
-        os.Fail(OsCall::Write, 1, ENOSPC);
+        os.Fail(OsCall::Write, 1, test::kDiskFull);
         QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
     }
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Zu wenig Speicherplatz"});

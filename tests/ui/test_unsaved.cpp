@@ -178,7 +178,7 @@ TEST_P(UnsavedLeaveTest, FailedSaveAfterJaStops) {
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Save);
     {
         FaultyOs os;
-        os.Fail(OsCall::Write, 1, ENOSPC);
+        os.Fail(OsCall::Write, 1, test::kDiskFull);
         DoLeave(GetParam());
     }
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Zu wenig Speicherplatz"});

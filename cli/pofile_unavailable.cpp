@@ -1,0 +1,26 @@
+#include "cli/pofile.h"
+#include "platform/errors.h"
+
+namespace skrivolt::cli {
+
+// Builds without GNU libgettextpo (the Windows cross build: Debian has no
+// Windows build of it) refuse PO files with this instead of misreading them.
+namespace {
+
+const char* const kNoPo =
+    "PO-Dateien liest und schreibt diese Ausgabe von skrivolt-gxt nicht: sie ist ohne GNU "
+    "gettext (libgettextpo) gebaut";
+
+}  // namespace
+
+TPoFile ReadPo(const std::string& /*path*/, std::string_view /*content*/) {
+    TPoFile file;
+    file.Problems.push_back({0, kNoPo});
+    return file;
+}
+
+std::string WritePo(const std::string& /*header*/, const std::vector<TPoMessage>& /*messages*/) {
+    throw Error(kNoPo);
+}
+
+}  // namespace skrivolt::cli
