@@ -146,8 +146,9 @@ TEST_F(SpecialFiles, AFifoAsOutputGetsTheWholeFileAndStaysAFifo) {
 TEST_F(SpecialFiles, AFifoNobodyReadsIsRefusedAtOnce) {
     const std::string fifo = dir.File("fifo");
     MakeFifo(fifo);
-    // Code that waits for a reader gets one now and then, and fails instead of hanging.
-    FifoNudger nudger(fifo, true);
+    // Code that waits for a reader gets one after a while, and then fails by
+    // writing instead of hanging; code that does not wait is long done by then.
+    FifoNudger nudger(fifo, true, std::chrono::seconds(3));
     const TToolRun run = RunProgram({"export", gxt, "-o", fifo});
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Err, fifo + ": Fehler: „" + fifo +

@@ -88,8 +88,13 @@ int FifoReader::Queued() const {
     return ::ioctl(fd_, FIONREAD, &count) == 0 ? count : -1;
 }
 
-FifoNudger::FifoNudger(std::string path, bool forReading) : path_(std::move(path)) {
-    thread_ = std::thread([this, forReading] {
+FifoNudger::FifoNudger(std::string path, bool forReading, std::chrono::milliseconds firstAfter)
+    : path_(std::move(path)) {
+    thread_ = std::thread([this, forReading, firstAfter] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!stop_ && std::chrono::steady_clock::now() - start < firstAfter) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         while (!stop_) {
             const int fd = ::open(path_.c_str(), (forReading ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
             if (fd >= 0) ::close(fd);

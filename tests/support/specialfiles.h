@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -48,7 +49,10 @@ class FifoReader {
 // side then fails a test instead of hanging it.
 class FifoNudger {
   public:
-    explicit FifoNudger(std::string path, bool forReading = false);
+    // `firstAfter`: how long to leave the FIFO alone first, so that code which
+    // rightly finds no other side is not handed one by chance.
+    explicit FifoNudger(std::string path, bool forReading = false,
+                        std::chrono::milliseconds firstAfter = std::chrono::milliseconds(0));
     ~FifoNudger();
     FifoNudger(const FifoNudger&) = delete;
     FifoNudger& operator=(const FifoNudger&) = delete;
