@@ -67,7 +67,8 @@ bool TGXTFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const 
     if (pattern_.isEmpty() || !patternError_.isEmpty()) return true;
     const int columns = rows_->columnCount();
     for (int column = 0; column < columns; ++column) {
-        if (Matches(rows_->index(sourceRow, column).data().toString())) return true;
+        // The whole text: the list shows only the start of a long one.
+        if (Matches(rows_->index(sourceRow, column).data(Qt::EditRole).toString())) return true;
     }
     return false;
 }

@@ -357,6 +357,7 @@ QVariant TReferenceModel::MissingData(const TRow& row, int column, int role) con
         translation_.Missing[static_cast<std::size_t>(row.missing)].ReferenceEntry;
     switch (role) {
         case Qt::DisplayRole:
+        case Qt::EditRole:
             if (column == KeyColumn) return ReferenceKey(entry);
             if (column == ReferenceColumn) return ReferenceText(entry);
             return QString();
@@ -385,6 +386,7 @@ QVariant TReferenceModel::ReferenceData(int tableRow, int role) const {
     const TTranslationRow& translated = translation_.Rows[static_cast<std::size_t>(tableRow)];
     switch (role) {
         case Qt::DisplayRole:
+        case Qt::EditRole:
             return ReferenceText(translated.ReferenceEntry);
         case Qt::DecorationRole:
             return StateIcon(translated.State);

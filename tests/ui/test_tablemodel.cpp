@@ -102,8 +102,10 @@ TEST(TableModelLongText, TheListShowsTheStartOfALongTextAndTheFilterSearchesAllO
     // The whole text stays where it is edited and searched.
     EXPECT_EQ(model.index(1, 1).data(Qt::EditRole).toString().size(), kShown + 4);
     EXPECT_EQ(model.Text(1), QString(kShown, u'b') + u"Ende"_s);
+    TReferenceModel rows;
+    rows.SetTableModel(&model);
     TGXTFilterModel filter;
-    filter.SetSource(&model);
+    filter.SetSource(&rows);
     filter.SetPattern(u"Ende"_s, false);
     EXPECT_EQ(filter.rowCount(), 1);
 }
