@@ -15,13 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace skrivolt::test {
 namespace {
 
-std::string FirstText(const std::string& path) {
-    auto table = std::make_unique<TGXTFile>();
-    TTextOrder order;
-    EXPECT_TRUE(ReadGXTFile(path, *table, order));
-    return table->Data[1].Text;
-}
-
 class OutsideChangeTest : public WindowTest {
   protected:
     void SetUp() override {

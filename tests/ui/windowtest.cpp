@@ -17,6 +17,7 @@
 
 #include "core/gxtdata.h"
 #include "gxt/charset.h"
+#include "gxt/reader.h"
 #include "ui/bytestrings.h"
 #include "ui/gxtlistview.h"
 
@@ -125,6 +126,13 @@ TShownRow WindowTest::Row(int index) const {
 
 int WindowTest::RowCount() const {
     return Ctl(*window_).LvGXT->model()->rowCount();
+}
+
+std::string WindowTest::FirstText(const std::string& path) {
+    auto table = std::make_unique<TGXTFile>();
+    TTextOrder order;
+    EXPECT_TRUE(ReadGXTFile(path, *table, order));
+    return table->Data[1].Text;
 }
 
 bool WindowTest::NoRowSelected() const {

@@ -117,6 +117,8 @@ class WindowTest : public ::testing::Test {
                          const std::vector<std::string>& texts);
     // A file that every load refuses (it ends inside its key table).
     std::string WriteBrokenGxt(const std::string& name);
+    // The text of entry 1 of the file at `path`, as stored.
+    static std::string FirstText(const std::string& path);
     void WriteSettings(const std::string& content);
 
     TWindowView View() const;
