@@ -21,9 +21,9 @@
 
 #include "bench/samples.h"
 #include "gxt/writer.h"
-#include "ui/UMain.h"
-#include "ui/dialogs.h"
-#include "ui/recovery.h"
+#include "ui/window/UMain.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/document/recovery.h"
 
 using namespace skrivolt;
 using namespace skrivolt::bench;

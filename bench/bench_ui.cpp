@@ -29,11 +29,11 @@
 #include "gxt/rules.h"
 #include "gxt/translation.h"
 #include "gxt/writer.h"
-#include "ui/UMain.h"
-#include "ui/dialogs.h"
-#include "ui/gxttablemodel.h"
-#include "ui/replace.h"
-#include "ui/settings.h"
+#include "ui/window/UMain.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/document/replace.h"
+#include "ui/window/settings.h"
 
 extern char** environ;
 

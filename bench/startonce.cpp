@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "ui/startup.h"
+#include "ui/app/startup.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -7,8 +7,8 @@
 #include <tuple>
 
 #include "tests/ui/qtprinters.h"
-#include "ui/bytestrings.h"
-#include "ui/languages.h"
+#include "ui/document/bytestrings.h"
+#include "ui/window/languages.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -14,8 +14,8 @@
 #include "tests/support/tempdir.h"
 #include "tests/ui/fakedialogs.h"
 #include "tests/ui/qtprinters.h"
-#include "ui/dialogs.h"
-#include "ui/guard.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/guard.h"
 
 using namespace Qt::Literals::StringLiterals;
 

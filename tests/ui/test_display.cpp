@@ -8,7 +8,7 @@
 #include <QProcessEnvironment>
 
 #include "tests/ui/qtprinters.h"
-#include "ui/displaycheck.h"
+#include "ui/app/displaycheck.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -9,9 +9,9 @@
 
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
-#include "ui/bytestrings.h"
-#include "ui/gxtlistview.h"
-#include "ui/gxttablemodel.h"
+#include "ui/document/bytestrings.h"
+#include "ui/widgets/gxtlistview.h"
+#include "ui/models/gxttablemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
 

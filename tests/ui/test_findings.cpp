@@ -21,13 +21,13 @@
 #include "gxt/format.h"
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
-#include "ui/bytestrings.h"
-#include "ui/dialogs.h"
-#include "ui/findings.h"
-#include "ui/findingsdialog.h"
-#include "ui/gxtlistview.h"
-#include "ui/gxttablemodel.h"
-#include "ui/textpreview.h"
+#include "ui/document/bytestrings.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/document/findings.h"
+#include "ui/dialogs/findingsdialog.h"
+#include "ui/widgets/gxtlistview.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/widgets/textpreview.h"
 
 using namespace Qt::Literals::StringLiterals;
 

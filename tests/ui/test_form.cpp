@@ -12,8 +12,8 @@
 #include <QTest>
 
 #include "tests/ui/windowtest.h"
-#include "ui/columnwidths.h"
-#include "ui/gxtlistview.h"
+#include "ui/widgets/columnwidths.h"
+#include "ui/widgets/gxtlistview.h"
 
 using namespace Qt::Literals::StringLiterals;
 

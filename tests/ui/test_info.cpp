@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "tests/ui/windowtest.h"
-#include "ui/UInfo.h"
+#include "ui/dialogs/UInfo.h"
 
 using namespace Qt::Literals::StringLiterals;
 

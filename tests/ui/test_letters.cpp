@@ -12,7 +12,7 @@
 
 #include "tests/support/letterfiles.h"
 #include "tests/ui/windowtest.h"
-#include "ui/gxtlistview.h"
+#include "ui/widgets/gxtlistview.h"
 
 using namespace Qt::Literals::StringLiterals;
 

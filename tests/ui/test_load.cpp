@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "tests/ui/windowtest.h"
-#include "ui/bytestrings.h"
-#include "ui/gxtlistview.h"
+#include "ui/document/bytestrings.h"
+#include "ui/widgets/gxtlistview.h"
 
 using namespace Qt::Literals::StringLiterals;
 

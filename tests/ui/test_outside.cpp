@@ -7,8 +7,8 @@
 
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
-#include "ui/bytestrings.h"
-#include "ui/outsidechange.h"
+#include "ui/document/bytestrings.h"
+#include "ui/document/outsidechange.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -7,8 +7,8 @@
 
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
-#include "ui/bytestrings.h"
-#include "ui/recovery.h"
+#include "ui/document/bytestrings.h"
+#include "ui/document/recovery.h"
 
 using namespace Qt::Literals::StringLiterals;
 

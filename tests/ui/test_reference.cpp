@@ -16,11 +16,11 @@
 
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
-#include "ui/bytestrings.h"
-#include "ui/gxtlistview.h"
-#include "ui/referencemodel.h"
-#include "ui/settings.h"
-#include "ui/startarguments.h"
+#include "ui/document/bytestrings.h"
+#include "ui/widgets/gxtlistview.h"
+#include "ui/models/referencemodel.h"
+#include "ui/window/settings.h"
+#include "ui/app/startarguments.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -17,9 +17,9 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "tests/ui/windowtest.h"
-#include "ui/bytestrings.h"
-#include "ui/gxtlistview.h"
-#include "ui/settings.h"
+#include "ui/document/bytestrings.h"
+#include "ui/widgets/gxtlistview.h"
+#include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 

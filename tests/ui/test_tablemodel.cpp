@@ -10,10 +10,10 @@
 #include "tests/support/gxtbytes.h"
 #include "tests/support/tempdir.h"
 #include "tests/ui/qtprinters.h"
-#include "ui/editcommands.h"
-#include "ui/gxtfilter.h"
-#include "ui/gxttablemodel.h"
-#include "ui/referencemodel.h"
+#include "ui/document/editcommands.h"
+#include "ui/models/gxtfilter.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/models/referencemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
 

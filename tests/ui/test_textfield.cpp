@@ -16,12 +16,12 @@
 #include "tests/support/gxtbytes.h"
 #include "tests/ui/qtprinters.h"
 #include "tests/ui/windowtest.h"
-#include "ui/editmessages.h"
-#include "ui/gxttablemodel.h"
-#include "ui/letters.h"
-#include "ui/replace.h"
-#include "ui/replacedialog.h"
-#include "ui/textfield.h"
+#include "ui/document/editmessages.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/document/letters.h"
+#include "ui/document/replace.h"
+#include "ui/dialogs/replacedialog.h"
+#include "ui/widgets/textfield.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -10,8 +10,8 @@
 #include "gxt/reader.h"
 #include "platform/inifile.h"
 #include "tests/ui/windowtest.h"
-#include "ui/bytestrings.h"
-#include "ui/gxtlistview.h"
+#include "ui/document/bytestrings.h"
+#include "ui/widgets/gxtlistview.h"
 
 using namespace Qt::Literals::StringLiterals;
 

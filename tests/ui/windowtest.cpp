@@ -18,8 +18,8 @@
 #include "core/gxtdata.h"
 #include "gxt/charset.h"
 #include "gxt/reader.h"
-#include "ui/bytestrings.h"
-#include "ui/gxtlistview.h"
+#include "ui/document/bytestrings.h"
+#include "ui/widgets/gxtlistview.h"
 
 namespace skrivolt::test {
 

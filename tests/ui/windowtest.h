@@ -12,7 +12,7 @@
 #include "tests/support/tempdir.h"
 #include "tests/ui/fakedialogs.h"
 #include "tests/ui/qtprinters.h"
-#include "ui/UMain.h"
+#include "ui/window/UMain.h"
 
 class QComboBox;
 class QFrame;

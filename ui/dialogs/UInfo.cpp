@@ -1,0 +1,85 @@
+#include "ui/dialogs/UInfo.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "skrivolt_version.h"
+#include "ui/widgets/appearance.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+TFInfo* FInfo = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 268;
+constexpr int kClientHeight = 337;
+
+// A label across the whole client width at `top`, with centred text.
+QLabel* NewLine(QWidget* parent, int top, int height, const QString& text, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(font);
+    label->setGeometry(0, top, kClientWidth, height);
+    return label;
+}
+
+void CentreOnScreen(QWidget& window) {
+    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame(QPoint(), window.size());
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
+}
+
+}  // namespace
+
+TFInfo::TFInfo(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
+    setWindowTitle(u"Info"_s);
+    setWindowIcon(ProgramIcon());
+    setFont(FormFont());
+    setFixedSize(kClientWidth, kClientHeight);
+    setSizeGripEnabled(false);
+
+    ImIcon = new QLabel(this);
+    ImIcon->setPixmap(ProgramPixmap());
+    ImIcon->setGeometry(118, 8, 32, 32);
+
+    const QFont plain = FormFont();
+    const QFont bold = FormFont(11, true);
+    Label1 = NewLine(this, 48, 22, u"Skrivolt"_s, TitleFont());
+    Label2 = NewLine(this, 72, 13, u"Version "_s + QStringLiteral(SKRIVOLT_VERSION), plain);
+    Label3 = NewLine(this, 96, 13, u"Von den Skrivolt-Entwicklern, 2026"_s, bold);
+    Label4 = NewLine(this, 120, 13, u"Erstellt mit C++20 und Qt 6"_s, plain);
+    Label5 = NewLine(this, 144, 13, u"Quelltext: rund 2800 Zeilen C++"_s, plain);
+    Label6 = NewLine(this, 176, 13, QString(), bold);
+    Label7 = NewLine(this, 200, 13, QString(), plain);
+    Label8 = NewLine(this, 216, 13, QString(), plain);
+    Label9 = NewLine(this, 232, 13, QString(), plain);
+
+    BtClose = new QPushButton(u"Geht schon klar"_s, this);
+    BtClose->setGeometry(73, 304, 121, 25);
+    BtClose->setDefault(false);
+    connect(BtClose, &QPushButton::clicked, this, &QDialog::accept);
+    BtClose->setFocus();
+
+    CentreOnScreen(*this);
+}
+
+void TFInfo::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+}  // namespace skrivolt

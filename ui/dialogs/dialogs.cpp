@@ -1,0 +1,244 @@
+#include "ui/dialogs/dialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ui/document/bytestrings.h"
+#include "ui/dialogs/replacedialog.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+namespace {
+
+const QString kApplicationTitle = u"Skrivolt"_s;
+
+void SetUpGXTDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setDefaultSuffix(u"gxt"_s);
+    // Qt's pattern for every file is "*"; "*.*" would skip names without a dot.
+    dialog.setNameFilters({u"GTA2-GXT-Dateien (*.gxt)"_s, u"Alle Dateien (*)"_s});
+    dialog.selectNameFilter(dialog.nameFilters().constFirst());
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setSizeGripEnabled(true);
+    dialog.setDirectory(initialDir);
+}
+
+std::unique_ptr<QMessageBox> NewOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                      const QString& message) {
+    auto box = std::make_unique<QMessageBox>(icon, title, message, QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* ok = box->addButton(u"OK"_s, QMessageBox::AcceptRole);
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    return box;
+}
+
+std::optional<QString> RunFileDialog(QFileDialog& dialog) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+}  // namespace
+
+void SetUpOpenDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    SetUpGXTDialog(dialog, initialDir);
+}
+
+void SetUpSaveDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    SetUpGXTDialog(dialog, initialDir);
+}
+
+std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& message) {
+    return NewOkBox(parent, QMessageBox::Critical, u"Fehler"_s, message);
+}
+
+std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& message) {
+    return NewOkBox(parent, QMessageBox::Critical, kApplicationTitle, message);
+}
+
+std::unique_ptr<QMessageBox> NewWarningBox(QWidget* parent, const QString& message) {
+    return NewOkBox(parent, QMessageBox::Warning, kApplicationTitle, message);
+}
+
+std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, kApplicationTitle, message,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* yes = box->addButton(u"Ja"_s, QMessageBox::YesRole);
+    box->addButton(u"Nein"_s, QMessageBox::NoRole);
+    QPushButton* cancel = box->addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box->setDefaultButton(yes);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, kApplicationTitle, question,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->addButton(u"Ja"_s, QMessageBox::YesRole);
+    QPushButton* no = box->addButton(u"Nein"_s, QMessageBox::NoRole);
+    box->setDefaultButton(no);
+    box->setEscapeButton(no);
+    return box;
+}
+
+TSaveAnswer SaveAnswerOf(const QMessageBox& question) {
+    switch (question.buttonRole(question.clickedButton())) {
+        case QMessageBox::YesRole:
+            return TSaveAnswer::Save;
+        case QMessageBox::NoRole:
+            return TSaveAnswer::Discard;
+        default:
+            return TSaveAnswer::Cancel;
+    }
+}
+
+std::unique_ptr<QMessageBox> NewSaveErrorsQuestion(QWidget* parent, const QString& message,
+                                                   bool offerSort) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, kApplicationTitle, message,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* sort =
+        offerSort ? box->addButton(u"Sortieren und speichern"_s, QMessageBox::ActionRole) : nullptr;
+    QPushButton* asIs = box->addButton(u"Trotzdem speichern"_s, QMessageBox::AcceptRole);
+    QPushButton* cancel = box->addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box->setDefaultButton(sort ? sort : asIs);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> NewOutsideChangeQuestion(QWidget* parent, const QString& message) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, kApplicationTitle, message,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    box->addButton(u"Überschreiben"_s, QMessageBox::DestructiveRole);
+    box->addButton(u"Speichern unter..."_s, QMessageBox::AcceptRole);
+    // The other program's change is lost only when the user says so.
+    QPushButton* cancel = box->addButton(u"Abbrechen"_s, QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    return box;
+}
+
+TErrorSaveAnswer ErrorSaveAnswerOf(const QMessageBox& question) {
+    switch (question.buttonRole(question.clickedButton())) {
+        case QMessageBox::ActionRole:
+            return TErrorSaveAnswer::SortAndSave;
+        case QMessageBox::AcceptRole:
+            return TErrorSaveAnswer::SaveAsIs;
+        default:
+            return TErrorSaveAnswer::Cancel;
+    }
+}
+TOutsideChangeAnswer OutsideChangeAnswerOf(const QMessageBox& question) {
+    switch (question.buttonRole(question.clickedButton())) {
+        case QMessageBox::DestructiveRole:
+            return TOutsideChangeAnswer::Overwrite;
+        case QMessageBox::AcceptRole:
+            return TOutsideChangeAnswer::SaveAs;
+        default:
+            return TOutsideChangeAnswer::Cancel;
+    }
+}
+
+std::optional<QString> TQtDialogs::RunOpenDialog(QWidget* parent, const QString& initialDir) {
+    QFileDialog dialog(parent);
+    SetUpOpenDialog(dialog, initialDir);
+    return RunFileDialog(dialog);
+}
+
+std::optional<QString> MissingFolderWarning(const QString& path) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (folder.exists()) return std::nullopt;
+    return u"Der Ordner "_s + QDir::toNativeSeparators(folder.absolutePath()) +
+           u" existiert nicht."_s;
+}
+
+std::optional<QString> TQtDialogs::RunSaveDialog(QWidget* parent, const QString& initialDir) {
+    QFileDialog dialog(parent);
+    SetUpSaveDialog(dialog, initialDir);
+    // The dialog accepts a typed path into a folder that isn't there; the
+    // writer could only fail on it, so the user is asked again.
+    while (std::optional<QString> chosen = RunFileDialog(dialog)) {
+        const std::optional<QString> warning = MissingFolderWarning(*chosen);
+        if (!warning) return chosen;
+        NewWarningBox(parent, *warning)->exec();
+    }
+    return std::nullopt;
+}
+
+void TQtDialogs::ShowErrorBox(QWidget* parent, const QString& message) {
+    NewErrorBox(parent, message)->exec();
+}
+
+void TQtDialogs::ShowErrorReport(QWidget* parent, const QString& message) {
+    NewErrorReport(parent, message)->exec();
+}
+
+TSaveAnswer TQtDialogs::AskToSave(QWidget* parent, const QString& message) {
+    const std::unique_ptr<QMessageBox> question = NewSaveQuestion(parent, message);
+    question->exec();
+    return SaveAnswerOf(*question);
+}
+
+TErrorSaveAnswer TQtDialogs::AskSaveWithErrors(QWidget* parent, const QString& message,
+                                               bool offerSort) {
+    const std::unique_ptr<QMessageBox> question = NewSaveErrorsQuestion(parent, message, offerSort);
+    question->exec();
+    return ErrorSaveAnswerOf(*question);
+}
+TOutsideChangeAnswer TQtDialogs::AskOutsideChange(QWidget* parent, const QString& message) {
+    const std::unique_ptr<QMessageBox> question = NewOutsideChangeQuestion(parent, message);
+    question->exec();
+    return OutsideChangeAnswerOf(*question);
+}
+
+void TQtDialogs::ShowModal(QDialog& dialog) {
+    dialog.exec();
+}
+
+void TQtDialogs::ShowWarning(QWidget* parent, const QString& message) {
+    NewWarningBox(parent, message)->exec();
+}
+
+bool TQtDialogs::AskYesNo(QWidget* parent, const QString& question) {
+    const std::unique_ptr<QMessageBox> box = NewYesNoQuestion(parent, question);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
+}
+
+std::optional<QString> TQtDialogs::AskKeyName(QWidget* parent) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(u"Schlüssel hinzufügen"_s);
+    dialog.setLabelText(u"Name des neuen Schlüssels (höchstens 8 Zeichen):"_s);
+    dialog.setOkButtonText(u"OK"_s);
+    dialog.setCancelButtonText(u"Abbrechen"_s);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<TReplaceRequest> TQtDialogs::RunReplaceDialog(QWidget* parent,
+                                                            const TReplacePlanner& planner,
+                                                            bool filtering,
+                                                            const QString& initialFind) {
+    TReplaceDialog dialog(parent, planner, filtering, initialFind);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.Request();
+}
+
+}  // namespace skrivolt

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "ui/document/replace.h"
+
+class QDialog;
+class QFileDialog;
+class QMessageBox;
+class QWidget;
+
+namespace skrivolt {
+
+// The answers to the question about unsaved edits.
+enum class TSaveAnswer { Save, Discard, Cancel };
+
+// The answers to the question before saving a table with errors.
+enum class TErrorSaveAnswer { SortAndSave, SaveAsIs, Cancel };
+// The answers to the question about a file another program changed.
+enum class TOutsideChangeAnswer { Overwrite, SaveAs, Cancel };
+
+// Every modal dialog the editor runs. The program uses TQtDialogs; window tests
+// put a scripted replacement in its place, so no test waits on a dialog.
+class TDialogs {
+  public:
+    virtual ~TDialogs() = default;
+
+    // The open-file dialog: the chosen file's full path, or nothing when cancelled.
+    virtual std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) = 0;
+    // The save-file dialog: the chosen path, or nothing when cancelled.
+    virtual std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) = 0;
+    // The error box through which failures are reported.
+    virtual void ShowErrorBox(QWidget* parent, const QString& message) = 0;
+    // The default report for an error that escaped an event handler.
+    virtual void ShowErrorReport(QWidget* parent, const QString& message) = 0;
+    // Asks whether unsaved edits are to be saved first.
+    virtual TSaveAnswer AskToSave(QWidget* parent, const QString& message) = 0;
+    // Asks whether a table with errors is to be saved as it is; `offerSort`
+    // offers to sort its keys first.
+    virtual TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
+                                               bool offerSort) = 0;
+    // Asks what to do with a file another program changed since it was loaded.
+    virtual TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) = 0;
+    // Shows `dialog` modally and returns when it has closed.
+    virtual void ShowModal(QDialog& dialog) = 0;
+    // A warning box, for what the user tried and the editor refused.
+    virtual void ShowWarning(QWidget* parent, const QString& message) = 0;
+    // A question answered with "Ja" (true) or "Nein".
+    virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
+    // Asks for the name of a new key; nothing when cancelled.
+    virtual std::optional<QString> AskKeyName(QWidget* parent) = 0;
+    // The "Ersetzen" dialog; `planner` gives the count it shows before anything
+    // is replaced, `filtering` offers the filtered rows. Nothing when cancelled.
+    virtual std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent,
+                                                            const TReplacePlanner& planner,
+                                                            bool filtering,
+                                                            const QString& initialFind) = 0;
+};
+
+// The real dialogs.
+class TQtDialogs : public TDialogs {
+  public:
+    std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) override;
+    void ShowErrorBox(QWidget* parent, const QString& message) override;
+    void ShowErrorReport(QWidget* parent, const QString& message) override;
+    TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
+    TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
+                                       bool offerSort) override;
+    TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
+    void ShowModal(QDialog& dialog) override;
+    void ShowWarning(QWidget* parent, const QString& message) override;
+    bool AskYesNo(QWidget* parent, const QString& question) override;
+    std::optional<QString> AskKeyName(QWidget* parent) override;
+    std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
+                                                    bool filtering,
+                                                    const QString& initialFind) override;
+};
+
+// The configured dialogs and boxes, apart from running them.
+void SetUpOpenDialog(QFileDialog& dialog, const QString& initialDir);
+void SetUpSaveDialog(QFileDialog& dialog, const QString& initialDir);
+// Error icon, title "Fehler", one "OK" button.
+std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& message);
+// Error icon, the application title "Skrivolt", one "OK" button.
+std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& message);
+// Warning icon, the application title "Skrivolt", one "OK" button.
+std::unique_ptr<QMessageBox> NewWarningBox(QWidget* parent, const QString& message);
+// Title "Skrivolt", buttons "Ja", "Nein" and "Abbrechen".
+std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message);
+// Title "Skrivolt", buttons "Ja" and "Nein", "Nein" the default.
+std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question);
+// The answer that the clicked button of a NewSaveQuestion box stands for.
+TSaveAnswer SaveAnswerOf(const QMessageBox& question);
+// Title "Skrivolt", buttons "Sortieren und speichern" (with `offerSort`),
+// "Trotzdem speichern" and "Abbrechen", the first the default.
+std::unique_ptr<QMessageBox> NewSaveErrorsQuestion(QWidget* parent, const QString& message,
+                                                   bool offerSort);
+// The answer that the clicked button of a NewSaveErrorsQuestion box stands for.
+TErrorSaveAnswer ErrorSaveAnswerOf(const QMessageBox& question);
+// Title "Skrivolt", buttons "Überschreiben", "Speichern unter..." and
+// "Abbrechen", "Abbrechen" the default.
+std::unique_ptr<QMessageBox> NewOutsideChangeQuestion(QWidget* parent, const QString& message);
+TOutsideChangeAnswer OutsideChangeAnswerOf(const QMessageBox& question);
+
+// The warning for a path chosen to save to whose folder does not exist, or
+// nothing when the folder is there.
+std::optional<QString> MissingFolderWarning(const QString& path);
+
+}  // namespace skrivolt

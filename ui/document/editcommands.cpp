@@ -1,0 +1,151 @@
+#include "ui/document/editcommands.h"
+
+#include <algorithm>
+
+#include "ui/models/gxttablemodel.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+TTableCommand::TTableCommand(TGXTTableModel& model, TShowRows showRows, const QString& text)
+    : QUndoCommand(text), model_(model), showRows_(std::move(showRows)) {}
+
+void TTableCommand::Show(const std::vector<int>& rows) const {
+    if (showRows_) showRows_(rows);
+}
+
+TEditTextCommand::TEditTextCommand(TGXTTableModel& model, TShowRows showRows, int row, TText after)
+    : TTableCommand(model, std::move(showRows), u"Text ändern"_s),
+      row_(row),
+      before_(model.Entry(row).Text),
+      after_(std::move(after)) {}
+
+bool TEditTextCommand::mergeWith(const QUndoCommand* other) {
+    const auto* next = dynamic_cast<const TEditTextCommand*>(other);
+    if (!next || next->row_ != row_) return false;
+    after_ = next->after_;
+    // Typed and taken back again: no step at all.
+    setObsolete(after_ == before_);
+    return true;
+}
+
+void TEditTextCommand::undo() {
+    model_.SetText(row_, before_);
+    Show({row_});
+}
+
+void TEditTextCommand::redo() {
+    model_.SetText(row_, after_);
+    Show({row_});
+}
+
+TRenameCommand::TRenameCommand(TGXTTableModel& model, TShowRows showRows, int row, TKeyName after)
+    : TTableCommand(model, std::move(showRows), u"Schlüssel umbenennen"_s),
+      row_(row),
+      before_(model.Entry(row).Key),
+      after_(std::move(after)) {}
+
+void TRenameCommand::undo() {
+    model_.SetKey(row_, before_);
+    Show({row_});
+}
+
+void TRenameCommand::redo() {
+    model_.SetKey(row_, after_);
+    Show({row_});
+}
+
+TInsertCommand::TInsertCommand(TGXTTableModel& model, TShowRows showRows, int row,
+                               TGXTDataEntry entry)
+    : TTableCommand(model, std::move(showRows), u"Schlüssel hinzufügen"_s),
+      row_(row),
+      entry_(std::move(entry)) {}
+
+void TInsertCommand::undo() {
+    model_.RemoveEntries(row_, 1);
+    model_.RestoreTextOrder(orderBefore_);
+    Show({});
+}
+
+void TInsertCommand::redo() {
+    orderBefore_ = model_.UsedTextOrder();
+    model_.InsertEntries(row_, {entry_});
+    Show({row_});
+}
+
+TRemoveCommand::TRemoveCommand(TGXTTableModel& model, TShowRows showRows, std::vector<int> rows)
+    : TTableCommand(model, std::move(showRows),
+                    rows.size() == 1 ? u"Schlüssel löschen"_s : u"Schlüssel löschen (mehrere)"_s),
+      rows_(std::move(rows)) {
+    std::sort(rows_.begin(), rows_.end());
+    rows_.erase(std::unique(rows_.begin(), rows_.end()), rows_.end());
+}
+
+void TRemoveCommand::undo() {
+    for (TRun& run : runs_) {
+        model_.InsertEntries(run.first, std::move(run.entries));
+    }
+    runs_.clear();
+    model_.RestoreTextOrder(orderBefore_);
+    Show(rows_);
+}
+
+void TRemoveCommand::redo() {
+    orderBefore_ = model_.UsedTextOrder();
+    runs_.clear();
+    // From the bottom up, so the rows above keep their numbers.
+    for (auto end = rows_.rbegin(); end != rows_.rend();) {
+        auto start = end;
+        while (std::next(start) != rows_.rend() && *std::next(start) == *start - 1) ++start;
+        const int count = static_cast<int>(std::distance(end, start)) + 1;
+        runs_.push_back({*start, model_.RemoveEntries(*start, count)});
+        end = std::next(start);
+    }
+    std::reverse(runs_.begin(), runs_.end());
+    // The row that now stands where the first removed one stood.
+    const int next = std::min(rows_.front(), model_.rowCount() - 1);
+    Show(next >= 0 ? std::vector<int>{next} : std::vector<int>{});
+}
+
+TReorderCommand::TReorderCommand(TGXTTableModel& model, TShowRows showRows,
+                                 std::vector<int32_t> entries, const QString& text,
+                                 std::vector<int> rowsToShow)
+    : TTableCommand(model, std::move(showRows), text),
+      entries_(std::move(entries)),
+      inverse_(entries_.size()),
+      rowsToShow_(std::move(rowsToShow)) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        inverse_[entries_[i] - 1] = static_cast<int32_t>(i) + 1;
+    }
+}
+
+void TReorderCommand::undo() {
+    model_.Reorder(inverse_);
+    model_.RestoreTextOrder(orderBefore_);
+    std::vector<int> rows;
+    for (int row : rowsToShow_) rows.push_back(entries_[row] - 1);
+    Show(rows);
+}
+
+void TReorderCommand::redo() {
+    orderBefore_ = model_.UsedTextOrder();
+    model_.Reorder(entries_);
+    Show(rowsToShow_);
+}
+
+TReplaceCommand::TReplaceCommand(TGXTTableModel& model, TShowRows showRows,
+                                 std::vector<TTextChange> changes)
+    : TTableCommand(model, std::move(showRows), u"Ersetzen"_s), changes_(std::move(changes)) {}
+
+void TReplaceCommand::undo() {
+    for (const TTextChange& change : changes_) model_.SetText(change.row, change.before);
+    Show({});
+}
+
+void TReplaceCommand::redo() {
+    for (const TTextChange& change : changes_) model_.SetText(change.row, change.after);
+    Show({});
+}
+
+}  // namespace skrivolt

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <vector>
+
+#include "ui/document/editcommands.h"
+
+namespace skrivolt {
+
+// A key only the reference had, added by typing its text: the keystrokes that
+// follow on its row merge into this one step, as typing on any row does.
+class TAddTypedKeyCommand : public TTableCommand {
+  public:
+    TAddTypedKeyCommand(TGXTTableModel& model, TShowRows showRows, int row, TGXTDataEntry entry);
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override;
+    void undo() override;
+    void redo() override;
+
+  private:
+    int row_;
+    TGXTDataEntry entry_;
+    std::vector<int32_t> orderBefore_;
+};
+
+// New entries, each at its own place: appended, then moved by `order`, the
+// entry numbers of the table with them (see OrderWithMissing). One step.
+class TTakeOverCommand : public TTableCommand {
+  public:
+    TTakeOverCommand(TGXTTableModel& model, TShowRows showRows, std::vector<TGXTDataEntry> entries,
+                     std::vector<int32_t> order);
+    void undo() override;
+    void redo() override;
+
+  private:
+    std::vector<TGXTDataEntry> entries_;
+    std::vector<int32_t> order_;
+    std::vector<int32_t> inverse_;
+    std::vector<int32_t> orderBefore_;
+    int countBefore_ = 0;
+};
+
+}  // namespace skrivolt

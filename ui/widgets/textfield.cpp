@@ -1,0 +1,89 @@
+#include "ui/widgets/textfield.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <limits>
+
+#include "ui/document/letters.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+TTextField::TTextField(QWidget* parent)
+    : QLineEdit(parent), validator_(new TStoredTextValidator(this)) {
+    // A selected text must reach the field whole, however long it is.
+    setMaxLength(std::numeric_limits<int>::max());
+    setValidator(validator_);
+    connect(validator_, &TStoredTextValidator::CharacterRefused, this,
+            &TTextField::CharacterRefused);
+}
+
+void TTextField::ShowText(const QString& text, TCharTable table) {
+    validator_->SetTable(table);
+    // A long text is never laid out: not drawn before it arrives, drawn again
+    // only once it has gone.
+    const bool tooLong = text.size() > kLongestDrawn;
+    if (tooLong) setEchoMode(QLineEdit::NoEcho);
+    {
+        // A shown text is the row's own, nothing typed: it needs no check and
+        // tells nobody of a change (each costs a pass over millions of characters).
+        const QSignalBlocker quiet(this);
+        setValidator(nullptr);
+        setText(text);
+        setValidator(validator_);
+    }
+    if (!tooLong) setEchoMode(QLineEdit::Normal);
+}
+
+void TTextField::paintEvent(QPaintEvent* event) {
+    // QLineEdit's own painting measures the whole text, even when it shows none.
+    if (!TooLongToDraw()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame frame;
+    initStyleOption(&frame);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    const QString note = u"Text mit "_s + QLocale().toString(text().size()) +
+                         u" Zeichen, zu lang zum Anzeigen; Getipptes kommt ans Ende."_s;
+    const QRect area =
+        style()->subElementRect(QStyle::SE_LineEditContents, &frame, this).adjusted(2, 0, -2, 0);
+    painter.drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
+                     fontMetrics().elidedText(note, Qt::ElideRight, area.width()));
+}
+
+bool TTextField::event(QEvent* event) {
+    // Not taken here, so the window's undo and redo commands get the keys.
+    if (event->type() == QEvent::ShortcutOverride &&
+        IsUndoOrRedoKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return false;
+    }
+    return QLineEdit::event(event);
+}
+
+void TTextField::keyPressEvent(QKeyEvent* event) {
+    if (IsUndoOrRedoKey(*event)) {
+        event->ignore();
+        return;
+    }
+    // An unseen cursor would put typing anywhere; the note promises the end.
+    if (TooLongToDraw() && !hasSelectedText()) end(false);
+    QLineEdit::keyPressEvent(event);
+}
+
+bool IsUndoOrRedoKey(const QKeyEvent& event) {
+    const QKeyCombination pressed = event.keyCombination();
+    return event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo) ||
+           pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+           pressed == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
+
+}  // namespace skrivolt

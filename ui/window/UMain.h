@@ -1,0 +1,323 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QCloseEvent;
+class QComboBox;
+class QFrame;
+class QItemSelection;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QPushButton;
+class QToolButton;
+class QUndoStack;
+
+#include "core/gxtdocument.h"
+#include "gxt/charset.h"
+#include "gxt/result.h"
+#include "ui/document/outsidechange.h"
+
+namespace skrivolt {
+
+class TDialogs;
+struct TKeyNameCheck;
+class TGXTFilterModel;
+class TGXTListView;
+class TGXTTableModel;
+class TRecoveryKeeper;
+class TRecoveryStore;
+struct TRecoveredEdits;
+class TReferenceModel;
+class TReferenceRead;
+class TTextField;
+class TTextPreview;
+struct TReadDetails;
+
+// What the main window starts from.
+struct TStartOptions {
+    // The settings file that remembers the data directory.
+    QString settingsPath;
+    // The command-line arguments after the program's name, as bytes.
+    std::vector<std::string> arguments;
+    // The per-user folder that keeps unsaved edits against a crash; empty
+    // keeps none.
+    QString recoveryFolder;
+    // How long after a change the edits are kept there.
+    int recoveryDelayMs = 3000;
+};
+
+// The main window: the data directory, the ways to open a file, the list of
+// keys and texts with its search field, the text of the selected key, the
+// editing commands with their undo steps, and the ways to save. The window
+// owns the loaded document; the list shows and edits its table directly, and
+// every edit is a step on the undo stack, whose clean state says whether the
+// file has unsaved edits.
+class TFMain : public QWidget {
+    Q_OBJECT
+  public:
+    // Builds the form and runs FormCreate. `dialogs` must outlive the window.
+    TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent = nullptr);
+    ~TFMain() override;
+
+    // The event handlers; the form's signals reach them through RunGuarded.
+    void BtExitClick();
+    void BtLoadClick();
+    // Shows the loaded table in the list, the number of keys, and no selected row.
+    void ShowGXTData();
+    void FormCreate();
+    void BtSaveClick();
+    void BtSaveAsClick();
+    // The selection changed: the text field and the key label follow it.
+    void LvGXTSelectItem();
+    // The text field changed: the selected row takes its text as an undo step.
+    void EdTextChange();
+    // Takes a key name still being typed in place into the table; texts reach
+    // it at every keystroke.
+    void UpdateGXTArray();
+    void BtInfoClick();
+    // Asks about unsaved edits (and may keep the window open), then remembers
+    // the data directory.
+    void FormClose(QCloseEvent& event);
+    void CbLanguageChange();
+    // Reads the whole file's texts with the table the user chose.
+    void CbCharTableChange();
+    // The window regained the focus: tells of a change another program made to
+    // the loaded file, once per change, and offers to reload it.
+    void CheckOutsideChange();
+
+    // The editing commands of the menus.
+    void AddKey();
+    void RenameKey();
+    void DeleteKeys();
+    void SortKeys();
+    void Replace();
+    void Find();
+    void Undo();
+    void Redo();
+    // Lists the findings of the game's rules and goes to the row chosen.
+    void ShowFindings();
+
+    // The reference file (UMainReference.cpp).
+    void LoadReferenceClick();
+    void CloseReference();
+    void TakeOverMissingKeys();
+    // The next or previous row, in the list's order and wrapping, that is
+    // untranslated or missing here.
+    void NextOpenRow();
+    void PreviousOpenRow();
+    // The reference shown beside the file; null when none is open.
+    const TGXTDocument* ReferenceDocument() const { return referenceDocument_.get(); }
+
+    // Whether the document differs from its file: the undo stack is not where
+    // it was at the last load or "Speichern".
+    bool HasUnsavedEdits() const { return document_->Modified; }
+    // The loaded file; the list edits its table directly.
+    const TGXTDocument& Document() const { return *document_; }
+    // The table the file's texts are shown and typed with (the lobby's keys
+    // of a game file aside).
+    TCharTable CharTable() const;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // The controls; each carries its name as objectName, by which tests find it.
+    // The form's panels and the list sit in Client, below the menu bar.
+    QWidget* Client;
+    QFrame* PaTop;
+    QLineEdit* EdGTADir;
+    QPushButton* BtLoad;
+    QPushButton* BtSave;
+    QPushButton* BtSaveAs;
+    QPushButton* BtExit;
+    QLabel* LbGTADirCaption;
+    TGXTListView* LvGXT;
+    QFrame* PaBottom;
+    TTextField* EdText;
+    QComboBox* CbLanguage;
+    QLabel* LbItemsCount;
+    QLabel* LbKeyName;
+    QPushButton* BtInfo;
+    QLabel* Label1;
+    QLabel* Label2;
+    QComboBox* CbCharTable;
+    QMenuBar* MbMain;
+    QLineEdit* EdSearch;
+    QToolButton* BtRegularExpression;
+    // Below the form: the count of findings and the preview of the selected text.
+    QFrame* PaPreview;
+    QToolButton* BtFindings;
+    TTextPreview* PvText;
+
+    // The commands, named Ac... for tests.
+    QAction* AcLoad;
+    QAction* AcSave;
+    QAction* AcSaveAs;
+    QAction* AcExit;
+    QAction* AcUndo;
+    QAction* AcRedo;
+    QAction* AcFind;
+    QAction* AcRegularExpression;
+    QAction* AcReplace;
+    QAction* AcAddKey;
+    QAction* AcRenameKey;
+    QAction* AcDeleteKeys;
+    QAction* AcSortKeys;
+    QAction* AcInfo;
+    QAction* AcFindings;
+    QAction* AcLoadReference;
+    QAction* AcCloseReference;
+    QAction* AcTakeOverKeys;
+    QAction* AcNextOpenRow;
+    QAction* AcPreviousOpenRow;
+    QComboBox* CbState;
+    QLabel* LbProgress;
+
+    void BuildTopPanel();
+    void BuildBottomPanel();
+    void BuildSearch();
+    void BuildActions();
+    void BuildMenus();
+    void NameControls();
+    void SetTabOrder();
+    void ConnectEvents();
+    void ConnectEditing();
+    void CentreOnScreen();
+    // Shows a failure of the file layer in the error box.
+    void ShowFileError(const TFileResult& result);
+    // Runs `handler` so that no exception reaches Qt.
+    void Guard(void (TFMain::*handler)());
+    void Guard(const std::function<void()>& handler);
+    QAction* NewAction(const char* name, const QString& text, void (TFMain::*handler)());
+
+    // Loads `path`; only when that worked it becomes the current file.
+    bool LoadGXTFile(const std::string& path);
+    // True when there are no unsaved edits, or the user let them be saved or dropped.
+    bool ConfirmDiscardEdits();
+    // "Speichern": the table over the current file, after asking when another
+    // program has changed that file since it was loaded.
+    bool SaveCurrentFile();
+    // "Speichern unter...": a copy; false when cancelled or failed.
+    bool SaveCopy();
+    // The file on disk is now what the document holds.
+    void TakeSavedFingerprint();
+    // The controls after a table became the document's.
+    // `reference`: the read of the file's remembered reference.
+    void ShowLoadedFile(TReferenceRead& reference);
+    // Offers the edits a crash left behind; true when one was restored.
+    bool OfferRecovery();
+    bool RestoreRecovery(const TRecoveredEdits& edits);
+    void SetUpRecovery();
+
+    // The caption, the commands' states and the count, after any change.
+    void UpdateCaption();
+    void UpdateCommands();
+    void UpdateCount();
+    // The filter follows the search field.
+    void ApplyFilter();
+    // The row whose text the field shows and edits changed, or its data did.
+    void ShowEditRow();
+    // No row to edit: an empty key label and an empty, read-only field.
+    void ClearEditRow();
+    // Selects and shows the model's `rows` (the first becomes current).
+    void SelectRows(const std::vector<int>& rows);
+    // SelectRows for the undo steps, which call it with the rows they changed.
+    std::function<void(const std::vector<int>&)> RowSelector();
+    // The model's rows that are selected in the list, top first.
+    std::vector<int> SelectedTableRows() const;
+    // The rows the filter shows, as rows of the model.
+    std::vector<int> ShownTableRows() const;
+    void RenameRequested(int row, const QString& name);
+    void ApplyPendingRename();
+    // Asks about a key of 8 characters; false when the user called it off.
+    bool AcceptFullKey(const TKeyNameCheck& check, const QString& name);
+    void ShowListMenu(const QPoint& at);
+
+    // The game's rules (UMainRules.cpp).
+    static constexpr int kPreviewHeight = 50;
+    void BuildFindingsStrip();
+    // The findings anew, after any change of the table.
+    void UpdateFindings();
+    // Asks before saving to `path` a table with errors, and sorts it when the
+    // user wants; false when the user called the save off.
+    bool ConfirmSaveFindings(const std::string& path);
+    void UpdatePreview();
+    // Selects and shows the model's `row`, even where the filter hides it.
+    void GoToRow(int row);
+
+    // The reference file (UMainReference.cpp).
+    void BuildReference();
+    void UpdateReferenceCommands();
+    // Loads the file and the reference the command line names.
+    void OpenStartFiles();
+    // Opens `path` as the reference, remembered for the current file when
+    // `remember`; a failure is shown as a load error and keeps what was open.
+    bool OpenReference(const std::string& path, bool remember);
+    void SetReference(std::unique_ptr<TGXTDocument> reference);
+    // The window follows a reference opened or closed.
+    void ReferenceChanged();
+    // ShowGXTData for a file just loaded, with the reference remembered for
+    // it (or none) or the one the command line names.
+    void ShowGXTDataWithReference(TReferenceRead& remembered);
+    // The reference remembered for the file at `path` (native); empty when
+    // there is none, or when the command line names one.
+    std::string RememberedReferencePath(const std::string& path) const;
+    void ApplyStateFilter();
+    void UpdateProgress();
+    void GoToOpenRow(int step);
+    // A row that only the reference has was selected: its key, an empty field
+    // whose first character adds the key.
+    void ShowMissingRow(const QModelIndex& shown);
+    void AddTypedKey();
+
+    TReferenceModel* reference_;
+    std::unique_ptr<TGXTDocument> referenceDocument_;
+    // The row of reference_ shown in the field while it is a key missing here.
+    QPersistentModelIndex missingRow_;
+    // The reference the command line names, opened in place of the remembered one.
+    std::string startReference_;
+
+    TDialogs& dialogs_;
+    TStartOptions options_;
+    std::unique_ptr<TGXTDocument> document_;
+    TGXTTableModel* model_;
+    TGXTFilterModel* filter_;
+    QUndoStack* undoStack_;
+    // The row of the model that the text field shows and edits.
+    QPersistentModelIndex editRow_;
+    // A key name typed in place, waiting until its editor has closed.
+    struct TPendingRename {
+        QPersistentModelIndex row;
+        QString name;
+    };
+    std::optional<TPendingRename> pendingRename_;
+    // While the list is rebuilt, rows that leave the selection are not shown.
+    bool rebuildingList_ = false;
+    // The language CbLanguage showed before the user's latest choice; a
+    // choice that is called off shows it again.
+    int shownLanguage_ = -1;
+    // What the reader saw of the loaded file, until it is saved.
+    std::unique_ptr<TReadDetails> loadDetails_;
+    TOutsideChangeNotice outsideNotice_;
+    // While the user is told of an outside change, the focus coming back from
+    // that box is no new occasion to look.
+    bool checkingOutside_ = false;
+    std::unique_ptr<TRecoveryStore> recoveryStore_;
+    TRecoveryKeeper* recovery_ = nullptr;
+};
+
+// The program's main window.
+extern TFMain* FMain;
+
+}  // namespace skrivolt

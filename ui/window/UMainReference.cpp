@@ -1,0 +1,337 @@
+// The main window and a reference file: loading and closing it, remembering it
+// per edited file, the state filter and the progress, the way from one open
+// row to the next, and taking over the keys the file lacks.
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QUndoStack>
+#include <utility>
+
+#include "gxt/keynames.h"
+#include "gxt/reader.h"
+#include "platform/errors.h"
+#include "ui/window/UMain.h"
+#include "ui/document/bytestrings.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/models/gxtfilter.h"
+#include "ui/widgets/gxtlistview.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/document/referencecommands.h"
+#include "ui/models/referencemodel.h"
+#include "ui/document/referenceread.h"
+#include "ui/window/settings.h"
+#include "ui/app/startarguments.h"
+#include "ui/widgets/textfield.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+namespace {
+
+// The state filter's items: "Alle", then the states in TTranslationState's order.
+QStringList StateItems() {
+    QStringList items{u"Alle"_s};
+    for (auto state : {TTranslationState::Translated, TTranslationState::Untranslated,
+                       TTranslationState::OnlyHere, TTranslationState::MissingHere}) {
+        items << StateName(state);
+    }
+    return items;
+}
+
+bool IsOpen(const QVariant& state) {
+    if (!state.isValid()) return false;
+    const auto shown = static_cast<TTranslationState>(state.toInt());
+    return shown == TTranslationState::Untranslated || shown == TTranslationState::MissingHere;
+}
+
+QString TakeOverQuestion(std::size_t count) {
+    return QString::number(count) +
+           u" Schlüssel der Referenz fehlen in dieser Datei und werden hinzugefügt. Mit dem "
+           u"Text der Referenz übernehmen? Bei „Nein“ bekommen sie einen leeren Text."_s;
+}
+
+// The reference's text for a key of the file: the same bytes where both read
+// it with the same table, else the same characters; nothing when the file's
+// table has no byte for one of them.
+std::optional<std::string> TextForFile(const TGXTDataEntry& entry, TCharTable referenceTable,
+                                       TCharTable fileTable) {
+    if (referenceTable == fileTable) return entry.Text.str();
+    return StoredFromText(TextFromStored(entry.Text.str(), referenceTable), fileTable);
+}
+
+}  // namespace
+
+void TFMain::BuildReference() {
+    AcLoadReference =
+        NewAction("AcLoadReference", u"&Referenz laden..."_s, &TFMain::LoadReferenceClick);
+    AcCloseReference =
+        NewAction("AcCloseReference", u"Referenz s&chließen"_s, &TFMain::CloseReference);
+    AcTakeOverKeys = NewAction("AcTakeOverKeys", u"Fehlende Schlüssel ü&bernehmen..."_s,
+                               &TFMain::TakeOverMissingKeys);
+    AcNextOpenRow =
+        NewAction("AcNextOpenRow", u"&Nächste unübersetzte Zeile"_s, &TFMain::NextOpenRow);
+    AcNextOpenRow->setShortcut(QKeySequence(Qt::Key_F8));
+    AcPreviousOpenRow =
+        NewAction("AcPreviousOpenRow", u"&Vorige unübersetzte Zeile"_s, &TFMain::PreviousOpenRow);
+    AcPreviousOpenRow->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8));
+    for (QAction* action : {AcNextOpenRow, AcPreviousOpenRow}) {
+        action->setStatusTip(u"Unübersetzte und hier fehlende Schlüssel der Reihe nach"_s);
+    }
+
+    CbState = new QComboBox(MbMain);
+    CbState->setObjectName(u"CbState"_s);
+    CbState->addItems(StateItems());
+    CbState->setToolTip(u"Nur die Zeilen in diesem Zustand zeigen"_s);
+    CbState->setFocusPolicy(Qt::ClickFocus);
+    CbState->setEnabled(false);
+    connect(CbState, &QComboBox::currentIndexChanged, this,
+            [this] { Guard(&TFMain::ApplyStateFilter); });
+
+    LbProgress = new QLabel(PaTop);
+    LbProgress->setObjectName(u"LbProgress"_s);
+    LbProgress->setTextFormat(Qt::PlainText);
+    LbProgress->hide();
+    connect(reference_, &TReferenceModel::TranslationChanged, this,
+            [this] { Guard(&TFMain::UpdateProgress); });
+}
+
+void TFMain::UpdateReferenceCommands() {
+    const bool open = reference_->HasReference();
+    AcLoadReference->setEnabled(model_->HasTable());
+    AcCloseReference->setEnabled(open);
+    AcTakeOverKeys->setEnabled(open && !reference_->Translation().Missing.empty());
+    AcNextOpenRow->setEnabled(open);
+    AcPreviousOpenRow->setEnabled(open);
+    CbState->setEnabled(open);
+}
+
+void TFMain::OpenStartFiles() {
+    const TStartFiles files = ParseStartFiles(options_.arguments);
+    if (!files.error.empty())
+        dialogs_.ShowErrorBox(this, u"Fehler: "_s + MessageFromUtf8(files.error));
+    if (files.file.empty()) return;
+    startReference_ = files.reference;
+    LoadGXTFile(files.file);
+    startReference_.clear();
+}
+
+void TFMain::LoadReferenceClick() {
+    const std::optional<QString> chosen = dialogs_.RunOpenDialog(this, EdGTADir->text());
+    if (!chosen) return;
+    OpenReference(NativeFromPath(*chosen), true);
+}
+
+bool TFMain::OpenReference(const std::string& path, bool remember) {
+    UpdateGXTArray();
+    auto reference = std::make_unique<TGXTDocument>();
+    const TFileResult result = LoadGXTDocument(*reference, path);
+    if (!result) {
+        ShowFileError(result);
+        return false;
+    }
+    SetReference(std::move(reference));
+    if (remember) {
+        WriteReferenceFile(options_.settingsPath, PathFromNative(document_->GXTFileName),
+                           PathFromNative(path));
+    }
+    return true;
+}
+
+void TFMain::CloseReference() {
+    UpdateGXTArray();
+    SetReference(nullptr);
+    WriteReferenceFile(options_.settingsPath, PathFromNative(document_->GXTFileName), QString());
+}
+
+void TFMain::SetReference(std::unique_ptr<TGXTDocument> reference) {
+    // The old reference lives until the list no longer shows it.
+    const std::unique_ptr<TGXTDocument> old =
+        std::exchange(referenceDocument_, std::move(reference));
+    if (referenceDocument_) {
+        const TGXTFile& file = referenceDocument_->GXTFile;
+        reference_->SetReference(&file,
+                                 TableForFile(referenceDocument_->GXTFileName, file.Language));
+    } else {
+        reference_->SetReference(nullptr, TCharTable::Game);
+    }
+    ReferenceChanged();
+}
+
+void TFMain::ReferenceChanged() {
+    if (!reference_->HasReference()) CbState->setCurrentIndex(0);
+    // A key missing here that the field showed may be gone with the reference.
+    if (!editRow_.isValid() && !missingRow_.isValid()) ClearEditRow();
+    LvGXT->FitColumns();
+    UpdateCount();
+    UpdateFindings();
+    UpdateCommands();
+}
+
+void TFMain::ShowGXTDataWithReference(TReferenceRead& remembered) {
+    QString unreadable;
+    std::unique_ptr<TGXTDocument> next;
+    if (!remembered.Path().empty()) {
+        TFileResult result;
+        next = remembered.Take(result);
+        // The file itself is opened all the same; the reference stays remembered,
+        // a folder that is back later brings it back.
+        if (!next) {
+            unreadable = u"Die Referenz "_s + PathFromNative(remembered.Path()) +
+                         u" kann nicht mehr gelesen werden ("_s + MessageFromUtf8(result.Message) +
+                         u"). Die Datei ist ohne Referenz geöffnet."_s;
+        }
+    }
+    // Shown with the table at once: the rows are laid out and compared only once.
+    const TGXTFile* file = next ? &next->GXTFile : nullptr;
+    reference_->SetReferenceAtReset(
+        file, file ? TableForFile(next->GXTFileName, file->Language) : TCharTable::Game);
+    ShowGXTData();
+    // The old reference lives until the list no longer shows it.
+    const std::unique_ptr<TGXTDocument> old = std::exchange(referenceDocument_, std::move(next));
+    ReferenceChanged();
+    if (!unreadable.isEmpty()) dialogs_.ShowWarning(this, unreadable);
+    const std::string fromCommandLine = std::exchange(startReference_, {});
+    if (!fromCommandLine.empty()) OpenReference(fromCommandLine, true);
+}
+
+std::string TFMain::RememberedReferencePath(const std::string& path) const {
+    if (!startReference_.empty()) return {};
+    return NativeFromPath(ReadReferenceFile(options_.settingsPath, PathFromNative(path)));
+}
+
+void TFMain::ApplyStateFilter() {
+    const int chosen = CbState->currentIndex();
+    filter_->SetState(chosen > 0 ? std::optional(static_cast<TTranslationState>(chosen - 1))
+                                 : std::nullopt);
+    ApplyFilter();
+}
+
+void TFMain::UpdateProgress() {
+    if (reference_->HasReference()) {
+        LbProgress->setText(MessageFromUtf8(DescribeProgress(reference_->Translation())));
+        LbProgress->adjustSize();
+        // Beside the count, whose text changes with the filter.
+        LbProgress->move(LbItemsCount->x() + LbItemsCount->width() + 16, LbItemsCount->y());
+        LbProgress->show();
+    } else {
+        LbProgress->hide();
+    }
+    UpdateReferenceCommands();
+}
+
+void TFMain::NextOpenRow() {
+    GoToOpenRow(1);
+}
+
+void TFMain::PreviousOpenRow() {
+    GoToOpenRow(-1);
+}
+
+void TFMain::GoToOpenRow(int step) {
+    UpdateGXTArray();
+    const int rows = filter_->rowCount();
+    if (!reference_->HasReference() || rows == 0) return;
+    // From the selected row; with none, from the top or the bottom.
+    const QModelIndex current = LvGXT->currentIndex();
+    const bool from = current.isValid() && LvGXT->selectionModel()->isSelected(current);
+    int row = from ? current.row() : (step > 0 ? -1 : rows);
+    for (int tried = 0; tried < rows; ++tried) {
+        row = (row + step + rows) % rows;
+        const QModelIndex shown = filter_->index(row, 0);
+        if (!IsOpen(shown.data(TReferenceModel::StateRole))) continue;
+        LvGXT->selectionModel()->setCurrentIndex(
+            shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        LvGXT->scrollTo(shown);
+        // Ready for the translation: typing replaces what the field shows.
+        EdText->setFocus();
+        EdText->selectAll();
+        return;
+    }
+}
+
+void TFMain::ShowMissingRow(const QModelIndex& shown) {
+    missingRow_ = filter_->mapToSource(shown.siblingAtColumn(0));
+    const int32_t entry = reference_->ReferenceEntry(missingRow_.row());
+    const std::string& key = referenceDocument_->GXTFile.Data[entry].Key.str();
+    EdText->ShowText(QString(), TableForKey(model_->CharTable(), key));
+    EdText->setReadOnly(false);
+    LbKeyName->setText(reference_->ReferenceKey(entry));
+    LbKeyName->adjustSize();
+    UpdatePreview();
+}
+
+void TFMain::AddTypedKey() {
+    // Showing the empty field is no text yet.
+    if (EdText->text().isEmpty()) return;
+    const TGXTDataEntry& source =
+        referenceDocument_->GXTFile.Data[reference_->ReferenceEntry(missingRow_.row())];
+    const TCharTable charTable = TableForKey(model_->CharTable(), source.Key.str());
+    const TGXTFile& table = document_->GXTFile;
+    if (table.Count >= kMaxEntries) {
+        EdText->ShowText(QString(), charTable);
+        dialogs_.ShowWarning(this, MessageFromUtf8(TooManyEntriesMessage()));
+        return;
+    }
+    std::optional<std::string> stored = StoredFromText(EdText->text(), charTable);
+    if (!stored) throw Error("Der Text passt nicht zu seiner Zeichentabelle.");
+    TGXTDataEntry added;
+    added.Key = source.Key;
+    added.Text = TText(std::move(*stored));
+    const int row = GamePlace(table, source.Key.str()) - 1;
+    // The new row stays in view, whatever the filter says of its state.
+    filter_->KeepShownRow(missingRow_);
+    undoStack_->push(new TAddTypedKeyCommand(*model_, RowSelector(), row, std::move(added)));
+    // The selected row now stands for the key added; the next keystrokes edit it.
+    if (missingRow_.isValid()) {
+        editRow_ = reference_->mapToSource(missingRow_);
+        missingRow_ = QPersistentModelIndex();
+    }
+    UpdateCommands();
+}
+
+void TFMain::TakeOverMissingKeys() {
+    UpdateGXTArray();
+    if (!referenceDocument_) return;
+    const TTranslation& translation = reference_->Translation();
+    const TGXTFile& table = document_->GXTFile;
+    const TGXTFile& reference = referenceDocument_->GXTFile;
+    if (translation.Missing.empty()) return;
+    if (static_cast<std::size_t>(table.Count) + translation.Missing.size() >
+        static_cast<std::size_t>(kMaxEntries)) {
+        dialogs_.ShowWarning(this, MessageFromUtf8(TooManyEntriesMessage()));
+        return;
+    }
+    const bool withText = dialogs_.AskYesNo(this, TakeOverQuestion(translation.Missing.size()));
+    const TCharTable referenceTable =
+        TableForFile(referenceDocument_->GXTFileName, reference.Language);
+    std::vector<TGXTDataEntry> entries;
+    int unfit = 0;
+    for (const TTranslationRow& missing : translation.Missing) {
+        const TGXTDataEntry& source = reference.Data[missing.ReferenceEntry];
+        TGXTDataEntry& added = entries.emplace_back();
+        added.Key = source.Key;
+        if (!withText) continue;
+        const std::string& key = source.Key.str();
+        std::optional<std::string> text = TextForFile(source, TableForKey(referenceTable, key),
+                                                      TableForKey(model_->CharTable(), key));
+        if (text) {
+            added.Text = TText(std::move(*text));
+        } else {
+            ++unfit;
+        }
+    }
+    std::vector<int32_t> order = OrderWithMissing(table, reference, translation);
+    undoStack_->push(
+        new TTakeOverCommand(*model_, RowSelector(), std::move(entries), std::move(order)));
+    if (unfit > 0) {
+        dialogs_.ShowWarning(
+            this, QString::number(unfit) +
+                      u" Texte der Referenz enthalten Zeichen, die diese Datei nicht fassen "
+                      u"kann; diese Schlüssel haben einen leeren Text bekommen."_s);
+    }
+}
+
+}  // namespace skrivolt

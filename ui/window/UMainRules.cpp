@@ -1,0 +1,123 @@
+// The main window and the game's rules: the findings marked in the list and
+// counted below it, the list of findings, the question before saving a table
+// with errors, and the preview of the selected text.
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+#include <QUndoStack>
+
+#include "gxt/reader.h"
+#include "gxt/rules.h"
+#include "gxt/translation.h"
+#include "ui/window/UMain.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/document/findings.h"
+#include "ui/dialogs/findingsdialog.h"
+#include "ui/models/gxtfilter.h"
+#include "ui/widgets/gxtlistview.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/models/referencemodel.h"
+#include "ui/widgets/textpreview.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+namespace {
+
+constexpr int kMarkSize = 11;
+
+}  // namespace
+
+void TFMain::BuildFindingsStrip() {
+    PaPreview = new QFrame(this);
+    PaPreview->setObjectName(u"PaPreview"_s);
+    PaPreview->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    BtFindings = new QToolButton(PaPreview);
+    BtFindings->setObjectName(u"BtFindings"_s);
+    BtFindings->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    BtFindings->setAutoRaise(true);
+    BtFindings->setFocusPolicy(Qt::NoFocus);
+    BtFindings->setToolTip(u"Befunde nach den Regeln des Spiels anzeigen (F7)"_s);
+    BtFindings->hide();
+    PvText = new TTextPreview(PaPreview);
+    PvText->setObjectName(u"PvText"_s);
+    auto* layout = new QHBoxLayout(PaPreview);
+    layout->setContentsMargins(4, 3, 4, 3);
+    layout->addWidget(BtFindings, 0, Qt::AlignTop);
+    layout->addWidget(PvText, 1);
+
+    AcFindings = NewAction("AcFindings", u"&Befunde anzeigen..."_s, &TFMain::ShowFindings);
+    AcFindings->setShortcut(QKeySequence(Qt::Key_F7));
+    AcFindings->setEnabled(false);
+    connect(BtFindings, &QToolButton::clicked, AcFindings, &QAction::trigger);
+    // Marks no higher than the rows.
+    LvGXT->setIconSize(QSize(kMarkSize, kMarkSize));
+    connect(undoStack_, &QUndoStack::indexChanged, this,
+            [this] { Guard(&TFMain::UpdateFindings); });
+}
+
+void TFMain::UpdateFindings() {
+    if (!model_->HasTable()) return;
+    // Right after the load, and undone back to it, the table is the one the
+    // reader filled, so what it saw of the file counts too.
+    const TReadDetails* read = undoStack_->index() == 0 ? loadDetails_.get() : nullptr;
+    // With a reference open, where a text does something else than the reference's.
+    model_->SetFindings(WithReferenceProblems(
+        FindProblems(document_->GXTFile, document_->GXTFileName, read), reference_->Problems()));
+    const TTableFindings& findings = model_->Findings();
+    BtFindings->setText(FindingsCount(findings));
+    const QStyle::StandardPixmap icon = findings.Errors() > 0     ? QStyle::SP_MessageBoxCritical
+                                        : findings.Warnings() > 0 ? QStyle::SP_MessageBoxWarning
+                                                                  : QStyle::SP_DialogApplyButton;
+    BtFindings->setIcon(style()->standardIcon(icon));
+    BtFindings->show();
+    AcFindings->setEnabled(true);
+}
+
+void TFMain::ShowFindings() {
+    UpdateGXTArray();
+    if (!model_->HasTable()) return;
+    TFindingsDialog dialog(this, FindingItems(model_->Findings(), document_->GXTFile));
+    dialogs_.ShowModal(dialog);
+    if (const std::optional<int> row = dialog.Chosen()) GoToRow(*row);
+}
+
+void TFMain::GoToRow(int row) {
+    if (row < 0 || row >= model_->rowCount()) return;
+    // A row the filter hides is shown all the same, until the filter changes.
+    filter_->KeepShown(model_->index(row, 0));
+    SelectRows({row});
+    LvGXT->setFocus();
+}
+
+bool TFMain::ConfirmSaveFindings(const std::string& path) {
+    // What the writer will store, under the name it will have.
+    const std::optional<TSaveErrorsQuestion> question =
+        SaveErrorsQuestion(FindProblems(document_->GXTFile, path), document_->GXTFile);
+    if (!question) return true;
+    switch (dialogs_.AskSaveWithErrors(this, question->message, question->offerSort)) {
+        case TErrorSaveAnswer::SortAndSave:
+            SortKeys();
+            return true;
+        case TErrorSaveAnswer::SaveAsIs:
+            return true;
+        case TErrorSaveAnswer::Cancel:
+            return false;
+    }
+    return false;
+}
+
+void TFMain::UpdatePreview() {
+    if (!editRow_.isValid()) {
+        PvText->Clear();
+        return;
+    }
+    const int row = editRow_.row();
+    PvText->Show(model_->Entry(row).Text.str(), model_->TextTable(row));
+}
+
+}  // namespace skrivolt

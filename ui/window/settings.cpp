@@ -1,0 +1,111 @@
+#include "ui/window/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "platform/inifile.h"
+#include "ui/document/bytestrings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+namespace {
+
+const std::string kSection = "Paths";
+const std::string kDataDirectoryKey = "GTA2Data";
+const std::string kReferenceSection = "References";
+
+// The INI file names its path in its messages; on Windows that path should
+// read as a Windows path.
+std::string IniPath(const QString& settingsPath) {
+    return NativeFromPath(QDir::toNativeSeparators(settingsPath));
+}
+
+// 64-bit FNV-1a: short, stable keys for paths of any length and characters.
+uint64_t PathHash(const QByteArray& bytes) {
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char byte : bytes) {
+        hash ^= static_cast<uint8_t>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+}  // namespace
+
+std::string ReferenceKey(const QString& filePath) {
+    QString path = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
+#ifdef Q_OS_WIN
+    path = path.toLower();
+#endif
+    return "File" +
+           QString::number(PathHash(path.toUtf8()), 16).rightJustified(16, u'0').toStdString();
+}
+
+QString ReadReferenceFile(const QString& settingsPath, const QString& filePath) {
+    const IniFile ini(IniPath(settingsPath));
+    return PathFromNative(ini.ReadString(kReferenceSection, ReferenceKey(filePath), {}));
+}
+
+void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
+                        const QString& referencePath) {
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile ini(IniPath(settingsPath));
+    ini.WriteString(kReferenceSection, ReferenceKey(filePath), NativeFromPath(referencePath));
+}
+
+QString DefaultDataDirectory() {
+#ifdef Q_OS_WIN
+    return u"C:\\"_s;
+#else
+    return u"/"_s;
+#endif
+}
+
+QString SettingsFilePath(const QString& exePath, bool exeFolderWritable,
+                         const QString& userConfigFolder) {
+    const QFileInfo exe(exePath);
+    QString name = exe.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0) name.truncate(dot);
+    name += u".ini"_s;
+
+    const QString besideExe = exe.dir().filePath(name);
+    const QFileInfo existing(besideExe);
+    // A file there that can't be written would fail every exit; the user's own
+    // folder takes it, as it does for a folder that can't be written.
+    const bool usable = existing.exists() ? existing.isWritable() : exeFolderWritable;
+    if (usable) return besideExe;
+    return QDir(userConfigFolder).filePath(name);
+}
+
+QString SettingsFilePathForProgram() {
+    const QString exePath = QCoreApplication::applicationFilePath();
+    const bool writable = QFileInfo(QFileInfo(exePath).absolutePath()).isWritable();
+    return SettingsFilePath(exePath, writable,
+                            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+}
+
+QString ReadDataDirectory(const QString& settingsPath) {
+    const IniFile ini(IniPath(settingsPath));
+    const std::string fallback = NativeFromPath(DefaultDataDirectory());
+    return PathFromNative(ini.ReadString(kSection, kDataDirectoryKey, fallback));
+}
+
+void WriteDataDirectory(const QString& settingsPath, const QString& directory) {
+    // The per-user folder may not exist yet; a failure shows in the write below.
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile ini(IniPath(settingsPath));
+    // A remembered path that is no valid text in the file-name encoding reads
+    // back with replacement characters; unchanged, it is written back as the
+    // bytes it was, not as those characters.
+    const std::string remembered = ini.ReadString(kSection, kDataDirectoryKey, std::string());
+    const bool unchanged = !remembered.empty() && PathFromNative(remembered) == directory;
+    ini.WriteString(kSection, kDataDirectoryKey,
+                    unchanged ? remembered : NativeFromPath(directory));
+}
+
+}  // namespace skrivolt
