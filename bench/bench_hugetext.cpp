@@ -21,9 +21,9 @@
 
 #include "bench/samples.h"
 #include "gxt/writer.h"
-#include "ui/window/UMain.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/document/recovery.h"
+#include "ui/window/UMain.h"
 
 using namespace skrivolt;
 using namespace skrivolt::bench;
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     // thread, and the write that runs on a thread of its own.
     std::unique_ptr<TGXTDocument> copy;
     Step("copy the document (window thread)",
-         [&] { copy = std::make_unique<TGXTDocument>(window->Document()); });
+         [&] { copy = std::make_unique<TGXTDocument>(window->Document().Data()); });
     Step("write the recovery (own thread)",
          [&] { TRecoveryStore(dir.File("recovery")).Write(*copy); });
     Step("close", [&] { window.reset(); });

@@ -29,10 +29,11 @@
 #include "gxt/rules.h"
 #include "gxt/translation.h"
 #include "gxt/writer.h"
-#include "ui/window/UMain.h"
 #include "ui/dialogs/dialogs.h"
-#include "ui/models/gxttablemodel.h"
+#include "ui/document/editordocument.h"
 #include "ui/document/replace.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/window/UMain.h"
 #include "ui/window/settings.h"
 
 extern char** environ;
@@ -176,12 +177,16 @@ void Step(benchmark::State& state, const std::string& file, const std::string& s
 // The window's recompute after a change: the rules over the whole table, then
 // the model's marks compared row by row with the last ones. Without a view; the
 // keystrokes above include the repaint.
-void Findings(benchmark::State& state, const TSample* sample) {
-    TGXTTableModel model;
-    model.SetTable(sample->table.get(), sample->order.get());
+void Findings(benchmark::State& state, const std::string& file) {
+    TEditorDocument document;
+    if (!document.Load(file)) {
+        state.SkipWithError("the sample could not be loaded");
+        return;
+    }
+    TGXTTableModel model(document);
     std::size_t findings = 0;
     for (auto _ : state) {
-        model.SetFindings(FindProblems(*sample->table, "e.gxt"));
+        model.SetFindings(FindProblems(document.Table(), "e.gxt"));
         findings = model.Findings().All().size();
     }
     state.counters["findings"] = static_cast<double>(findings);
@@ -299,10 +304,9 @@ int main(int argc, char** argv) {
     edit("edit/redo delete, 3000 keys", Step, file, settings, Commands{"AcDeleteKeys", "AcUndo"},
          "AcRedo", "AcUndo");
     edit("edit/sort 3000 keys", Step, unsorted, settings, Commands{}, "AcSortKeys", "AcUndo");
-    benchmark::RegisterBenchmark("findings/recompute, 3000 keys", Findings, &sample)
+    benchmark::RegisterBenchmark("findings/recompute, 3000 keys", Findings, file)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("findings/recompute, 3000 keys out of order", Findings,
-                                 static_cast<const TSample*>(&reversed))
+    benchmark::RegisterBenchmark("findings/recompute, 3000 keys out of order", Findings, unsorted)
         ->Unit(benchmark::kMicrosecond);
     edit("reference/load 3000-key file alone", LoadFile, file, settings, false);
     edit("reference/load 3000-key file and 3000-key reference", LoadFile, file, referenceSettings,

@@ -213,4 +213,9 @@ std::string UnstorableReason(char32_t ch, TCharTable table, std::string_view quo
     return character + " gibt es in Windows-1252 nicht";
 }
 
+std::optional<std::string> StoredForTable(std::string_view stored, TCharTable from, TCharTable to) {
+    if (from == to) return std::string(stored);
+    return Utf8ToStored(StoredToUtf8(stored, from), to);
+}
+
 }  // namespace skrivolt

@@ -54,6 +54,11 @@ std::string StoredToUtf8(std::string_view stored, TCharTable table);
 std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
                                         std::size_t* badOffset = nullptr);
 
+// A text stored with `from`, stored with `to`: the same bytes where both
+// tables are the same, else the same characters; nothing when `to` has no
+// byte for one of them.
+std::optional<std::string> StoredForTable(std::string_view stored, TCharTable from, TCharTable to);
+
 // The table for a file named `path` with the header letter `language`: the
 // Manager's files ("bob_*.gxt") are Windows-1252, r and j keep the legacy
 // reading, every other file is the game's.

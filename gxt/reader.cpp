@@ -369,7 +369,6 @@ TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path,
     TFileResult result = ReadGXTFile(path, document.GXTFile, document.TextOrder, &found);
     if (result) {
         document.GXTFileName = path;
-        document.Modified = false;
         document.Fingerprint = found.Fingerprint;
     }
     return result;

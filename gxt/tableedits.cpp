@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "gxt/reader.h"
+#include "gxt/rules.h"
 #include "gxt/writer.h"
 #include "platform/errors.h"
 
@@ -93,6 +94,22 @@ std::vector<int32_t> UsedTextOrder(const TGXTFile& table, const TTextOrder& orde
 
 void RestoreTextOrder(TTextOrder& order, const std::vector<int32_t>& used) {
     for (std::size_t k = 0; k < used.size(); ++k) order[static_cast<int32_t>(k) + 1] = used[k];
+}
+
+bool InGameOrder(const TGXTFile& table, int32_t entry) {
+    const std::string& key = table.Data[entry].Key.str();
+    if (entry > 1 && !KeyBefore(table.Data[entry - 1].Key.str(), key)) return false;
+    return entry == table.Count || KeyBefore(key, table.Data[entry + 1].Key.str());
+}
+
+std::vector<int32_t> MovedEntry(int32_t count, int32_t entry, int32_t place) {
+    std::vector<int32_t> entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    for (int32_t n = 1; n <= count; ++n) {
+        if (n != entry) entries.push_back(n);
+    }
+    entries.insert(entries.begin() + (place - 1), entry);
+    return entries;
 }
 
 }  // namespace skrivolt

@@ -31,4 +31,10 @@ void ReorderEntries(TGXTFile& table, TTextOrder& order, const std::vector<int32_
 std::vector<int32_t> UsedTextOrder(const TGXTFile& table, const TTextOrder& order);
 void RestoreTextOrder(TTextOrder& order, const std::vector<int32_t>& used);
 
+// Whether entry `entry`'s key lies between its neighbours' in the game's order.
+bool InGameOrder(const TGXTFile& table, int32_t entry);
+
+// The entries 1..count with `entry` moved to place `place`, for ReorderEntries.
+std::vector<int32_t> MovedEntry(int32_t count, int32_t entry, int32_t place);
+
 }  // namespace skrivolt

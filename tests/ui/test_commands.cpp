@@ -630,7 +630,7 @@ TEST_F(CommandTest, StrgSSavesAndStrgOLoads) {
     const std::string other = WriteGxt("other.gxt", {"OTHER"}, {"anders"});
     dialogs.openAnswers.push_back(PathFromNative(other));
     Press(Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(Window().Document().GXTFileName, other);
+    EXPECT_EQ(Window().Document().FileName(), other);
 }
 
 TEST_F(CommandTest, CommandsNeedAFileAndARow) {

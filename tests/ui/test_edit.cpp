@@ -10,8 +10,8 @@
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
 #include "ui/document/bytestrings.h"
-#include "ui/widgets/gxtlistview.h"
 #include "ui/models/gxttablemodel.h"
+#include "ui/widgets/gxtlistview.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -142,7 +142,7 @@ TEST_F(EditTest, LoadingAnotherFileEmptiesTheKeyLabelAndTheTextField) {
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
     LoadThroughDialog(other);
 
-    ASSERT_EQ(Window().Document().GXTFileName, other);
+    ASSERT_EQ(Window().Document().FileName(), other);
     EXPECT_EQ(Ctl(Window()).LbKeyName->text(), QString());
     EXPECT_EQ(Ctl(Window()).EdText->text(), QString());
     EXPECT_TRUE(Ctl(Window()).EdText->isReadOnly());
@@ -228,7 +228,7 @@ TEST_F(EditTest, SpeichernUnterWritesACopyAndSpeichernStillTheLoadedFile) {
     QTest::mouseClick(Ctl(Window()).BtSaveAs, Qt::LeftButton);
     EXPECT_EQ(Reload(copy).Data[2].Text, "zwei A");
     EXPECT_EQ(Reload(path).Data[2].Text, "zwei");
-    EXPECT_EQ(Window().Document().GXTFileName, path);
+    EXPECT_EQ(Window().Document().FileName(), path);
     // The edits are still unsaved, which the caption's star says.
     EXPECT_EQ(Window().windowTitle(), caption + u"*"_s);
     EXPECT_TRUE(Window().HasUnsavedEdits());

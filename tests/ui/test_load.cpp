@@ -27,7 +27,7 @@ TEST_F(LoadTest, LadenLoadsTheChosenFile) {
     LoadThroughDialog(path);
 
     EXPECT_EQ(dialogs.openDirs, std::vector<QString>{u"/start/hier"_s});
-    EXPECT_EQ(Window().Document().GXTFileName, path);
+    EXPECT_EQ(Window().Document().FileName(), path);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(path));
     EXPECT_TRUE(Ctl(window).BtSave->isEnabled());
     EXPECT_TRUE(Ctl(window).BtSaveAs->isEnabled());
@@ -67,7 +67,7 @@ TEST_F(LoadTest, LoadEmptiesEditFieldAndKeyLabelAndClearsTheSelection) {
         } else {
             LoadThroughDialog(second);
         }
-        ASSERT_EQ(window.Document().GXTFileName, second);
+        ASSERT_EQ(window.Document().FileName(), second);
         EXPECT_EQ(Ctl(window).EdText->text(), QString()) << byLanguage;
         EXPECT_EQ(Ctl(window).LbKeyName->text(), QString()) << byLanguage;
         EXPECT_TRUE(NoRowSelected());
@@ -111,7 +111,7 @@ TEST_P(LanguageLoadTest, ChoiceLoadsTheLanguageFile) {
     Ctl(window).EdGTADir->setText(PathFromNative(dir.Path() + (c.trailingSeparator ? "/" : "")));
     ChooseLanguage(c.index);
 
-    EXPECT_EQ(Window().Document().GXTFileName, expected);
+    EXPECT_EQ(Window().Document().FileName(), expected);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(expected));
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Row(0)->text(1), QString::fromLatin1(c.fileName));
@@ -149,7 +149,7 @@ TEST_F(LoadTest, EmptyDataDirectoryLooksAtTheRoot) {
     Ctl(window).EdGTADir->clear();
     ChooseLanguage(0);
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Datei existiert nicht: /e.gxt"});
-    EXPECT_EQ(Window().Document().GXTFileName, "");
+    EXPECT_EQ(Window().Document().FileName(), "");
 }
 
 TEST_F(LoadTest, DataDirectoryIsNotTrimmed) {
@@ -189,7 +189,7 @@ TEST_F(LoadTest, NoLanguageChosenDoesNothing) {
     Ctl(window).CbLanguage->setCurrentIndex(-1);
     window.CbLanguageChange();
     EXPECT_TRUE(errors.Messages().empty());
-    EXPECT_EQ(Window().Document().GXTFileName, "");
+    EXPECT_EQ(Window().Document().FileName(), "");
 }
 
 // A failed load leaves the window exactly as it was, whichever way it came.
@@ -217,13 +217,13 @@ TEST_P(FailedLoadTest, AfterAFileWasLoaded) {
     const Bytes goodBytes = ReadBytes(good);
     Start({good});
     const TWindowView before = View();
-    const TGXTFile table = Window().Document().GXTFile;
+    const TGXTFile table = Window().Document().Table();
     LoadBroken();
 
     ASSERT_EQ(errors.Messages().size(), 1u);
     EXPECT_EQ(errors.Messages()[0].rfind("Fehler: ", 0), 0u);
     EXPECT_EQ(View(), before);
-    EXPECT_TRUE(Window().Document().GXTFile == table);
+    EXPECT_TRUE(Window().Document().Table() == table);
     // "Speichern" still writes the file that was loaded, unchanged.
     QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton);
     EXPECT_EQ(ReadBytes(good), goodBytes);

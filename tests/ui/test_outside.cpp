@@ -115,7 +115,7 @@ TEST_F(OutsideChangeTest, SaveAsWritesACopyAndLeavesTheLoadedFile) {
     Save();
     EXPECT_EQ(FirstText(copy), Stored("geladen bearbeitet"));
     EXPECT_EQ(FirstText(file), Stored("fremd"));
-    EXPECT_EQ(Window().Document().GXTFileName, file);
+    EXPECT_EQ(Window().Document().FileName(), file);
     EXPECT_TRUE(Window().HasUnsavedEdits());
 }
 

@@ -67,7 +67,7 @@ TEST_F(RecoveryTest, EditsOfAKilledWindowAreRestoredAsUnsavedEditsOfTheirFile) {
     dialogs.yesNoAnswers = {true};
     Start();
     EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{Offer()});
-    EXPECT_EQ(Window().Document().GXTFileName, file);
+    EXPECT_EQ(Window().Document().FileName(), file);
     EXPECT_TRUE(Window().HasUnsavedEdits());
     EXPECT_TRUE(Window().windowTitle().endsWith(PathFromNative(file) + u'*'));
     ASSERT_EQ(RowCount(), 2);
@@ -151,7 +151,7 @@ TEST_F(RecoveryTest, ARecoveryThatCannotBeLoadedIsReportedAndKept) {
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_TRUE(dialogs.errorBoxes.front().startsWith(u"Fehler: Die Sicherung "_s +
                                                       PathFromNative(kept.tablePath)));
-    EXPECT_EQ(Window().Document().GXTFileName, "");
+    EXPECT_EQ(Window().Document().FileName(), "");
     EXPECT_EQ(Kept().size(), 2u);
 }
 
@@ -160,7 +160,6 @@ TEST(RecoveryStore, KeepsThePathsBytesAndTheFingerprint) {
     TGXTDocument document;
     document.GXTFileName = dir.File("f\xFFr\nneu.gxt");
     document.Fingerprint = {true, 1234, 5678, 0xFEDCBA9876543210ull};
-    document.Modified = true;
     TRecoveryStore store(dir.File("kept"));
     store.Write(document);
     const std::vector<TRecoveredEdits> found = store.Find();

@@ -16,11 +16,11 @@
 
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
-#include "ui/document/bytestrings.h"
-#include "ui/widgets/gxtlistview.h"
-#include "ui/models/referencemodel.h"
-#include "ui/window/settings.h"
 #include "ui/app/startarguments.h"
+#include "ui/document/bytestrings.h"
+#include "ui/models/referencemodel.h"
+#include "ui/widgets/gxtlistview.h"
+#include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -52,7 +52,7 @@ class ReferenceTest : public WindowTest {
     }
     QComboBox* StateBox() const { return Window().findChild<QComboBox*>(u"CbState"_s); }
     QLabel* Progress() const { return Window().findChild<QLabel*>(u"LbProgress"_s); }
-    QUndoStack* UndoStack() const { return Window().findChild<QUndoStack*>(); }
+    const QUndoStack* UndoStack() const { return &Window().Document().UndoStack(); }
 
     // Starts with the file loaded and the reference opened through the menu.
     void StartWithReference() {
@@ -77,7 +77,7 @@ class ReferenceTest : public WindowTest {
     }
     std::vector<std::string> TableKeys() const {
         std::vector<std::string> keys;
-        const TGXTFile& table = Window().Document().GXTFile;
+        const TGXTFile& table = Window().Document().Table();
         for (int32_t n = 1; n <= table.Count; ++n) keys.push_back(table.Data[n].Key.str());
         return keys;
     }
@@ -292,7 +292,7 @@ TEST_F(ReferenceTest, TypingIntoAMissingRowAddsItsKeyAsOneStep) {
 
     EXPECT_EQ(TableKeys(),
               (std::vector<std::string>{"BRIEF", "CAR", "DOOR", "EXIT", "FISH", "GUN"}));
-    EXPECT_EQ(Window().Document().GXTFile.Data[4].Text, "Ausgang");
+    EXPECT_EQ(Window().Document().Table().Data[4].Text, "Ausgang");
     EXPECT_EQ(UndoStack()->count(), stepsBefore + 1);
     EXPECT_EQ(RowCount(), 7);
     EXPECT_TRUE(Row(4)->isSelected());
@@ -305,7 +305,7 @@ TEST_F(ReferenceTest, TypingIntoAMissingRowAddsItsKeyAsOneStep) {
     EXPECT_EQ(StateOf(4), State::MissingHere);
     EXPECT_FALSE(Window().HasUnsavedEdits());
     Action("AcRedo")->trigger();
-    EXPECT_EQ(Window().Document().GXTFile.Data[4].Text, "Ausgang");
+    EXPECT_EQ(Window().Document().Table().Data[4].Text, "Ausgang");
 }
 
 TEST_F(ReferenceTest, MissingRowsAreLeftOutOfDeleteAndRename) {
@@ -338,8 +338,8 @@ TEST_F(ReferenceTest, TakingOverMissingKeysWithTheReferencesTexts) {
               u"Text der Referenz übernehmen? Bei „Nein“ bekommen sie einen leeren Text."_s);
     EXPECT_EQ(TableKeys(),
               (std::vector<std::string>{"ALARM", "BRIEF", "CAR", "DOOR", "EXIT", "FISH", "GUN"}));
-    EXPECT_EQ(Window().Document().GXTFile.Data[1].Text, "Alarm!");
-    EXPECT_EQ(Window().Document().GXTFile.Data[5].Text, "Exit");
+    EXPECT_EQ(Window().Document().Table().Data[1].Text, "Alarm!");
+    EXPECT_EQ(Window().Document().Table().Data[5].Text, "Exit");
     EXPECT_EQ(StateOf(0), State::Untranslated);
     EXPECT_EQ(RowCount(), 7);
     EXPECT_EQ(Progress()->text(), u"3 von 6 übersetzt (50 %)"_s);
@@ -366,8 +366,8 @@ TEST_F(ReferenceTest, TakingOverMissingKeysWithEmptyTexts) {
     Action("AcTakeOverKeys")->trigger();
     EXPECT_EQ(TableKeys(),
               (std::vector<std::string>{"ALARM", "BRIEF", "CAR", "DOOR", "EXIT", "FISH", "GUN"}));
-    EXPECT_EQ(Window().Document().GXTFile.Data[1].Text, "");
-    EXPECT_EQ(Window().Document().GXTFile.Data[5].Text, "");
+    EXPECT_EQ(Window().Document().Table().Data[1].Text, "");
+    EXPECT_EQ(Window().Document().Table().Data[5].Text, "");
     EXPECT_EQ(StateOf(0), State::Translated);
     EXPECT_EQ(UndoStack()->count(), 1);
 }
@@ -391,7 +391,7 @@ TEST_F(ReferenceTest, TakingOverKeysKeepsTheLimitOf3000) {
     EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{});
     EXPECT_EQ(dialogs.warnings,
               std::vector<QString>{u"Zu viele Texte in der Datei (mehr als 3000) !"_s});
-    EXPECT_EQ(Window().Document().GXTFile.Count, 2999);
+    EXPECT_EQ(Window().Document().Table().Count, 2999);
     EXPECT_EQ(UndoStack()->count(), 0);
     EXPECT_EQ(RowCount(), 3001);
 }
@@ -426,7 +426,7 @@ TEST_F(ReferenceTest, AReferenceNoLongerReadableIsNamedAndTheFileOpensAlone) {
         u"Die Referenz "_s + PathFromNative(referencePath) + u" kann nicht mehr gelesen werden ("_s;
     EXPECT_TRUE(dialogs.warnings[0].startsWith(prefix)) << dialogs.warnings[0].toStdString();
     EXPECT_TRUE(dialogs.warnings[0].endsWith(u"). Die Datei ist ohne Referenz geöffnet."_s));
-    EXPECT_EQ(Window().Document().GXTFileName, filePath);
+    EXPECT_EQ(Window().Document().FileName(), filePath);
     EXPECT_EQ(Window().ReferenceDocument(), nullptr);
     EXPECT_EQ(RowCount(), 5);
 }
@@ -435,7 +435,7 @@ TEST_F(ReferenceTest, TheCommandLineNamesTheReference) {
     Start({"--reference", referencePath, filePath});
     ASSERT_NE(Window().ReferenceDocument(), nullptr);
     EXPECT_EQ(Window().ReferenceDocument()->GXTFileName, referencePath);
-    EXPECT_EQ(Window().Document().GXTFileName, filePath);
+    EXPECT_EQ(Window().Document().FileName(), filePath);
     EXPECT_EQ(Progress()->text(), u"3 von 6 übersetzt (50 %)"_s);
     EXPECT_EQ(ReadReferenceFile(PathFromNative(settingsPath), PathFromNative(filePath)),
               PathFromNative(referencePath));
@@ -445,7 +445,7 @@ TEST_F(ReferenceTest, ACommandLineReferenceWithoutAFileIsRefused) {
     Start({"--reference"});
     EXPECT_EQ(dialogs.errorBoxes,
               std::vector<QString>{u"Fehler: Nach --reference fehlt die Datei der Referenz."_s});
-    EXPECT_TRUE(Window().Document().GXTFileName.empty());
+    EXPECT_TRUE(Window().Document().FileName().empty());
 }
 
 TEST(StartArgumentsTest, TheFileAndItsReference) {

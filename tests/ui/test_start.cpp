@@ -40,7 +40,7 @@ TEST_F(StartTest, WithoutSettingsFileOrArgumentsStartsEmpty) {
     EXPECT_EQ(Ctl(window).EdText->text(), QString());
     EXPECT_EQ(Ctl(window).CbLanguage->currentIndex(), -1);
     EXPECT_EQ(window.focusWidget(), Ctl(window).EdGTADir);
-    EXPECT_EQ(Window().Document().GXTFileName, "");
+    EXPECT_EQ(Window().Document().FileName(), "");
     EXPECT_TRUE(errors.Messages().empty());
 }
 
@@ -125,7 +125,7 @@ TEST_F(StartTest, FirstArgumentIsLoadedAndASecondIgnored) {
     const std::string first = WriteGxt("first.gxt", {"ONE", "TWO"}, {"eins", "zwei"});
     const std::string second = WriteGxt("second.gxt", {"OTHER"}, {"anders"});
     TFMain& window = Start({first, second});
-    EXPECT_EQ(Window().Document().GXTFileName, first);
+    EXPECT_EQ(Window().Document().FileName(), first);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(first));
     EXPECT_TRUE(Ctl(window).BtSave->isEnabled());
     EXPECT_TRUE(Ctl(window).BtSaveAs->isEnabled());
@@ -141,7 +141,7 @@ TEST_F(StartTest, ArgumentIsTakenUnchanged) {
     WriteGxt("file.gxt", {"KEY"}, {"text"});
     const std::string relative = dir.Path() + "/./file.gxt";
     TFMain& window = Start({relative});
-    EXPECT_EQ(Window().Document().GXTFileName, relative);
+    EXPECT_EQ(Window().Document().FileName(), relative);
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4 - "_s + PathFromNative(relative));
 }
 
@@ -150,7 +150,7 @@ TEST_F(StartTest, MissingArgumentFileIsReportedAndTheWindowStartsEmpty) {
     TFMain& window = Start({missing});
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"Fehler: Datei nicht gefunden"});
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4"_s);
-    EXPECT_EQ(Window().Document().GXTFileName, "");
+    EXPECT_EQ(Window().Document().FileName(), "");
     EXPECT_FALSE(Ctl(window).BtSave->isEnabled());
     EXPECT_TRUE(Ctl(window).LbItemsCount->isHidden());
 }

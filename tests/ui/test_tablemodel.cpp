@@ -7,6 +7,7 @@
 
 #include "gxt/charset.h"
 #include "gxt/writer.h"
+#include "tests/document/documentfile.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/tempdir.h"
 #include "tests/ui/qtprinters.h"
@@ -31,7 +32,7 @@ class TableModelTest : public ::testing::Test {
         order[2] = 1;
         order[3] = 4;
         order[4] = 2;
-        model.SetTable(table.get(), &order);
+        LoadTable(document, dir.File("in.gxt"), *table, order);
         referenceRows.SetTableModel(&model);
         filter.SetSource(&referenceRows);
     }
@@ -53,7 +54,7 @@ class TableModelTest : public ::testing::Test {
     // The file the table gives now.
     Bytes Saved() {
         const std::string path = dir.File("out.gxt");
-        EXPECT_TRUE(WriteGXTFile(path, *table, order));
+        EXPECT_TRUE(document.SaveCopy(path));
         return ReadBytes(path);
     }
 
@@ -66,10 +67,11 @@ class TableModelTest : public ::testing::Test {
     TempDir dir;
     std::unique_ptr<TGXTFile> table = std::make_unique<TGXTFile>();
     TTextOrder order;
-    TGXTTableModel model;
+    TEditorDocument document;
+    TGXTTableModel model{document};
     TReferenceModel referenceRows;
     TGXTFilterModel filter;
-    QUndoStack stack;
+    QUndoStack& stack = document.UndoStack();
     std::vector<std::vector<int>> shown;
     TShowRows show = [this](const std::vector<int>& rows) { shown.push_back(rows); };
 };
@@ -83,8 +85,8 @@ TEST_F(TableModelTest, RowsAreTheEntriesShownThroughTheirTable) {
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), u"Text"_s);
     EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
-    model.SetTable(nullptr, nullptr);
-    EXPECT_EQ(model.rowCount(), 0);
+    const TEditorDocument none;
+    EXPECT_EQ(TGXTTableModel(none).rowCount(), 0);
 }
 
 TEST(TableModelLongText, TheListShowsTheStartOfALongTextAndTheFilterSearchesAllOfIt) {
@@ -94,8 +96,10 @@ TEST(TableModelLongText, TheListShowsTheStartOfALongTextAndTheFilterSearchesAllO
     const std::string exact(kShown, 'a');
     const std::string longer = std::string(kShown, 'b') + "Ende";
     FillTable(*table, order, {"EXACT", "LONGER"}, {exact, longer});
-    TGXTTableModel model;
-    model.SetTable(table.get(), &order);
+    TempDir dir;
+    TEditorDocument document;
+    LoadTable(document, dir.File("long.gxt"), *table, order);
+    TGXTTableModel model(document);
     const auto shown = [&](int row) { return model.index(row, 1).data(Qt::DisplayRole); };
     EXPECT_EQ(shown(0).toString(), QString(kShown, u'a'));
     EXPECT_EQ(shown(1).toString(), QString(kShown, u'b') + u'…');
@@ -157,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TableModelTest, EditsDoNotHideTheEditedRowButANewPatternDoes) {
     filter.SetPattern(u"zweit"_s, false);
     ASSERT_EQ(ShownKeys(), std::vector<QString>{u"BETA"_s});
-    stack.push(new TEditTextCommand(model, show, 1, TText("anders")));
+    stack.push(new TEditTextCommand(document, show, 1, TText("anders")));
     EXPECT_EQ(ShownKeys(), std::vector<QString>{u"BETA"_s});
     filter.SetPattern(u"zweit"_s, false);
     EXPECT_TRUE(ShownKeys().empty());
@@ -165,7 +169,7 @@ TEST_F(TableModelTest, EditsDoNotHideTheEditedRowButANewPatternDoes) {
 
 TEST_F(TableModelTest, AKeptRowStaysShownUntilThePatternChanges) {
     filter.SetPattern(u"dritter"_s, false);
-    stack.push(new TInsertCommand(model, show, 0, NewEntry("AAA")));
+    stack.push(new TInsertCommand(document, show, 0, NewEntry("AAA")));
     ASSERT_EQ(ShownKeys(), std::vector<QString>{u"GAMMA"_s});
     filter.KeepShown(model.index(0, 0));
     EXPECT_EQ(ShownKeys(), (std::vector<QString>{u"AAA"_s, u"GAMMA"_s}));
@@ -175,10 +179,10 @@ TEST_F(TableModelTest, AKeptRowStaysShownUntilThePatternChanges) {
 
 TEST_F(TableModelTest, TypingOnOneRowIsOneStep) {
     for (const char* text : {"Zweiter!", "Zweiter!!", "Zweiter!!!"}) {
-        stack.push(new TEditTextCommand(model, show, 1, TText(text)));
+        stack.push(new TEditTextCommand(document, show, 1, TText(text)));
     }
-    stack.push(new TEditTextCommand(model, show, 2, TText("neu")));
-    stack.push(new TEditTextCommand(model, show, 1, TText("wieder")));
+    stack.push(new TEditTextCommand(document, show, 2, TText("neu")));
+    stack.push(new TEditTextCommand(document, show, 1, TText("wieder")));
     EXPECT_EQ(stack.count(), 3);
     stack.undo();
     EXPECT_EQ(model.Text(1), u"Zweiter!!!"_s);
@@ -191,8 +195,8 @@ TEST_F(TableModelTest, TypingOnOneRowIsOneStep) {
 }
 
 TEST_F(TableModelTest, TypingTakenBackLeavesNoStep) {
-    stack.push(new TEditTextCommand(model, show, 0, TText("Erster Tex")));
-    stack.push(new TEditTextCommand(model, show, 0, TText("Erster Text")));
+    stack.push(new TEditTextCommand(document, show, 0, TText("Erster Tex")));
+    stack.push(new TEditTextCommand(document, show, 0, TText("Erster Text")));
     EXPECT_EQ(stack.count(), 0);
     EXPECT_TRUE(stack.isClean());
 }
@@ -200,7 +204,7 @@ TEST_F(TableModelTest, TypingTakenBackLeavesNoStep) {
 // Every kind of step, done, undone and redone, gives the file's bytes back.
 struct StepCase {
     const char* name;
-    std::function<QUndoCommand*(TGXTTableModel&, const TShowRows&)> step;
+    std::function<QUndoCommand*(TEditorDocument&, const TShowRows&)> step;
     std::vector<QString> keysAfter;
 };
 
@@ -208,7 +212,7 @@ class StepTest : public TableModelTest, public ::testing::WithParamInterface<Ste
 
 TEST_P(StepTest, UndoGivesTheSavedBytesBackAndRedoTheStep) {
     const Bytes original = Saved();
-    stack.push(GetParam().step(model, show));
+    stack.push(GetParam().step(document, show));
     EXPECT_EQ(Keys(), GetParam().keysAfter);
     const Bytes changed = Saved();
     EXPECT_NE(changed, original);
@@ -257,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TableModelTest, RemovedRowsComeBackSelectedAndTheNextRowIsShown) {
-    stack.push(new TRemoveCommand(model, show, {2, 1}));
+    stack.push(new TRemoveCommand(document, show, {2, 1}));
     EXPECT_EQ(Keys(), (std::vector<QString>{u"ALPHA"_s, u"DELTA"_s}));
     EXPECT_EQ(shown.back(), std::vector<int>{1});
     stack.undo();
@@ -266,7 +270,7 @@ TEST_F(TableModelTest, RemovedRowsComeBackSelectedAndTheNextRowIsShown) {
 
 TEST_F(TableModelTest, SortingKeepsTheSelectedEntrySelected) {
     QPersistentModelIndex gamma = model.index(2, 0);
-    stack.push(new TReorderCommand(model, show, {1, 2, 4, 3}, u"Sortieren"_s));
+    stack.push(new TReorderCommand(document, show, {1, 2, 4, 3}, u"Sortieren"_s));
     EXPECT_EQ(gamma.row(), 3);
     stack.undo();
     EXPECT_EQ(gamma.row(), 2);
@@ -274,7 +278,7 @@ TEST_F(TableModelTest, SortingKeepsTheSelectedEntrySelected) {
 
 TEST_F(TableModelTest, AMovedKeyIsShownWhereItWentAndWhereItCameBack) {
     // DELTA (row 3) moves to row 1.
-    stack.push(new TReorderCommand(model, show, {1, 4, 2, 3}, u"Verschieben"_s, {1}));
+    stack.push(new TReorderCommand(document, show, {1, 4, 2, 3}, u"Verschieben"_s, {1}));
     EXPECT_EQ(shown.back(), std::vector<int>{1});
     stack.undo();
     EXPECT_EQ(shown.back(), std::vector<int>{3});

@@ -13,14 +13,16 @@
 #include <QTest>
 #include <memory>
 
+#include "tests/document/documentfile.h"
 #include "tests/support/gxtbytes.h"
+#include "tests/support/tempdir.h"
 #include "tests/ui/qtprinters.h"
 #include "tests/ui/windowtest.h"
+#include "ui/dialogs/replacedialog.h"
 #include "ui/document/editmessages.h"
-#include "ui/models/gxttablemodel.h"
+#include "ui/document/editordocument.h"
 #include "ui/document/letters.h"
 #include "ui/document/replace.h"
-#include "ui/dialogs/replacedialog.h"
 #include "ui/widgets/textfield.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -177,16 +179,17 @@ class ReplaceTest : public ::testing::Test {
     ReplaceTest() {
         FillTable(*table, order, {"A", "B", "C", "D"},
                   {"Der Wagen", "der wagen, der Wagen", "Boot", "Wagenrad"});
-        model.SetTable(table.get(), &order);
+        LoadTable(document, dir.File("replace.gxt"), *table, order);
     }
 
     TReplacePlan Plan(const TReplaceRequest& request, std::vector<int> rows = {0, 1, 2, 3}) {
-        return PlanReplace(model, rows, request);
+        return PlanReplace(document, rows, request);
     }
 
+    TempDir dir;
     std::unique_ptr<TGXTFile> table = std::make_unique<TGXTFile>();
     TTextOrder order;
-    TGXTTableModel model;
+    TEditorDocument document;
 };
 
 TEST_F(ReplaceTest, PlainTextIgnoringCase) {
@@ -199,7 +202,7 @@ TEST_F(ReplaceTest, PlainTextIgnoringCase) {
     EXPECT_EQ(plan.changes[2].after, "Autorad");
     EXPECT_EQ(DescribePlan(plan), u"4 Ersetzungen in 3 Texten"_s);
     // Nothing changed yet.
-    EXPECT_EQ(model.Text(1), u"der wagen, der Wagen"_s);
+    EXPECT_EQ(document.Entry(1).Text.str(), "der wagen, der Wagen");
 }
 
 TEST_F(ReplaceTest, MatchCaseOnlyShownRowsAndBackslashesAsTyped) {

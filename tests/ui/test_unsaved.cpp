@@ -110,7 +110,7 @@ class UnsavedTest : public WindowTest {
     // The window left the current file: loaded the next one, or closed.
     bool WentOn(Leave leave) const {
         return leave == Leave::Close ? !Window().isVisible()
-                                     : Window().Document().GXTFileName == next;
+                                     : Window().Document().FileName() == next;
     }
 
     std::string current;
@@ -246,7 +246,7 @@ TEST_F(UnsavedTest, CancelledDialogAsksNothing) {
 TEST_F(UnsavedTest, AbbrechenShowsTheLanguageChosenBefore) {
     const std::string german = WriteGxt("g.gxt", {"DEUTSCH"}, {"Text"});
     ChooseLanguage(1);
-    ASSERT_EQ(Window().Document().GXTFileName, german);
+    ASSERT_EQ(Window().Document().FileName(), german);
     Edit();
     const TWindowView edited = View();
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Cancel);
@@ -258,7 +258,7 @@ TEST_F(UnsavedTest, AbbrechenShowsTheLanguageChosenBefore) {
     // Chosen again, the language asks again and then loads.
     dialogs.saveQuestionAnswers.push_back(TSaveAnswer::Discard);
     ChooseLanguage(0);
-    EXPECT_EQ(Window().Document().GXTFileName, next);
+    EXPECT_EQ(Window().Document().FileName(), next);
     EXPECT_EQ(Ctl(Window()).CbLanguage->currentIndex(), 0);
 }
 

@@ -109,7 +109,7 @@ void WindowTest::WriteSettings(const std::string& content) {
 }
 
 TWindowView WindowTest::View() const {
-    TWindowView view{window_->Document().GXTFileName,
+    TWindowView view{window_->Document().FileName(),
                      window_->windowTitle(),
                      Ctl(*window_).BtSave->isEnabled(),
                      Ctl(*window_).BtSaveAs->isEnabled(),

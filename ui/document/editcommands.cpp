@@ -2,23 +2,24 @@
 
 #include <algorithm>
 
-#include "ui/models/gxttablemodel.h"
+#include "ui/document/editordocument.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
-TTableCommand::TTableCommand(TGXTTableModel& model, TShowRows showRows, const QString& text)
-    : QUndoCommand(text), model_(model), showRows_(std::move(showRows)) {}
+TTableCommand::TTableCommand(TEditorDocument& document, TShowRows showRows, const QString& text)
+    : QUndoCommand(text), document_(document), showRows_(std::move(showRows)) {}
 
 void TTableCommand::Show(const std::vector<int>& rows) const {
     if (showRows_) showRows_(rows);
 }
 
-TEditTextCommand::TEditTextCommand(TGXTTableModel& model, TShowRows showRows, int row, TText after)
-    : TTableCommand(model, std::move(showRows), u"Text ändern"_s),
+TEditTextCommand::TEditTextCommand(TEditorDocument& document, TShowRows showRows, int row,
+                                   TText after)
+    : TTableCommand(document, std::move(showRows), u"Text ändern"_s),
       row_(row),
-      before_(model.Entry(row).Text),
+      before_(document.Entry(row).Text),
       after_(std::move(after)) {}
 
 bool TEditTextCommand::mergeWith(const QUndoCommand* other) {
@@ -31,51 +32,52 @@ bool TEditTextCommand::mergeWith(const QUndoCommand* other) {
 }
 
 void TEditTextCommand::undo() {
-    model_.SetText(row_, before_);
+    document_.SetText(row_, before_);
     Show({row_});
 }
 
 void TEditTextCommand::redo() {
-    model_.SetText(row_, after_);
+    document_.SetText(row_, after_);
     Show({row_});
 }
 
-TRenameCommand::TRenameCommand(TGXTTableModel& model, TShowRows showRows, int row, TKeyName after)
-    : TTableCommand(model, std::move(showRows), u"Schlüssel umbenennen"_s),
+TRenameCommand::TRenameCommand(TEditorDocument& document, TShowRows showRows, int row,
+                               TKeyName after)
+    : TTableCommand(document, std::move(showRows), u"Schlüssel umbenennen"_s),
       row_(row),
-      before_(model.Entry(row).Key),
+      before_(document.Entry(row).Key),
       after_(std::move(after)) {}
 
 void TRenameCommand::undo() {
-    model_.SetKey(row_, before_);
+    document_.SetKey(row_, before_);
     Show({row_});
 }
 
 void TRenameCommand::redo() {
-    model_.SetKey(row_, after_);
+    document_.SetKey(row_, after_);
     Show({row_});
 }
 
-TInsertCommand::TInsertCommand(TGXTTableModel& model, TShowRows showRows, int row,
+TInsertCommand::TInsertCommand(TEditorDocument& document, TShowRows showRows, int row,
                                TGXTDataEntry entry)
-    : TTableCommand(model, std::move(showRows), u"Schlüssel hinzufügen"_s),
+    : TTableCommand(document, std::move(showRows), u"Schlüssel hinzufügen"_s),
       row_(row),
       entry_(std::move(entry)) {}
 
 void TInsertCommand::undo() {
-    model_.RemoveEntries(row_, 1);
-    model_.RestoreTextOrder(orderBefore_);
+    document_.RemoveEntries(row_, 1);
+    document_.RestoreTextOrder(orderBefore_);
     Show({});
 }
 
 void TInsertCommand::redo() {
-    orderBefore_ = model_.UsedTextOrder();
-    model_.InsertEntries(row_, {entry_});
+    orderBefore_ = document_.UsedTextOrder();
+    document_.InsertEntries(row_, {entry_});
     Show({row_});
 }
 
-TRemoveCommand::TRemoveCommand(TGXTTableModel& model, TShowRows showRows, std::vector<int> rows)
-    : TTableCommand(model, std::move(showRows),
+TRemoveCommand::TRemoveCommand(TEditorDocument& document, TShowRows showRows, std::vector<int> rows)
+    : TTableCommand(document, std::move(showRows),
                     rows.size() == 1 ? u"Schlüssel löschen"_s : u"Schlüssel löschen (mehrere)"_s),
       rows_(std::move(rows)) {
     std::sort(rows_.begin(), rows_.end());
@@ -84,34 +86,34 @@ TRemoveCommand::TRemoveCommand(TGXTTableModel& model, TShowRows showRows, std::v
 
 void TRemoveCommand::undo() {
     for (TRun& run : runs_) {
-        model_.InsertEntries(run.first, std::move(run.entries));
+        document_.InsertEntries(run.first, std::move(run.entries));
     }
     runs_.clear();
-    model_.RestoreTextOrder(orderBefore_);
+    document_.RestoreTextOrder(orderBefore_);
     Show(rows_);
 }
 
 void TRemoveCommand::redo() {
-    orderBefore_ = model_.UsedTextOrder();
+    orderBefore_ = document_.UsedTextOrder();
     runs_.clear();
     // From the bottom up, so the rows above keep their numbers.
     for (auto end = rows_.rbegin(); end != rows_.rend();) {
         auto start = end;
         while (std::next(start) != rows_.rend() && *std::next(start) == *start - 1) ++start;
         const int count = static_cast<int>(std::distance(end, start)) + 1;
-        runs_.push_back({*start, model_.RemoveEntries(*start, count)});
+        runs_.push_back({*start, document_.RemoveEntries(*start, count)});
         end = std::next(start);
     }
     std::reverse(runs_.begin(), runs_.end());
     // The row that now stands where the first removed one stood.
-    const int next = std::min(rows_.front(), model_.rowCount() - 1);
+    const int next = std::min(rows_.front(), document_.RowCount() - 1);
     Show(next >= 0 ? std::vector<int>{next} : std::vector<int>{});
 }
 
-TReorderCommand::TReorderCommand(TGXTTableModel& model, TShowRows showRows,
+TReorderCommand::TReorderCommand(TEditorDocument& document, TShowRows showRows,
                                  std::vector<int32_t> entries, const QString& text,
                                  std::vector<int> rowsToShow)
-    : TTableCommand(model, std::move(showRows), text),
+    : TTableCommand(document, std::move(showRows), text),
       entries_(std::move(entries)),
       inverse_(entries_.size()),
       rowsToShow_(std::move(rowsToShow)) {
@@ -121,30 +123,30 @@ TReorderCommand::TReorderCommand(TGXTTableModel& model, TShowRows showRows,
 }
 
 void TReorderCommand::undo() {
-    model_.Reorder(inverse_);
-    model_.RestoreTextOrder(orderBefore_);
+    document_.Reorder(inverse_);
+    document_.RestoreTextOrder(orderBefore_);
     std::vector<int> rows;
     for (int row : rowsToShow_) rows.push_back(entries_[row] - 1);
     Show(rows);
 }
 
 void TReorderCommand::redo() {
-    orderBefore_ = model_.UsedTextOrder();
-    model_.Reorder(entries_);
+    orderBefore_ = document_.UsedTextOrder();
+    document_.Reorder(entries_);
     Show(rowsToShow_);
 }
 
-TReplaceCommand::TReplaceCommand(TGXTTableModel& model, TShowRows showRows,
+TReplaceCommand::TReplaceCommand(TEditorDocument& document, TShowRows showRows,
                                  std::vector<TTextChange> changes)
-    : TTableCommand(model, std::move(showRows), u"Ersetzen"_s), changes_(std::move(changes)) {}
+    : TTableCommand(document, std::move(showRows), u"Ersetzen"_s), changes_(std::move(changes)) {}
 
 void TReplaceCommand::undo() {
-    for (const TTextChange& change : changes_) model_.SetText(change.row, change.before);
+    for (const TTextChange& change : changes_) document_.SetText(change.row, change.before);
     Show({});
 }
 
 void TReplaceCommand::redo() {
-    for (const TTextChange& change : changes_) model_.SetText(change.row, change.after);
+    for (const TTextChange& change : changes_) document_.SetText(change.row, change.after);
     Show({});
 }
 

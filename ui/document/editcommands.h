@@ -5,26 +5,27 @@
 #include <vector>
 
 #include "core/gxtdata.h"
+#include "ui/document/editordocument.h"
 
 namespace skrivolt {
 
-class TGXTTableModel;
+class TEditorDocument;
 
-// Called after a step was done, undone or redone, with the rows (of the model)
+// Called after a step was done, undone or redone, with the rows (of the table)
 // it concerns, so the window can select and show them.
 using TShowRows = std::function<void(const std::vector<int>&)>;
 
 // The steps of the undo stack. Each keeps what it needs to go both ways and
-// changes the table only through the model, so views follow every step. Steps
+// changes the table only through the document, so views follow every step. Steps
 // that move entries also restore the text order exactly when undone, so that
 // undoing everything gives the file's bytes back.
 class TTableCommand : public QUndoCommand {
   public:
-    TTableCommand(TGXTTableModel& model, TShowRows showRows, const QString& text);
+    TTableCommand(TEditorDocument& document, TShowRows showRows, const QString& text);
 
   protected:
     void Show(const std::vector<int>& rows) const;
-    TGXTTableModel& model_;
+    TEditorDocument& document_;
 
   private:
     TShowRows showRows_;
@@ -33,9 +34,9 @@ class TTableCommand : public QUndoCommand {
 // Typing in the text field; the keystrokes on one row make one step.
 class TEditTextCommand : public TTableCommand {
   public:
-    TEditTextCommand(TGXTTableModel& model, TShowRows showRows, int row, TText after);
-    // Typing steps share the id 1 (a key added by typing merges them too).
-    int id() const override { return 1; }
+    TEditTextCommand(TEditorDocument& document, TShowRows showRows, int row, TText after);
+    // Typing steps share one id (a key added by typing merges them too).
+    int id() const override { return static_cast<int>(TMergeId::Typing); }
     int Row() const { return row_; }
     const TText& After() const { return after_; }
     bool mergeWith(const QUndoCommand* other) override;
@@ -50,7 +51,7 @@ class TEditTextCommand : public TTableCommand {
 
 class TRenameCommand : public TTableCommand {
   public:
-    TRenameCommand(TGXTTableModel& model, TShowRows showRows, int row, TKeyName after);
+    TRenameCommand(TEditorDocument& document, TShowRows showRows, int row, TKeyName after);
     void undo() override;
     void redo() override;
 
@@ -63,7 +64,7 @@ class TRenameCommand : public TTableCommand {
 // A new entry at `row`.
 class TInsertCommand : public TTableCommand {
   public:
-    TInsertCommand(TGXTTableModel& model, TShowRows showRows, int row, TGXTDataEntry entry);
+    TInsertCommand(TEditorDocument& document, TShowRows showRows, int row, TGXTDataEntry entry);
     void undo() override;
     void redo() override;
 
@@ -76,7 +77,7 @@ class TInsertCommand : public TTableCommand {
 // Several rows at once, given in any order.
 class TRemoveCommand : public TTableCommand {
   public:
-    TRemoveCommand(TGXTTableModel& model, TShowRows showRows, std::vector<int> rows);
+    TRemoveCommand(TEditorDocument& document, TShowRows showRows, std::vector<int> rows);
     void undo() override;
     void redo() override;
 
@@ -94,7 +95,7 @@ class TRemoveCommand : public TTableCommand {
 // The entries put into a new order: entry entries[i] becomes row i.
 class TReorderCommand : public TTableCommand {
   public:
-    TReorderCommand(TGXTTableModel& model, TShowRows showRows, std::vector<int32_t> entries,
+    TReorderCommand(TEditorDocument& document, TShowRows showRows, std::vector<int32_t> entries,
                     const QString& text, std::vector<int> rowsToShow = {});
     void undo() override;
     void redo() override;
@@ -115,7 +116,8 @@ struct TTextChange {
 
 class TReplaceCommand : public TTableCommand {
   public:
-    TReplaceCommand(TGXTTableModel& model, TShowRows showRows, std::vector<TTextChange> changes);
+    TReplaceCommand(TEditorDocument& document, TShowRows showRows,
+                    std::vector<TTextChange> changes);
     void undo() override;
     void redo() override;
 

@@ -133,13 +133,12 @@ std::string RestoreEdits(TGXTDocument& document, const TRecoveredEdits& edits) {
     if (!result) return result.Message;
     document.GXTFileName = edits.originalPath;
     document.Fingerprint = edits.originalFingerprint;
-    document.Modified = true;
     return {};
 }
 
 TRecoveryKeeper::TRecoveryKeeper(const TRecoveryStore& store, const TGXTDocument& document,
-                                 int delayMs, QObject* parent)
-    : QObject(parent), store_(store), document_(document) {
+                                 std::function<bool()> unsaved, int delayMs, QObject* parent)
+    : QObject(parent), store_(store), document_(document), unsaved_(std::move(unsaved)) {
     timer_.setSingleShot(true);
     timer_.setInterval(delayMs);
     connect(&timer_, &QTimer::timeout, this, &TRecoveryKeeper::WriteNow);
@@ -161,7 +160,7 @@ void TRecoveryKeeper::Follow(bool unsaved) {
 
 void TRecoveryKeeper::WriteNow() {
     timer_.stop();
-    if (!document_.Modified || document_.GXTFileName.empty()) return;
+    if (!unsaved_() || document_.GXTFileName.empty()) return;
     // Edits of another file than the one kept before replace its recovery.
     if (!keptFor_.empty() && keptFor_ != document_.GXTFileName) Discard();
     keptFor_ = document_.GXTFileName;

@@ -46,9 +46,9 @@ class TRecoveryStore {
     std::string folder_;
 };
 
-// Loads `edits` into `document` as unsaved edits of the original file: its
-// name and fingerprint are the original's. Returns the load's failure message,
-// empty when it worked.
+// Loads `edits` into `document` as the table of the original file: its name
+// and fingerprint are the original's; the caller marks them as unsaved. Returns the load's failure
+// message, empty when it worked.
 std::string RestoreEdits(TGXTDocument& document, const TRecoveredEdits& edits);
 
 // Writes the recovery a few seconds after a change (not again until that time
@@ -60,8 +60,9 @@ std::string RestoreEdits(TGXTDocument& document, const TRecoveredEdits& edits);
 class TRecoveryKeeper : public QObject {
     Q_OBJECT
   public:
-    TRecoveryKeeper(const TRecoveryStore& store, const TGXTDocument& document, int delayMs,
-                    QObject* parent);
+    // `unsaved` tells whether the document has edits its file lacks.
+    TRecoveryKeeper(const TRecoveryStore& store, const TGXTDocument& document,
+                    std::function<bool()> unsaved, int delayMs, QObject* parent);
     // Waits for a write still running.
     ~TRecoveryKeeper() override;
 
@@ -80,6 +81,7 @@ class TRecoveryKeeper : public QObject {
 
     const TRecoveryStore& store_;
     const TGXTDocument& document_;
+    std::function<bool()> unsaved_;
     QTimer timer_;
     QThreadPool worker_;
     // The file whose edits are kept now; empty when none are.

@@ -1,14 +1,14 @@
 #include "ui/document/referencecommands.h"
 
-#include "ui/models/gxttablemodel.h"
+#include "ui/document/editordocument.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
-TAddTypedKeyCommand::TAddTypedKeyCommand(TGXTTableModel& model, TShowRows showRows, int row,
+TAddTypedKeyCommand::TAddTypedKeyCommand(TEditorDocument& document, TShowRows showRows, int row,
                                          TGXTDataEntry entry)
-    : TTableCommand(model, std::move(showRows), u"Schlüssel hinzufügen"_s),
+    : TTableCommand(document, std::move(showRows), u"Schlüssel hinzufügen"_s),
       row_(row),
       entry_(std::move(entry)) {}
 
@@ -20,20 +20,20 @@ bool TAddTypedKeyCommand::mergeWith(const QUndoCommand* other) {
 }
 
 void TAddTypedKeyCommand::undo() {
-    model_.RemoveEntries(row_, 1);
-    model_.RestoreTextOrder(orderBefore_);
+    document_.RemoveEntries(row_, 1);
+    document_.RestoreTextOrder(orderBefore_);
     Show({});
 }
 
 void TAddTypedKeyCommand::redo() {
-    orderBefore_ = model_.UsedTextOrder();
-    model_.InsertEntries(row_, {entry_});
+    orderBefore_ = document_.UsedTextOrder();
+    document_.InsertEntries(row_, {entry_});
     Show({row_});
 }
 
-TTakeOverCommand::TTakeOverCommand(TGXTTableModel& model, TShowRows showRows,
+TTakeOverCommand::TTakeOverCommand(TEditorDocument& document, TShowRows showRows,
                                    std::vector<TGXTDataEntry> entries, std::vector<int32_t> order)
-    : TTableCommand(model, std::move(showRows), u"Fehlende Schlüssel übernehmen"_s),
+    : TTableCommand(document, std::move(showRows), u"Fehlende Schlüssel übernehmen"_s),
       entries_(std::move(entries)),
       order_(std::move(order)),
       inverse_(order_.size()) {
@@ -43,17 +43,17 @@ TTakeOverCommand::TTakeOverCommand(TGXTTableModel& model, TShowRows showRows,
 }
 
 void TTakeOverCommand::undo() {
-    model_.Reorder(inverse_);
-    model_.RemoveEntries(countBefore_, static_cast<int>(entries_.size()));
-    model_.RestoreTextOrder(orderBefore_);
+    document_.Reorder(inverse_);
+    document_.RemoveEntries(countBefore_, static_cast<int>(entries_.size()));
+    document_.RestoreTextOrder(orderBefore_);
     Show({});
 }
 
 void TTakeOverCommand::redo() {
-    orderBefore_ = model_.UsedTextOrder();
-    countBefore_ = model_.rowCount();
-    model_.InsertEntries(countBefore_, entries_);
-    model_.Reorder(order_);
+    orderBefore_ = document_.UsedTextOrder();
+    countBefore_ = document_.RowCount();
+    document_.InsertEntries(countBefore_, entries_);
+    document_.Reorder(order_);
     Show({});
 }
 

@@ -10,8 +10,9 @@ namespace skrivolt {
 // follow on its row merge into this one step, as typing on any row does.
 class TAddTypedKeyCommand : public TTableCommand {
   public:
-    TAddTypedKeyCommand(TGXTTableModel& model, TShowRows showRows, int row, TGXTDataEntry entry);
-    int id() const override { return 1; }
+    TAddTypedKeyCommand(TEditorDocument& document, TShowRows showRows, int row,
+                        TGXTDataEntry entry);
+    int id() const override { return static_cast<int>(TMergeId::Typing); }
     bool mergeWith(const QUndoCommand* other) override;
     void undo() override;
     void redo() override;
@@ -26,8 +27,8 @@ class TAddTypedKeyCommand : public TTableCommand {
 // entry numbers of the table with them (see OrderWithMissing). One step.
 class TTakeOverCommand : public TTableCommand {
   public:
-    TTakeOverCommand(TGXTTableModel& model, TShowRows showRows, std::vector<TGXTDataEntry> entries,
-                     std::vector<int32_t> order);
+    TTakeOverCommand(TEditorDocument& document, TShowRows showRows,
+                     std::vector<TGXTDataEntry> entries, std::vector<int32_t> order);
     void undo() override;
     void redo() override;
 

@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 
 #include "ui/document/bytestrings.h"
-#include "ui/models/gxttablemodel.h"
+#include "ui/document/editordocument.h"
 #include "ui/document/letters.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,7 +30,7 @@ int CountMatches(const QString& text, const QRegularExpression& expression) {
 
 }  // namespace
 
-TReplacePlan PlanReplace(const TGXTTableModel& model, const std::vector<int>& rows,
+TReplacePlan PlanReplace(const TEditorDocument& document, const std::vector<int>& rows,
                          const TReplaceRequest& request) {
     TReplacePlan plan;
     if (request.find.isEmpty()) {
@@ -50,7 +50,7 @@ TReplacePlan PlanReplace(const TGXTTableModel& model, const std::vector<int>& ro
         }
     }
     for (int row : rows) {
-        QString text = model.Text(row);
+        QString text = TextFromStored(document.Entry(row).Text.str(), document.TextTable(row));
         const int found = request.regularExpression ? CountMatches(text, expression)
                                                     : CountPlain(text, request.find, cs);
         if (found == 0) continue;
@@ -62,14 +62,14 @@ TReplacePlan PlanReplace(const TGXTTableModel& model, const std::vector<int>& ro
         plan.matches += found;
         // Only what the text's table holds goes in, as the text field takes it.
         char32_t refused = 0;
-        std::optional<std::string> stored = StoredFromText(text, model.TextTable(row), &refused);
+        std::optional<std::string> stored = StoredFromText(text, document.TextTable(row), &refused);
         if (!stored) {
-            plan.error = TextCharRefusal(refused, model.TextTable(row));
+            plan.error = TextCharRefusal(refused, document.TextTable(row));
             plan.changes.clear();
             return plan;
         }
         TText after(std::move(*stored));
-        const TText& before = model.Entry(row).Text;
+        const TText& before = document.Entry(row).Text;
         if (after != before) plan.changes.push_back({row, before, std::move(after)});
     }
     return plan;

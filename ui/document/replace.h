@@ -8,7 +8,7 @@
 
 namespace skrivolt {
 
-class TGXTTableModel;
+class TEditorDocument;
 
 // What "Ersetzen" is asked to do.
 struct TReplaceRequest {
@@ -30,8 +30,8 @@ struct TReplacePlan {
     QString error;
 };
 
-// The replacements of `request` in the texts of `rows` of `model`.
-TReplacePlan PlanReplace(const TGXTTableModel& model, const std::vector<int>& rows,
+// The replacements of `request` in the texts of `rows` of `document`.
+TReplacePlan PlanReplace(const TEditorDocument& document, const std::vector<int>& rows,
                          const TReplaceRequest& request);
 
 // The line shown before replacing: "3 Ersetzungen in 2 Texten", or why none.

@@ -15,27 +15,60 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
-TGXTTableModel::TGXTTableModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void TGXTTableModel::SetTable(TGXTFile* table, TTextOrder* order) {
-    beginResetModel();
-    table_ = table;
-    order_ = order;
-    endResetModel();
+TGXTTableModel::TGXTTableModel(const TEditorDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {
+    FollowDocument();
 }
 
-void TGXTTableModel::SetCharTable(TCharTable table) {
-    if (table == charTable_) return;
-    charTable_ = table;
-    if (rowCount() > 0) emit dataChanged(index(0, TextColumn), index(rowCount() - 1, TextColumn));
+void TGXTTableModel::FollowDocument() {
+    const TEditorDocument* document = &document_;
+    connect(document, &TEditorDocument::TableAboutToBeReset, this, [this] {
+        beginResetModel();
+        // Marks of the old table mean nothing for the new one.
+        findings_.Set({});
+    });
+    connect(document, &TEditorDocument::TableReset, this, [this] { endResetModel(); });
+    connect(document, &TEditorDocument::TextChanged, this,
+            [this](int row) { emit dataChanged(index(row, TextColumn), index(row, TextColumn)); });
+    connect(document, &TEditorDocument::KeyChanged, this,
+            [this](int row) { emit dataChanged(index(row, KeyColumn), index(row, TextColumn)); });
+    connect(document, &TEditorDocument::RowsAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(document, &TEditorDocument::RowsInserted, this, [this] { endInsertRows(); });
+    connect(document, &TEditorDocument::RowsAboutToBeRemoved, this,
+            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(document, &TEditorDocument::RowsRemoved, this, [this] { endRemoveRows(); });
+    connect(document, &TEditorDocument::RowsAboutToBeReordered, this,
+            [this] { emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint); });
+    connect(document, &TEditorDocument::RowsReordered, this,
+            [this](const std::vector<int>& newRow) {
+                // Selections and current rows move with their entries.
+                const QModelIndexList before = persistentIndexList();
+                QModelIndexList after;
+                after.reserve(before.size());
+                for (const QModelIndex& old : before) {
+                    after.append(index(newRow[static_cast<std::size_t>(old.row())], old.column()));
+                }
+                changePersistentIndexList(before, after);
+                emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+            });
+    connect(document, &TEditorDocument::CharTableChanged, this, [this] {
+        if (rowCount() > 0) {
+            emit dataChanged(index(0, TextColumn), index(rowCount() - 1, TextColumn));
+        }
+    });
 }
 
-TCharTable TGXTTableModel::TextTable(int row) const {
-    return TableForKey(charTable_, Entry(row).Key.str());
+bool TGXTTableModel::HasTable() const {
+    return document_.IsLoaded();
+}
+
+const TGXTFile* TGXTTableModel::Table() const {
+    return HasTable() ? &document_.Table() : nullptr;
 }
 
 int TGXTTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !table_ ? 0 : table_->Count;
+    return parent.isValid() ? 0 : document_.RowCount();
 }
 
 int TGXTTableModel::columnCount(const QModelIndex& parent) const {
@@ -123,8 +156,7 @@ bool TGXTTableModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 const TGXTDataEntry& TGXTTableModel::Entry(int row) const {
-    if (!table_ || row < 0 || row >= table_->Count) throw RangeError();
-    return table_->Data[row + 1];
+    return document_.Entry(row);
 }
 
 QString TGXTTableModel::Key(int row) const {
@@ -132,77 +164,14 @@ QString TGXTTableModel::Key(int row) const {
 }
 
 QString TGXTTableModel::Text(int row) const {
-    return TextFromStored(Entry(row).Text.str(), TextTable(row));
+    return TextFromStored(Entry(row).Text.str(), document_.TextTable(row));
 }
 
 QString TGXTTableModel::ShownText(int row) const {
     // One character per stored byte, so the bytes can be cut before converting.
     const std::string_view bytes = Entry(row).Text.str();
     if (bytes.size() <= static_cast<std::size_t>(kShownCharacters)) return Text(row);
-    return TextFromStored(bytes.substr(0, kShownCharacters), TextTable(row)) + u'…';
-}
-
-void TGXTTableModel::SetText(int row, TText text) {
-    Entry(row);
-    table_->Data[row + 1].Text = std::move(text);
-    emit dataChanged(index(row, TextColumn), index(row, TextColumn));
-}
-
-void TGXTTableModel::SetKey(int row, TKeyName key) {
-    Entry(row);
-    table_->Data[row + 1].Key = std::move(key);
-    // A key may call for another table ("netui..."), so its text shows anew too.
-    emit dataChanged(index(row, KeyColumn), index(row, TextColumn));
-}
-
-void TGXTTableModel::InsertEntries(int row, std::vector<TGXTDataEntry> entries) {
-    if (!table_ || row < 0 || row > table_->Count) throw RangeError();
-    if (entries.empty()) return;
-    if (static_cast<int32_t>(entries.size()) > kMaxEntries - table_->Count) {
-        throw Error(TooManyEntriesMessage());
-    }
-    beginInsertRows({}, row, row + static_cast<int>(entries.size()) - 1);
-    skrivolt::InsertEntries(*table_, *order_, row + 1, std::move(entries));
-    endInsertRows();
-}
-
-std::vector<TGXTDataEntry> TGXTTableModel::RemoveEntries(int row, int count) {
-    if (!table_ || row < 0 || count < 0 || count > table_->Count - row) throw RangeError();
-    if (count == 0) return {};
-    beginRemoveRows({}, row, row + count - 1);
-    std::vector<TGXTDataEntry> removed = skrivolt::RemoveEntries(*table_, *order_, row + 1, count);
-    endRemoveRows();
-    return removed;
-}
-
-void TGXTTableModel::Reorder(const std::vector<int32_t>& entries) {
-    if (!table_ || static_cast<int32_t>(entries.size()) != table_->Count) throw RangeError();
-    // Checked before the views hear of a change: newRow[entry - 1] = its row afterwards.
-    std::vector<int> newRow(entries.size(), -1);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const int32_t entry = entries[i];
-        if (entry < 1 || entry > table_->Count || newRow[entry - 1] >= 0) throw RangeError();
-        newRow[entry - 1] = static_cast<int>(i);
-    }
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    skrivolt::ReorderEntries(*table_, *order_, entries);
-    // Selections and current rows move with their entries.
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& old : before) after.append(index(newRow[old.row()], old.column()));
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-std::vector<int32_t> TGXTTableModel::UsedTextOrder() const {
-    if (!table_) return {};
-    return skrivolt::UsedTextOrder(*table_, *order_);
-}
-
-void TGXTTableModel::RestoreTextOrder(const std::vector<int32_t>& used) {
-    if (!table_) throw RangeError();
-    skrivolt::RestoreTextOrder(*order_, used);
+    return TextFromStored(bytes.substr(0, kShownCharacters), document_.TextTable(row)) + u'…';
 }
 
 }  // namespace skrivolt

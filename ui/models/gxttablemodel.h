@@ -6,14 +6,15 @@
 
 #include "core/gxtdata.h"
 #include "gxt/charset.h"
+#include "ui/document/editordocument.h"
 #include "ui/document/findings.h"
 
 namespace skrivolt {
 
-// The keys and texts of a table as two columns, converted to Unicode only for
-// the rows a view asks for. Every change goes through the edit functions below,
-// which the undo commands call, so the views always hear of it. Rows count from
-// 0 and stand for entries 1..Count.
+// The keys and texts of an editor document as two columns, converted to
+// Unicode only for the rows a view asks for. It follows the document's
+// signals, so views hear of every edit, undo and load. Rows count from 0 and
+// stand for entries 1..Count.
 class TGXTTableModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -22,20 +23,13 @@ class TGXTTableModel : public QAbstractTableModel {
     enum Role { SeverityRole = Qt::UserRole + 1 };
     enum Severity { NoFinding = 0, WarningFinding = 1, ErrorFinding = 2 };
 
-    explicit TGXTTableModel(QObject* parent = nullptr);
+    // `document` must outlive the model.
+    explicit TGXTTableModel(const TEditorDocument& document, QObject* parent = nullptr);
 
-    // Shows `table`, whose texts lie in the file in `order`; null shows nothing.
-    // Both stay the caller's and must live while shown.
-    void SetTable(TGXTFile* table, TTextOrder* order);
-    bool HasTable() const { return table_ != nullptr; }
+    const TEditorDocument& Document() const { return document_; }
+    bool HasTable() const;
     // The table shown; null when none.
-    const TGXTFile* Table() const { return table_; }
-
-    // The file's character table; each text is shown through the table its key
-    // calls for (TableForKey). A change shows every text anew, bytes unchanged.
-    void SetCharTable(TCharTable table);
-    TCharTable CharTable() const { return charTable_; }
-    TCharTable TextTable(int row) const;
+    const TGXTFile* Table() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -64,16 +58,6 @@ class TGXTTableModel : public QAbstractTableModel {
     void SetFindings(std::vector<TFinding> findings);
     const TTableFindings& Findings() const { return findings_; }
 
-    // The edits, each announced to the views.
-    void SetText(int row, TText text);
-    void SetKey(int row, TKeyName key);
-    void InsertEntries(int row, std::vector<TGXTDataEntry> entries);
-    std::vector<TGXTDataEntry> RemoveEntries(int row, int count);
-    // Entry entries[i] becomes row i (entries are numbers 1..Count, each once).
-    void Reorder(const std::vector<int32_t>& entries);
-    std::vector<int32_t> UsedTextOrder() const;
-    void RestoreTextOrder(const std::vector<int32_t>& used);
-
     // The mark of a severity; NoFinding's is blank, room kept beside the key.
     QIcon MarkIcon(Severity severity) const;
 
@@ -82,9 +66,9 @@ class TGXTTableModel : public QAbstractTableModel {
     void RenameRequested(int row, const QString& name);
 
   private:
-    TGXTFile* table_ = nullptr;
-    TTextOrder* order_ = nullptr;
-    TCharTable charTable_ = TCharTable::Game;
+    void FollowDocument();
+
+    const TEditorDocument& document_;
     TTableFindings findings_;
     // The icons of the marks by Severity, made when first shown.
     mutable std::vector<QIcon> marks_;

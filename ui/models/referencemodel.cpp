@@ -97,10 +97,11 @@ void TReferenceModel::SetTableModel(TGXTTableModel* table) {
     connect(table, &QAbstractItemModel::dataChanged, this, &TReferenceModel::SourceDataChanged);
     connect(table, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(table, &QAbstractItemModel::modelReset, this, [this] {
-        if (atReset_) {
-            std::tie(reference_, referenceTable_) = *std::exchange(atReset_, std::nullopt);
-            showColumn_ = reference_ != nullptr;
-        }
+        // A new table comes with its reference at one go.
+        const TGXTDocument* reference = table_->Document().Reference();
+        reference_ = reference ? &reference->GXTFile : nullptr;
+        referenceTable_ = table_->Document().ReferenceCharTable();
+        showColumn_ = reference_ != nullptr;
         Recompute();
         endResetModel();
         emit TranslationChanged();
@@ -131,9 +132,14 @@ void TReferenceModel::SetTableModel(TGXTTableModel* table) {
     });
     connect(table, &QAbstractItemModel::layoutAboutToBeChanged, this, &TReferenceModel::BeginRemap);
     connect(table, &QAbstractItemModel::layoutChanged, this, &TReferenceModel::EndRemap);
+    connect(&table->Document(), &TEditorDocument::ReferenceChanged, this,
+            &TReferenceModel::FollowReference);
 }
 
-void TReferenceModel::SetReference(const TGXTFile* reference, TCharTable charTable) {
+void TReferenceModel::FollowReference() {
+    const TGXTDocument* document = table_->Document().Reference();
+    const TGXTFile* reference = document ? &document->GXTFile : nullptr;
+    const TCharTable charTable = table_->Document().ReferenceCharTable();
     if (!reference && !reference_) return;
     if (!reference && showColumn_) {
         beginRemoveColumns({}, ReferenceColumn, ReferenceColumn);
@@ -154,10 +160,6 @@ void TReferenceModel::SetReference(const TGXTFile* reference, TCharTable charTab
         emit dataChanged(index(0, ReferenceColumn),
                          index(static_cast<int>(rows_.size()) - 1, ReferenceColumn));
     }
-}
-
-void TReferenceModel::SetReferenceAtReset(const TGXTFile* reference, TCharTable charTable) {
-    atReset_.emplace(reference, charTable);
 }
 
 const std::vector<TFinding>& TReferenceModel::Problems() const {

@@ -34,15 +34,9 @@ class TReferenceModel : public QAbstractProxyModel {
 
     explicit TReferenceModel(QObject* parent = nullptr);
 
-    // `table` must stay set for as long as this model lives.
+    // `table` must stay set for as long as this model lives. The reference
+    // is its document's: opened, closed or replaced with a new table there.
     void SetTableModel(TGXTTableModel* table);
-    // Shows `reference` beside the table, its texts read with `charTable`
-    // (TableForFile of the reference); null closes it. It stays the caller's
-    // and must live while shown.
-    void SetReference(const TGXTFile* reference, TCharTable charTable);
-    // The same, taking effect within the table model's next reset, which
-    // then shows the new table beside the new reference at one go.
-    void SetReferenceAtReset(const TGXTFile* reference, TCharTable charTable);
     bool HasReference() const { return reference_ != nullptr; }
     const TGXTFile* Reference() const { return reference_; }
 
@@ -90,6 +84,8 @@ class TReferenceModel : public QAbstractProxyModel {
         int column = 0;
     };
 
+    // Shows the document's reference beside the table; none closes it.
+    void FollowReference();
     void Recompute();
     void BeginRemap();
     void EndRemap();
@@ -108,8 +104,6 @@ class TReferenceModel : public QAbstractProxyModel {
     bool passThrough_ = false;
     TTranslation translation_;
     mutable std::optional<std::vector<TFinding>> problems_;
-    // A reference to show from the table's next reset on (SetReferenceAtReset).
-    std::optional<std::pair<const TGXTFile*, TCharTable>> atReset_;
     std::vector<TRow> rows_;
     // The model's row of each table row and of each reference entry.
     std::vector<int> fromTable_;

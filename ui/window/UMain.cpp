@@ -27,23 +27,23 @@
 #include "platform/errors.h"
 #include "skrivolt_version.h"
 #include "ui/dialogs/UInfo.h"
-#include "ui/widgets/appearance.h"
-#include "ui/document/bytestrings.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/dialogs/guard.h"
+#include "ui/document/bytestrings.h"
 #include "ui/document/editcommands.h"
 #include "ui/document/editmessages.h"
-#include "ui/dialogs/guard.h"
-#include "ui/models/gxtfilter.h"
-#include "ui/widgets/gxtlistview.h"
-#include "ui/models/gxttablemodel.h"
-#include "ui/window/languages.h"
 #include "ui/document/letters.h"
 #include "ui/document/outsidechange.h"
 #include "ui/document/recovery.h"
-#include "ui/models/referencemodel.h"
 #include "ui/document/referenceread.h"
-#include "ui/window/settings.h"
+#include "ui/models/gxtfilter.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/models/referencemodel.h"
+#include "ui/widgets/appearance.h"
+#include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
+#include "ui/window/languages.h"
+#include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -119,27 +119,20 @@ TFMain::~TFMain() {
     LvGXT->disconnect(this);
     LvGXT->selectionModel()->disconnect(this);
     model_->disconnect(this);
-    undoStack_->disconnect(this);
-    // A window ended without closing leaves its kept edits for the next start;
-    // the stack, cleared as it goes, must not remove them.
-    if (recovery_) undoStack_->disconnect(recovery_);
-    // It may still be writing from the store, which goes before the children do.
-    delete recovery_;
-    recovery_ = nullptr;
     reference_->disconnect(this);
-    // The document and the reference go before the list, which may still ask for rows.
-    reference_->SetReference(nullptr, TCharTable::Game);
-    model_->SetTable(nullptr, nullptr);
+    document_->disconnect(this);
+    document_->UndoStack().disconnect(this);
+    // The document goes before the list, which must no longer ask it for rows.
+    LvGXT->setModel(nullptr);
 }
 
 TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     : QWidget(parent),
       dialogs_(dialogs),
       options_(std::move(options)),
-      document_(std::make_unique<TGXTDocument>()),
-      model_(new TGXTTableModel(this)),
-      filter_(new TGXTFilterModel(this)),
-      undoStack_(new QUndoStack(this)) {
+      document_(std::make_unique<TEditorDocument>()),
+      model_(new TGXTTableModel(*document_, this)),
+      filter_(new TGXTFilterModel(this)) {
     setWindowTitle(u"Skrivolt"_s);
     setWindowIcon(ProgramIcon());
     setFont(FormFont());
@@ -165,7 +158,7 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     SetTabOrder();
     ConnectEvents();
     ConnectEditing();
-    SetUpRecovery();
+    FollowDocument();
     UpdateCommands();
 
     const int menuHeight = MbMain->sizeHint().height();
@@ -286,15 +279,23 @@ void TFMain::ConnectEvents() {
     });
 }
 
-void TFMain::SetUpRecovery() {
-    if (options_.recoveryFolder.isEmpty()) return;
-    recoveryStore_ = std::make_unique<TRecoveryStore>(NativeFromPath(options_.recoveryFolder));
-    recovery_ = new TRecoveryKeeper(*recoveryStore_, *document_, options_.recoveryDelayMs, this);
-    recovery_->onFailure = [this](const QString& message) { dialogs_.ShowWarning(this, message); };
-    // Every edit, undo and redo moves the index; a save or a load makes the stack clean.
-    auto follow = [this] { recovery_->Follow(!undoStack_->isClean()); };
-    connect(undoStack_, &QUndoStack::indexChanged, recovery_, follow);
-    connect(undoStack_, &QUndoStack::cleanChanged, recovery_, follow);
+void TFMain::FollowDocument() {
+    TEditorDocument* document = document_.get();
+    // The old rows leave the selection without being shown once more.
+    connect(document, &TEditorDocument::TableAboutToBeReset, this, [this] {
+        rebuildingList_ = true;
+        pendingRename_.reset();
+    });
+    connect(document, &TEditorDocument::TableReset, this, [this] { rebuildingList_ = false; });
+    connect(document, &TEditorDocument::ModifiedChanged, this, [this] { UpdateCaption(); });
+    connect(document, &TEditorDocument::RecoveryFailed, this,
+            [this](const QString& message) { dialogs_.ShowWarning(this, message); });
+    connect(document, &TEditorDocument::ReferenceChanged, this,
+            [this] { Guard(&TFMain::ReferenceChanged); });
+    if (!options_.recoveryFolder.isEmpty()) {
+        document_->KeepRecoveryIn(NativeFromPath(options_.recoveryFolder),
+                                  options_.recoveryDelayMs);
+    }
 }
 
 void TFMain::CentreOnScreen() {
@@ -346,14 +347,13 @@ void TFMain::FormCreate() {
 }
 
 bool TFMain::OfferRecovery() {
-    if (!recoveryStore_) return false;
-    for (const TRecoveredEdits& edits : recoveryStore_->Find()) {
+    for (const TRecoveredEdits& edits : document_->FindRecoveries()) {
         const QString question = u"Skrivolt wurde beendet, ohne die Änderungen an "_s +
                                  PathFromNative(edits.originalPath) +
                                  u" zu speichern. Eine Sicherung dieser Änderungen ist "
                                  u"vorhanden. Wiederherstellen?"_s;
         if (!dialogs_.AskYesNo(this, question)) {
-            recoveryStore_->Remove(edits);
+            document_->DropRecovery(edits);
         } else if (RestoreRecovery(edits)) {
             return true;
         }
@@ -362,7 +362,9 @@ bool TFMain::OfferRecovery() {
 }
 
 bool TFMain::RestoreRecovery(const TRecoveredEdits& edits) {
-    const std::string failure = RestoreEdits(*document_, edits);
+    TReferenceRead reference(RememberedReferencePath(edits.originalPath));
+    TFileResult referenceFailure;
+    const std::string failure = document_->Restore(edits, &reference, &referenceFailure);
     if (!failure.empty()) {
         // The recovery stays where it is, so that nothing of it is lost.
         dialogs_.ShowErrorBox(this, u"Fehler: Die Sicherung "_s + PathFromNative(edits.tablePath) +
@@ -370,11 +372,7 @@ bool TFMain::RestoreRecovery(const TRecoveredEdits& edits) {
                                         MessageFromUtf8(failure));
         return false;
     }
-    TReferenceRead reference(RememberedReferencePath(document_->GXTFileName));
-    ShowLoadedFile(reference);
-    // Shown as edits of the original file, which "Speichern" writes to.
-    undoStack_->resetClean();
-    recovery_->WriteNow();
+    ShowLoadedFile(reference.Path(), referenceFailure);
     return true;
 }
 
@@ -410,42 +408,31 @@ void TFMain::CbLanguageChange() {
 }
 
 bool TFMain::LoadGXTFile(const std::string& path) {
-    // A failed load has left the document as it was, so the window stays as it is.
-    auto details = std::make_unique<TReadDetails>();
     // The reference remembered for the file is read meanwhile.
     TReferenceRead reference(RememberedReferencePath(path));
-    const TFileResult result = LoadGXTDocument(*document_, path, details.get());
+    TFileResult referenceFailure;
+    // A failed load has left the document as it was, so the window stays as it is.
+    const TFileResult result = document_->Load(path, &reference, &referenceFailure);
     if (!result) {
         ShowFileError(result);
         return false;
     }
-    loadDetails_ = std::move(details);
-    ShowLoadedFile(reference);
+    ShowLoadedFile(reference.Path(), referenceFailure);
     return true;
 }
 
-void TFMain::ShowLoadedFile(TReferenceRead& reference) {
-    outsideNotice_.Forget();
+void TFMain::ShowLoadedFile(const std::string& referencePath, const TFileResult& referenceFailure) {
     BtSave->setEnabled(true);
     BtSaveAs->setEnabled(true);
-    const TCharTable table = TableForFile(document_->GXTFileName, document_->GXTFile.Language);
-    CbCharTable->setCurrentIndex(static_cast<int>(table));
+    CbCharTable->setCurrentIndex(static_cast<int>(document_->CharTable()));
     CbCharTable->setEnabled(true);
-    model_->SetCharTable(table);
-    ShowGXTDataWithReference(reference);
+    ShowGXTData();
+    ShowReferenceOfLoadedFile(referencePath, referenceFailure);
 }
 
 void TFMain::ShowGXTData() {
-    {
-        // The old rows leave the selection without being shown once more.
-        const QScopedValueRollback rebuilding(rebuildingList_, true);
-        pendingRename_.reset();
-        model_->SetTable(&document_->GXTFile, &document_->TextOrder);
-        undoStack_->clear();
-    }
     // No stale key or text: the field is empty until a row is selected.
     ClearEditRow();
-    document_->Modified = false;
     UpdateCaption();
     UpdateCommands();
     UpdateCount();
@@ -460,10 +447,10 @@ void TFMain::UpdateGXTArray() {
 
 bool TFMain::SaveCurrentFile() {
     UpdateGXTArray();
-    const std::string& path = document_->GXTFileName;
-    if (CompareWithDisk(document_->Fingerprint, path) == TDiskState::Changed) {
+    const std::string& path = document_->FileName();
+    if (document_->DiskState() == TDiskState::Changed) {
         // The focus coming back from this question is no occasion to tell it again.
-        outsideNotice_.MarkTold(path);
+        document_->MarkOutsideChangeTold();
         const QString question = OutsideChangeBeforeSaveQuestion(PathFromNative(path));
         switch (dialogs_.AskOutsideChange(this, question)) {
             case TOutsideChangeAnswer::Overwrite:
@@ -477,25 +464,12 @@ bool TFMain::SaveCurrentFile() {
         }
     }
     if (!ConfirmSaveFindings(path)) return false;
-    const TFileResult result = SaveGXTDocument(*document_, path);
+    const TFileResult result = document_->Save();
     if (!result) {
         ShowFileError(result);
         return false;
     }
-    loadDetails_.reset();
-    TakeSavedFingerprint();
-    undoStack_->setClean();
     return true;
-}
-
-void TFMain::TakeSavedFingerprint() {
-    outsideNotice_.Forget();
-    try {
-        document_->Fingerprint = TakeFingerprint(document_->GXTFileName);
-    } catch (const Error&) {
-        // Not readable back (a device, say): the next save asks again.
-        document_->Fingerprint = {};
-    }
 }
 
 void TFMain::BtSaveClick() {
@@ -512,7 +486,7 @@ bool TFMain::SaveCopy() {
     UpdateGXTArray();
     if (!ConfirmSaveFindings(NativeFromPath(*chosen))) return false;
     // A copy: the current file, and whether it has unsaved edits, stay as they are.
-    const TFileResult result = SaveGXTDocument(*document_, NativeFromPath(*chosen));
+    const TFileResult result = document_->SaveCopy(NativeFromPath(*chosen));
     if (!result) ShowFileError(result);
     return static_cast<bool>(result);
 }
@@ -525,15 +499,14 @@ void TFMain::changeEvent(QEvent* event) {
 }
 
 void TFMain::CheckOutsideChange() {
-    const std::string path = document_->GXTFileName;
+    const std::string path = document_->FileName();
     if (path.empty() || checkingOutside_) return;
-    const TDiskState state = CompareWithDisk(document_->Fingerprint, path);
+    const TDiskState state = document_->DiskState();
     if (state == TDiskState::Unchanged) {
-        // Only touched: the bytes need not be read again at the next look.
-        document_->Fingerprint.ModifiedNs = ModificationTimeNs(path);
+        document_->TakeDiskTime();
         return;
     }
-    if (!outsideNotice_.IsNew(path)) return;
+    if (!document_->IsNewOutsideChange()) return;
     const QScopedValueRollback checking(checkingOutside_, true);
     const QString shown = PathFromNative(path);
     if (state == TDiskState::Missing) {
@@ -548,8 +521,8 @@ void TFMain::CheckOutsideChange() {
 bool TFMain::ConfirmDiscardEdits() {
     // A rename still being typed is an edit too; closing the window would drop it.
     UpdateGXTArray();
-    if (!document_->Modified) return true;
-    const QString question = u"Die Änderungen an "_s + PathFromNative(document_->GXTFileName) +
+    if (!document_->isModified()) return true;
+    const QString question = u"Die Änderungen an "_s + PathFromNative(document_->FileName()) +
                              u" wurden nicht gespeichert. Jetzt speichern?"_s;
     switch (dialogs_.AskToSave(this, question)) {
         case TSaveAnswer::Save:
@@ -603,7 +576,7 @@ void TFMain::ShowEditRow() {
     const int row = editRow_.row();
     const QString text = model_->Text(row);
     // While the user types, the field holds the row's text already.
-    if (EdText->text() != text) EdText->ShowText(text, model_->TextTable(row));
+    if (EdText->text() != text) EdText->ShowText(text, document_->TextTable(row));
     EdText->setReadOnly(false);
     SetLabelText(LbKeyName, model_->Key(editRow_.row()));
     UpdatePreview();
@@ -612,7 +585,7 @@ void TFMain::ShowEditRow() {
 void TFMain::ClearEditRow() {
     editRow_ = QPersistentModelIndex();
     missingRow_ = QPersistentModelIndex();
-    EdText->ShowText(QString(), model_->CharTable());
+    EdText->ShowText(QString(), document_->CharTable());
     EdText->setReadOnly(true);
     SetLabelText(LbKeyName, QString());
     UpdatePreview();
@@ -625,11 +598,12 @@ void TFMain::EdTextChange() {
     }
     const int row = editRow_.row();
     // The field takes only what the row's table holds.
-    std::optional<std::string> stored = StoredFromText(EdText->text(), model_->TextTable(row));
+    std::optional<std::string> stored = StoredFromText(EdText->text(), document_->TextTable(row));
     if (!stored) throw Error("Der Text passt nicht zu seiner Zeichentabelle.");
     TText text(std::move(*stored));
     if (text == model_->Entry(row).Text) return;
-    undoStack_->push(new TEditTextCommand(*model_, RowSelector(), row, std::move(text)));
+    document_->UndoStack().push(
+        new TEditTextCommand(*document_, RowSelector(), row, std::move(text)));
 }
 
 void TFMain::UpdateCount() {
@@ -645,24 +619,24 @@ void TFMain::UpdateCount() {
 }
 
 TCharTable TFMain::CharTable() const {
-    return model_->CharTable();
+    return document_->CharTable();
 }
 
 void TFMain::CbCharTableChange() {
     UpdateGXTArray();
     // The bytes stay as they are, so this is no edit.
-    model_->SetCharTable(static_cast<TCharTable>(CbCharTable->currentIndex()));
+    document_->SetCharTable(static_cast<TCharTable>(CbCharTable->currentIndex()));
     UpdateFindings();
     ShowEditRow();
 }
 
 void TFMain::UpdateCaption() {
-    if (document_->GXTFileName.empty()) {
+    if (!document_->IsLoaded()) {
         setWindowTitle(kCaption);
         return;
     }
-    const QString star = document_->Modified ? u"*"_s : QString();
-    setWindowTitle(kCaptionBeforePath + PathFromNative(document_->GXTFileName) + star);
+    const QString star = document_->isModified() ? u"*"_s : QString();
+    setWindowTitle(kCaptionBeforePath + PathFromNative(document_->FileName()) + star);
 }
 
 void TFMain::FormClose(QCloseEvent& event) {
@@ -672,7 +646,7 @@ void TFMain::FormClose(QCloseEvent& event) {
     if (!ConfirmDiscardEdits()) return;
     event.accept();
     // Saved or dropped: nothing is left to recover.
-    if (recovery_) recovery_->Discard();
+    document_->DiscardRecovery();
     WriteDataDirectory(options_.settingsPath, EdGTADir->text());
 }
 

@@ -18,12 +18,9 @@ class QLineEdit;
 class QMenuBar;
 class QPushButton;
 class QToolButton;
-class QUndoStack;
 
-#include "core/gxtdocument.h"
 #include "gxt/charset.h"
-#include "gxt/result.h"
-#include "ui/document/outsidechange.h"
+#include "ui/document/editordocument.h"
 
 namespace skrivolt {
 
@@ -32,14 +29,10 @@ struct TKeyNameCheck;
 class TGXTFilterModel;
 class TGXTListView;
 class TGXTTableModel;
-class TRecoveryKeeper;
-class TRecoveryStore;
 struct TRecoveredEdits;
 class TReferenceModel;
-class TReferenceRead;
 class TTextField;
 class TTextPreview;
-struct TReadDetails;
 
 // What the main window starts from.
 struct TStartOptions {
@@ -56,10 +49,9 @@ struct TStartOptions {
 
 // The main window: the data directory, the ways to open a file, the list of
 // keys and texts with its search field, the text of the selected key, the
-// editing commands with their undo steps, and the ways to save. The window
-// owns the loaded document; the list shows and edits its table directly, and
-// every edit is a step on the undo stack, whose clean state says whether the
-// file has unsaved edits.
+// editing commands, and the ways to save. It owns one editor document and
+// wires the commands to it; the document holds the file, its undo steps and
+// its reference, and the list's models follow it.
 class TFMain : public QWidget {
     Q_OBJECT
   public:
@@ -114,13 +106,12 @@ class TFMain : public QWidget {
     void NextOpenRow();
     void PreviousOpenRow();
     // The reference shown beside the file; null when none is open.
-    const TGXTDocument* ReferenceDocument() const { return referenceDocument_.get(); }
+    const TGXTDocument* ReferenceDocument() const { return document_->Reference(); }
 
-    // Whether the document differs from its file: the undo stack is not where
-    // it was at the last load or "Speichern".
-    bool HasUnsavedEdits() const { return document_->Modified; }
-    // The loaded file; the list edits its table directly.
-    const TGXTDocument& Document() const { return *document_; }
+    // Whether the document differs from its file.
+    bool HasUnsavedEdits() const { return document_->isModified(); }
+    // The open file, its edits and its reference.
+    const TEditorDocument& Document() const { return *document_; }
     // The table the file's texts are shown and typed with (the lobby's keys
     // of a game file aside).
     TCharTable CharTable() const;
@@ -194,6 +185,8 @@ class TFMain : public QWidget {
     void ConnectEvents();
     void ConnectEditing();
     void CentreOnScreen();
+    // The window follows its document: a new table, the caption, failures of the recovery.
+    void FollowDocument();
     // Shows a failure of the file layer in the error box.
     void ShowFileError(const TFileResult& result);
     // Runs `handler` so that no exception reaches Qt.
@@ -210,15 +203,12 @@ class TFMain : public QWidget {
     bool SaveCurrentFile();
     // "Speichern unter...": a copy; false when cancelled or failed.
     bool SaveCopy();
-    // The file on disk is now what the document holds.
-    void TakeSavedFingerprint();
-    // The controls after a table became the document's.
-    // `reference`: the read of the file's remembered reference.
-    void ShowLoadedFile(TReferenceRead& reference);
+    // The controls after a table became the document's; `referencePath` and
+    // `referenceFailure` tell of the remembered reference that came with it.
+    void ShowLoadedFile(const std::string& referencePath, const TFileResult& referenceFailure);
     // Offers the edits a crash left behind; true when one was restored.
     bool OfferRecovery();
     bool RestoreRecovery(const TRecoveredEdits& edits);
-    void SetUpRecovery();
 
     // The caption, the commands' states and the count, after any change.
     void UpdateCaption();
@@ -264,12 +254,12 @@ class TFMain : public QWidget {
     // Opens `path` as the reference, remembered for the current file when
     // `remember`; a failure is shown as a load error and keeps what was open.
     bool OpenReference(const std::string& path, bool remember);
-    void SetReference(std::unique_ptr<TGXTDocument> reference);
     // The window follows a reference opened or closed.
     void ReferenceChanged();
-    // ShowGXTData for a file just loaded, with the reference remembered for
-    // it (or none) or the one the command line names.
-    void ShowGXTDataWithReference(TReferenceRead& remembered);
+    // After ShowGXTData: the reference that came with the file (or why it
+    // did not), or the one the command line names.
+    void ShowReferenceOfLoadedFile(const std::string& referencePath,
+                                   const TFileResult& referenceFailure);
     // The reference remembered for the file at `path` (native); empty when
     // there is none, or when the command line names one.
     std::string RememberedReferencePath(const std::string& path) const;
@@ -282,7 +272,6 @@ class TFMain : public QWidget {
     void AddTypedKey();
 
     TReferenceModel* reference_;
-    std::unique_ptr<TGXTDocument> referenceDocument_;
     // The row of reference_ shown in the field while it is a key missing here.
     QPersistentModelIndex missingRow_;
     // The reference the command line names, opened in place of the remembered one.
@@ -290,10 +279,9 @@ class TFMain : public QWidget {
 
     TDialogs& dialogs_;
     TStartOptions options_;
-    std::unique_ptr<TGXTDocument> document_;
+    std::unique_ptr<TEditorDocument> document_;
     TGXTTableModel* model_;
     TGXTFilterModel* filter_;
-    QUndoStack* undoStack_;
     // The row of the model that the text field shows and edits.
     QPersistentModelIndex editRow_;
     // A key name typed in place, waiting until its editor has closed.
@@ -307,14 +295,9 @@ class TFMain : public QWidget {
     // The language CbLanguage showed before the user's latest choice; a
     // choice that is called off shows it again.
     int shownLanguage_ = -1;
-    // What the reader saw of the loaded file, until it is saved.
-    std::unique_ptr<TReadDetails> loadDetails_;
-    TOutsideChangeNotice outsideNotice_;
     // While the user is told of an outside change, the focus coming back from
     // that box is no new occasion to look.
     bool checkingOutside_ = false;
-    std::unique_ptr<TRecoveryStore> recoveryStore_;
-    TRecoveryKeeper* recovery_ = nullptr;
 };
 
 // The program's main window.

@@ -16,16 +16,16 @@
 #include "gxt/reader.h"
 #include "gxt/rules.h"
 #include "gxt/tableedits.h"
-#include "ui/window/UMain.h"
-#include "ui/document/bytestrings.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/document/bytestrings.h"
 #include "ui/document/editcommands.h"
 #include "ui/document/editmessages.h"
 #include "ui/models/gxtfilter.h"
-#include "ui/widgets/gxtlistview.h"
 #include "ui/models/gxttablemodel.h"
 #include "ui/models/referencemodel.h"
+#include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
+#include "ui/window/UMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -36,24 +36,6 @@ namespace {
 std::u32string Ucs4(const QString& text) {
     const QList<uint> units = text.toUcs4();
     return std::u32string(units.begin(), units.end());
-}
-
-// Whether `row`'s key lies between its neighbours in the game's order.
-bool InGameOrder(const TGXTFile& table, int32_t entry) {
-    const std::string& key = table.Data[entry].Key.str();
-    if (entry > 1 && !KeyBefore(table.Data[entry - 1].Key.str(), key)) return false;
-    return entry == table.Count || KeyBefore(key, table.Data[entry + 1].Key.str());
-}
-
-// The entries 1..count with `entry` moved to place `place`.
-std::vector<int32_t> MovedEntry(int32_t count, int32_t entry, int32_t place) {
-    std::vector<int32_t> entries;
-    entries.reserve(static_cast<std::size_t>(count));
-    for (int32_t n = 1; n <= count; ++n) {
-        if (n != entry) entries.push_back(n);
-    }
-    entries.insert(entries.begin() + (place - 1), entry);
-    return entries;
 }
 
 }  // namespace
@@ -132,11 +114,7 @@ void TFMain::ConnectEditing() {
     connect(AcRegularExpression, &QAction::toggled, this, [this] { Guard(&TFMain::ApplyFilter); });
     connect(EdText, &TTextField::CharacterRefused, this,
             [this](const QString& message) { dialogs_.ShowWarning(this, message); });
-    connect(undoStack_, &QUndoStack::cleanChanged, this, [this](bool clean) {
-        document_->Modified = !clean;
-        UpdateCaption();
-    });
-    connect(undoStack_, &QUndoStack::indexChanged, this, &TFMain::UpdateCommands);
+    connect(&document_->UndoStack(), &QUndoStack::indexChanged, this, &TFMain::UpdateCommands);
     // A step changed the row in the field, or took it away.
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& first, const QModelIndex& last) {
@@ -162,7 +140,7 @@ void TFMain::ConnectEditing() {
 }
 
 void TFMain::UpdateCommands() {
-    const bool loaded = BtSave->isEnabled();
+    const bool loaded = document_->IsLoaded();
     const bool rows = loaded && LvGXT->selectionModel()->hasSelection();
     AcSave->setEnabled(loaded);
     AcSaveAs->setEnabled(loaded);
@@ -172,10 +150,10 @@ void TFMain::UpdateCommands() {
     AcDeleteKeys->setEnabled(rows);
     AcSortKeys->setEnabled(loaded && model_->rowCount() > 1);
     UpdateReferenceCommands();
-    AcUndo->setEnabled(undoStack_->canUndo());
-    AcRedo->setEnabled(undoStack_->canRedo());
-    const QString undo = undoStack_->undoText();
-    const QString redo = undoStack_->redoText();
+    AcUndo->setEnabled(document_->UndoStack().canUndo());
+    AcRedo->setEnabled(document_->UndoStack().canRedo());
+    const QString undo = document_->UndoStack().undoText();
+    const QString redo = document_->UndoStack().redoText();
     AcUndo->setText(undo.isEmpty() ? u"&Rückgängig"_s : u"&Rückgängig: "_s + undo);
     AcRedo->setText(redo.isEmpty() ? u"&Wiederholen"_s : u"&Wiederholen: "_s + redo);
 }
@@ -275,7 +253,7 @@ bool TFMain::AcceptFullKey(const TKeyNameCheck& check, const QString& name) {
 
 void TFMain::AddKey() {
     UpdateGXTArray();
-    const TGXTFile& table = document_->GXTFile;
+    const TGXTFile& table = document_->Table();
     if (table.Count >= kMaxEntries) {
         dialogs_.ShowWarning(this, MessageFromUtf8(TooManyEntriesMessage()));
         return;
@@ -291,7 +269,8 @@ void TFMain::AddKey() {
     TGXTDataEntry entry;
     entry.Key = TKeyName(check.Key);
     const int row = GamePlace(table, check.Key) - 1;
-    undoStack_->push(new TInsertCommand(*model_, RowSelector(), row, std::move(entry)));
+    document_->UndoStack().push(
+        new TInsertCommand(*document_, RowSelector(), row, std::move(entry)));
     // A new key stays in view even where the filter would hide it.
     filter_->KeepShown(model_->index(row, 0));
     SelectRows({row});
@@ -320,7 +299,7 @@ void TFMain::ApplyPendingRename() {
     pendingRename_.reset();
     if (!pending.row.isValid() || pending.name == model_->Key(pending.row.row())) return;
     const int row = pending.row.row();
-    const TGXTFile& table = document_->GXTFile;
+    const TGXTFile& table = document_->Table();
     const TKeyNameCheck check = CheckKeyName(Ucs4(pending.name), table, row + 1);
     if (const QString refusal = KeyNameRefusal(check, pending.name); !refusal.isEmpty()) {
         dialogs_.ShowWarning(this, refusal);
@@ -328,30 +307,30 @@ void TFMain::ApplyPendingRename() {
     }
     if (!AcceptFullKey(check, pending.name)) return;
     const TShowRows select = RowSelector();
-    undoStack_->beginMacro(u"Schlüssel umbenennen"_s);
-    undoStack_->push(new TRenameCommand(*model_, select, row, TKeyName(check.Key)));
+    document_->UndoStack().beginMacro(u"Schlüssel umbenennen"_s);
+    document_->UndoStack().push(new TRenameCommand(*document_, select, row, TKeyName(check.Key)));
     if (!InGameOrder(table, row + 1) && dialogs_.AskYesNo(this, MoveKeyQuestion(pending.name))) {
         const int32_t place = GamePlace(table, check.Key, row + 1);
-        undoStack_->push(new TReorderCommand(*model_, select,
-                                             MovedEntry(table.Count, row + 1, place),
-                                             u"Schlüssel verschieben"_s, {place - 1}));
+        document_->UndoStack().push(new TReorderCommand(*document_, select,
+                                                        MovedEntry(table.Count, row + 1, place),
+                                                        u"Schlüssel verschieben"_s, {place - 1}));
     }
-    undoStack_->endMacro();
+    document_->UndoStack().endMacro();
 }
 
 void TFMain::DeleteKeys() {
     UpdateGXTArray();
     std::vector<int> rows = SelectedTableRows();
     if (rows.empty()) return;
-    undoStack_->push(new TRemoveCommand(*model_, RowSelector(), std::move(rows)));
+    document_->UndoStack().push(new TRemoveCommand(*document_, RowSelector(), std::move(rows)));
 }
 
 void TFMain::SortKeys() {
     UpdateGXTArray();
-    std::vector<int32_t> entries = EntriesInGameOrder(document_->GXTFile);
+    std::vector<int32_t> entries = EntriesInGameOrder(document_->Table());
     if (std::is_sorted(entries.begin(), entries.end())) return;
-    undoStack_->push(
-        new TReorderCommand(*model_, {}, std::move(entries), u"Schlüssel sortieren"_s));
+    document_->UndoStack().push(
+        new TReorderCommand(*document_, {}, std::move(entries), u"Schlüssel sortieren"_s));
 }
 
 void TFMain::Replace() {
@@ -363,7 +342,7 @@ void TFMain::Replace() {
         return all;
     };
     const TReplacePlanner planner = [this, rowsFor](const TReplaceRequest& request) {
-        return PlanReplace(*model_, rowsFor(request), request);
+        return PlanReplace(*document_, rowsFor(request), request);
     };
     const std::optional<TReplaceRequest> request =
         dialogs_.RunReplaceDialog(this, planner, filter_->IsFiltering(), EdSearch->text());
@@ -374,17 +353,17 @@ void TFMain::Replace() {
         return;
     }
     if (plan.changes.empty()) return;
-    undoStack_->push(new TReplaceCommand(*model_, {}, std::move(plan.changes)));
+    document_->UndoStack().push(new TReplaceCommand(*document_, {}, std::move(plan.changes)));
 }
 
 void TFMain::Undo() {
     UpdateGXTArray();
-    undoStack_->undo();
+    document_->UndoStack().undo();
 }
 
 void TFMain::Redo() {
     UpdateGXTArray();
-    undoStack_->redo();
+    document_->UndoStack().redo();
 }
 
 void TFMain::ShowListMenu(const QPoint& at) {

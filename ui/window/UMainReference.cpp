@@ -12,18 +12,18 @@
 #include "gxt/keynames.h"
 #include "gxt/reader.h"
 #include "platform/errors.h"
-#include "ui/window/UMain.h"
-#include "ui/document/bytestrings.h"
-#include "ui/dialogs/dialogs.h"
-#include "ui/models/gxtfilter.h"
-#include "ui/widgets/gxtlistview.h"
-#include "ui/models/gxttablemodel.h"
-#include "ui/document/referencecommands.h"
-#include "ui/models/referencemodel.h"
-#include "ui/document/referenceread.h"
-#include "ui/window/settings.h"
 #include "ui/app/startarguments.h"
+#include "ui/dialogs/dialogs.h"
+#include "ui/document/bytestrings.h"
+#include "ui/document/referencecommands.h"
+#include "ui/document/referenceread.h"
+#include "ui/models/gxtfilter.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/models/referencemodel.h"
+#include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
+#include "ui/window/UMain.h"
+#include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,15 +51,6 @@ QString TakeOverQuestion(std::size_t count) {
     return QString::number(count) +
            u" Schlüssel der Referenz fehlen in dieser Datei und werden hinzugefügt. Mit dem "
            u"Text der Referenz übernehmen? Bei „Nein“ bekommen sie einen leeren Text."_s;
-}
-
-// The reference's text for a key of the file: the same bytes where both read
-// it with the same table, else the same characters; nothing when the file's
-// table has no byte for one of them.
-std::optional<std::string> TextForFile(const TGXTDataEntry& entry, TCharTable referenceTable,
-                                       TCharTable fileTable) {
-    if (referenceTable == fileTable) return entry.Text.str();
-    return StoredFromText(TextFromStored(entry.Text.str(), referenceTable), fileTable);
 }
 
 }  // namespace
@@ -132,9 +123,9 @@ bool TFMain::OpenReference(const std::string& path, bool remember) {
         ShowFileError(result);
         return false;
     }
-    SetReference(std::move(reference));
+    document_->SetReference(std::move(reference));
     if (remember) {
-        WriteReferenceFile(options_.settingsPath, PathFromNative(document_->GXTFileName),
+        WriteReferenceFile(options_.settingsPath, PathFromNative(document_->FileName()),
                            PathFromNative(path));
     }
     return true;
@@ -142,22 +133,8 @@ bool TFMain::OpenReference(const std::string& path, bool remember) {
 
 void TFMain::CloseReference() {
     UpdateGXTArray();
-    SetReference(nullptr);
-    WriteReferenceFile(options_.settingsPath, PathFromNative(document_->GXTFileName), QString());
-}
-
-void TFMain::SetReference(std::unique_ptr<TGXTDocument> reference) {
-    // The old reference lives until the list no longer shows it.
-    const std::unique_ptr<TGXTDocument> old =
-        std::exchange(referenceDocument_, std::move(reference));
-    if (referenceDocument_) {
-        const TGXTFile& file = referenceDocument_->GXTFile;
-        reference_->SetReference(&file,
-                                 TableForFile(referenceDocument_->GXTFileName, file.Language));
-    } else {
-        reference_->SetReference(nullptr, TCharTable::Game);
-    }
-    ReferenceChanged();
+    document_->SetReference(nullptr);
+    WriteReferenceFile(options_.settingsPath, PathFromNative(document_->FileName()), QString());
 }
 
 void TFMain::ReferenceChanged() {
@@ -170,29 +147,17 @@ void TFMain::ReferenceChanged() {
     UpdateCommands();
 }
 
-void TFMain::ShowGXTDataWithReference(TReferenceRead& remembered) {
-    QString unreadable;
-    std::unique_ptr<TGXTDocument> next;
-    if (!remembered.Path().empty()) {
-        TFileResult result;
-        next = remembered.Take(result);
-        // The file itself is opened all the same; the reference stays remembered,
-        // a folder that is back later brings it back.
-        if (!next) {
-            unreadable = u"Die Referenz "_s + PathFromNative(remembered.Path()) +
-                         u" kann nicht mehr gelesen werden ("_s + MessageFromUtf8(result.Message) +
-                         u"). Die Datei ist ohne Referenz geöffnet."_s;
-        }
-    }
-    // Shown with the table at once: the rows are laid out and compared only once.
-    const TGXTFile* file = next ? &next->GXTFile : nullptr;
-    reference_->SetReferenceAtReset(
-        file, file ? TableForFile(next->GXTFileName, file->Language) : TCharTable::Game);
-    ShowGXTData();
-    // The old reference lives until the list no longer shows it.
-    const std::unique_ptr<TGXTDocument> old = std::exchange(referenceDocument_, std::move(next));
+void TFMain::ShowReferenceOfLoadedFile(const std::string& referencePath,
+                                       const TFileResult& referenceFailure) {
     ReferenceChanged();
-    if (!unreadable.isEmpty()) dialogs_.ShowWarning(this, unreadable);
+    // The file itself is opened all the same; the reference stays remembered,
+    // a folder that is back later brings it back.
+    if (!referencePath.empty() && !document_->Reference()) {
+        dialogs_.ShowWarning(this, u"Die Referenz "_s + PathFromNative(referencePath) +
+                                       u" kann nicht mehr gelesen werden ("_s +
+                                       MessageFromUtf8(referenceFailure.Message) +
+                                       u"). Die Datei ist ohne Referenz geöffnet."_s);
+    }
     const std::string fromCommandLine = std::exchange(startReference_, {});
     if (!fromCommandLine.empty()) OpenReference(fromCommandLine, true);
 }
@@ -255,8 +220,8 @@ void TFMain::GoToOpenRow(int step) {
 void TFMain::ShowMissingRow(const QModelIndex& shown) {
     missingRow_ = filter_->mapToSource(shown.siblingAtColumn(0));
     const int32_t entry = reference_->ReferenceEntry(missingRow_.row());
-    const std::string& key = referenceDocument_->GXTFile.Data[entry].Key.str();
-    EdText->ShowText(QString(), TableForKey(model_->CharTable(), key));
+    const std::string& key = document_->Reference()->GXTFile.Data[entry].Key.str();
+    EdText->ShowText(QString(), TableForKey(document_->CharTable(), key));
     EdText->setReadOnly(false);
     LbKeyName->setText(reference_->ReferenceKey(entry));
     LbKeyName->adjustSize();
@@ -267,9 +232,9 @@ void TFMain::AddTypedKey() {
     // Showing the empty field is no text yet.
     if (EdText->text().isEmpty()) return;
     const TGXTDataEntry& source =
-        referenceDocument_->GXTFile.Data[reference_->ReferenceEntry(missingRow_.row())];
-    const TCharTable charTable = TableForKey(model_->CharTable(), source.Key.str());
-    const TGXTFile& table = document_->GXTFile;
+        document_->Reference()->GXTFile.Data[reference_->ReferenceEntry(missingRow_.row())];
+    const TCharTable charTable = TableForKey(document_->CharTable(), source.Key.str());
+    const TGXTFile& table = document_->Table();
     if (table.Count >= kMaxEntries) {
         EdText->ShowText(QString(), charTable);
         dialogs_.ShowWarning(this, MessageFromUtf8(TooManyEntriesMessage()));
@@ -283,7 +248,8 @@ void TFMain::AddTypedKey() {
     const int row = GamePlace(table, source.Key.str()) - 1;
     // The new row stays in view, whatever the filter says of its state.
     filter_->KeepShownRow(missingRow_);
-    undoStack_->push(new TAddTypedKeyCommand(*model_, RowSelector(), row, std::move(added)));
+    document_->UndoStack().push(
+        new TAddTypedKeyCommand(*document_, RowSelector(), row, std::move(added)));
     // The selected row now stands for the key added; the next keystrokes edit it.
     if (missingRow_.isValid()) {
         editRow_ = reference_->mapToSource(missingRow_);
@@ -294,10 +260,10 @@ void TFMain::AddTypedKey() {
 
 void TFMain::TakeOverMissingKeys() {
     UpdateGXTArray();
-    if (!referenceDocument_) return;
+    if (!document_->Reference()) return;
     const TTranslation& translation = reference_->Translation();
-    const TGXTFile& table = document_->GXTFile;
-    const TGXTFile& reference = referenceDocument_->GXTFile;
+    const TGXTFile& table = document_->Table();
+    const TGXTFile& reference = document_->Reference()->GXTFile;
     if (translation.Missing.empty()) return;
     if (static_cast<std::size_t>(table.Count) + translation.Missing.size() >
         static_cast<std::size_t>(kMaxEntries)) {
@@ -305,8 +271,7 @@ void TFMain::TakeOverMissingKeys() {
         return;
     }
     const bool withText = dialogs_.AskYesNo(this, TakeOverQuestion(translation.Missing.size()));
-    const TCharTable referenceTable =
-        TableForFile(referenceDocument_->GXTFileName, reference.Language);
+    const TCharTable referenceTable = document_->ReferenceCharTable();
     std::vector<TGXTDataEntry> entries;
     int unfit = 0;
     for (const TTranslationRow& missing : translation.Missing) {
@@ -315,8 +280,9 @@ void TFMain::TakeOverMissingKeys() {
         added.Key = source.Key;
         if (!withText) continue;
         const std::string& key = source.Key.str();
-        std::optional<std::string> text = TextForFile(source, TableForKey(referenceTable, key),
-                                                      TableForKey(model_->CharTable(), key));
+        std::optional<std::string> text =
+            StoredForTable(source.Text.str(), TableForKey(referenceTable, key),
+                           TableForKey(document_->CharTable(), key));
         if (text) {
             added.Text = TText(std::move(*text));
         } else {
@@ -324,8 +290,8 @@ void TFMain::TakeOverMissingKeys() {
         }
     }
     std::vector<int32_t> order = OrderWithMissing(table, reference, translation);
-    undoStack_->push(
-        new TTakeOverCommand(*model_, RowSelector(), std::move(entries), std::move(order)));
+    document_->UndoStack().push(
+        new TTakeOverCommand(*document_, RowSelector(), std::move(entries), std::move(order)));
     if (unfit > 0) {
         dialogs_.ShowWarning(
             this, QString::number(unfit) +

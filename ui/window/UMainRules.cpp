@@ -12,15 +12,15 @@
 #include "gxt/reader.h"
 #include "gxt/rules.h"
 #include "gxt/translation.h"
-#include "ui/window/UMain.h"
 #include "ui/dialogs/dialogs.h"
-#include "ui/document/findings.h"
 #include "ui/dialogs/findingsdialog.h"
+#include "ui/document/findings.h"
 #include "ui/models/gxtfilter.h"
-#include "ui/widgets/gxtlistview.h"
 #include "ui/models/gxttablemodel.h"
 #include "ui/models/referencemodel.h"
+#include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textpreview.h"
+#include "ui/window/UMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,7 +56,7 @@ void TFMain::BuildFindingsStrip() {
     connect(BtFindings, &QToolButton::clicked, AcFindings, &QAction::trigger);
     // Marks no higher than the rows.
     LvGXT->setIconSize(QSize(kMarkSize, kMarkSize));
-    connect(undoStack_, &QUndoStack::indexChanged, this,
+    connect(&document_->UndoStack(), &QUndoStack::indexChanged, this,
             [this] { Guard(&TFMain::UpdateFindings); });
 }
 
@@ -64,10 +64,10 @@ void TFMain::UpdateFindings() {
     if (!model_->HasTable()) return;
     // Right after the load, and undone back to it, the table is the one the
     // reader filled, so what it saw of the file counts too.
-    const TReadDetails* read = undoStack_->index() == 0 ? loadDetails_.get() : nullptr;
+    const TReadDetails* read = document_->LoadDetails();
     // With a reference open, where a text does something else than the reference's.
     model_->SetFindings(WithReferenceProblems(
-        FindProblems(document_->GXTFile, document_->GXTFileName, read), reference_->Problems()));
+        FindProblems(document_->Table(), document_->FileName(), read), reference_->Problems()));
     const TTableFindings& findings = model_->Findings();
     BtFindings->setText(FindingsCount(findings));
     const QStyle::StandardPixmap icon = findings.Errors() > 0     ? QStyle::SP_MessageBoxCritical
@@ -81,7 +81,7 @@ void TFMain::UpdateFindings() {
 void TFMain::ShowFindings() {
     UpdateGXTArray();
     if (!model_->HasTable()) return;
-    TFindingsDialog dialog(this, FindingItems(model_->Findings(), document_->GXTFile));
+    TFindingsDialog dialog(this, FindingItems(model_->Findings(), document_->Table()));
     dialogs_.ShowModal(dialog);
     if (const std::optional<int> row = dialog.Chosen()) GoToRow(*row);
 }
@@ -97,7 +97,7 @@ void TFMain::GoToRow(int row) {
 bool TFMain::ConfirmSaveFindings(const std::string& path) {
     // What the writer will store, under the name it will have.
     const std::optional<TSaveErrorsQuestion> question =
-        SaveErrorsQuestion(FindProblems(document_->GXTFile, path), document_->GXTFile);
+        SaveErrorsQuestion(FindProblems(document_->Table(), path), document_->Table());
     if (!question) return true;
     switch (dialogs_.AskSaveWithErrors(this, question->message, question->offerSort)) {
         case TErrorSaveAnswer::SortAndSave:
@@ -117,7 +117,7 @@ void TFMain::UpdatePreview() {
         return;
     }
     const int row = editRow_.row();
-    PvText->Show(model_->Entry(row).Text.str(), model_->TextTable(row));
+    PvText->Show(model_->Entry(row).Text.str(), document_->TextTable(row));
 }
 
 }  // namespace skrivolt
