@@ -66,7 +66,7 @@ void ShowRows(benchmark::State& state, const std::string& file, const std::strin
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        window.ShowGXTData();
+        window.ShowLoadedTable();
         // The rows are only on screen once the events they caused are handled.
         QCoreApplication::processEvents();
     }
@@ -284,7 +284,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("start/3000-key file", Start, std::vector<std::string>{file})
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ShowGXTData/3000 rows", ShowRows, file, dir.File("skrivolt.ini"))
+    benchmark::RegisterBenchmark("ShowLoadedTable/3000 rows", ShowRows, file,
+                                 dir.File("skrivolt.ini"))
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
     const auto edit = [](const char* name, auto function, auto... arguments) {
@@ -322,7 +323,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     return RunWithRatios(argc, argv,
                          {{"start/3000-key file", "start/no file"},
-                          {"ShowGXTData/3000 rows", "start/no file"},
+                          {"ShowLoadedTable/3000 rows", "start/no file"},
                           {"reference/load 3000-key file and 3000-key reference",
                            "reference/load 3000-key file alone"}});
 }

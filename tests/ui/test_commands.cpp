@@ -159,7 +159,7 @@ TEST_F(CommandTest, RegularExpressionOptionAndAnInvalidExpression) {
     EXPECT_EQ(Count(), u"Ungültiger regulärer Ausdruck (Zeichen 4)"_s);
     // The message fits beside the character table's label.
     EXPECT_LT(Ctl(Window()).LbItemsCount->geometry().right(),
-              Ctl(Window()).Label2->geometry().left());
+              Ctl(Window()).LbCharTableCaption->geometry().left());
     Action("AcRegularExpression")->trigger();
     EXPECT_EQ(RowCount(), 0);
     EXPECT_EQ(Count(), u"0 von 4 Schlüsseln"_s);

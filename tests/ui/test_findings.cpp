@@ -21,12 +21,12 @@
 #include "gxt/format.h"
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
-#include "ui/document/bytestrings.h"
 #include "ui/dialogs/dialogs.h"
-#include "ui/document/findings.h"
 #include "ui/dialogs/findingsdialog.h"
-#include "ui/widgets/gxtlistview.h"
+#include "ui/document/bytestrings.h"
+#include "ui/document/findings.h"
 #include "ui/models/gxttablemodel.h"
+#include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textpreview.h"
 
 using namespace Qt::Literals::StringLiterals;

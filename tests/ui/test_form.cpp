@@ -68,8 +68,8 @@ TEST_F(FormTest, LabelsKeepTheirPlaceAndFitTheirText) {
     ClickRow(0);
     const std::vector<std::tuple<QLabel*, QWidget*, QPoint, QString>> labels = {
         {c.LbGTADirCaption, c.PaTop, {16, 20}, u"GTA2-Data-Verzeichnis:"_s},
-        {c.Label1, c.PaTop, {432, 24}, u"Datei laden:"_s},
-        {c.Label2, c.PaTop, {344, 80}, u"Zeichen:"_s},
+        {c.LbLanguageCaption, c.PaTop, {432, 24}, u"Datei laden:"_s},
+        {c.LbCharTableCaption, c.PaTop, {344, 80}, u"Zeichen:"_s},
         {c.LbItemsCount, c.PaTop, {16, 80}, u"1 Schlüssel insgesamt"_s},
         {c.LbKeyName, c.PaBottom, {8, 12}, u"A"_s},
     };

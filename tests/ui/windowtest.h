@@ -45,8 +45,8 @@ struct TControls {
     QLabel* LbItemsCount;
     QLabel* LbKeyName;
     QPushButton* BtInfo;
-    QLabel* Label1;
-    QLabel* Label2;
+    QLabel* LbLanguageCaption;
+    QLabel* LbCharTableCaption;
     QComboBox* CbCharTable;
     // Beside the form's controls: the area below the menu bar, the menu bar,
     // and the search field in its corner.

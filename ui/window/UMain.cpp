@@ -180,7 +180,7 @@ void TFMain::BuildTopPanel() {
     BtSaveAs = NewButton(PaTop, {216, 48, 121, 25}, u"Speichern unter..."_s);
     BtSaveAs->setEnabled(false);
     BtExit = NewButton(PaTop, {344, 48, 81, 25}, u"Beenden"_s);
-    Label1 = NewLabel(PaTop, 432, 24, u"Datei laden:"_s);
+    LbLanguageCaption = NewLabel(PaTop, 432, 24, u"Datei laden:"_s);
     CbLanguage = new QComboBox(PaTop);
     CbLanguage->setEditable(false);
     CbLanguage->addItems(LanguageItems());
@@ -190,7 +190,7 @@ void TFMain::BuildTopPanel() {
     BtInfo = NewButton(PaTop, {432, 48, 81, 25}, u"Info"_s);
     LbItemsCount = NewLabel(PaTop, 16, 80, QString());
     LbItemsCount->hide();
-    Label2 = NewLabel(PaTop, 344, 80, u"Zeichen:"_s);
+    LbCharTableCaption = NewLabel(PaTop, 344, 80, u"Zeichen:"_s);
     CbCharTable = new QComboBox(PaTop);
     CbCharTable->setEditable(false);
     CbCharTable->addItems(CharTableItems());
@@ -250,8 +250,8 @@ void TFMain::NameControls() {
         {LbItemsCount, "LbItemsCount"},
         {LbKeyName, "LbKeyName"},
         {BtInfo, "BtInfo"},
-        {Label1, "Label1"},
-        {Label2, "Label2"},
+        {LbLanguageCaption, "LbLanguageCaption"},
+        {LbCharTableCaption, "LbCharTableCaption"},
         {CbCharTable, "CbCharTable"},
     };
     for (auto [control, name] : controls) control->setObjectName(QString::fromLatin1(name));
@@ -426,11 +426,11 @@ void TFMain::ShowLoadedFile(const std::string& referencePath, const TFileResult&
     BtSaveAs->setEnabled(true);
     CbCharTable->setCurrentIndex(static_cast<int>(document_->CharTable()));
     CbCharTable->setEnabled(true);
-    ShowGXTData();
+    ShowLoadedTable();
     ShowReferenceOfLoadedFile(referencePath, referenceFailure);
 }
 
-void TFMain::ShowGXTData() {
+void TFMain::ShowLoadedTable() {
     // No stale key or text: the field is empty until a row is selected.
     ClearEditRow();
     UpdateCaption();
@@ -440,13 +440,13 @@ void TFMain::ShowGXTData() {
     LbItemsCount->show();
 }
 
-void TFMain::UpdateGXTArray() {
+void TFMain::CommitPendingEdits() {
     LvGXT->CommitOpenEdit();
     ApplyPendingRename();
 }
 
 bool TFMain::SaveCurrentFile() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     const std::string& path = document_->FileName();
     if (document_->DiskState() == TDiskState::Changed) {
         // The focus coming back from this question is no occasion to tell it again.
@@ -483,7 +483,7 @@ void TFMain::BtSaveAsClick() {
 bool TFMain::SaveCopy() {
     const std::optional<QString> chosen = dialogs_.RunSaveDialog(this, EdGTADir->text());
     if (!chosen) return false;
-    UpdateGXTArray();
+    CommitPendingEdits();
     if (!ConfirmSaveFindings(NativeFromPath(*chosen))) return false;
     // A copy: the current file, and whether it has unsaved edits, stay as they are.
     const TFileResult result = document_->SaveCopy(NativeFromPath(*chosen));
@@ -520,7 +520,7 @@ void TFMain::CheckOutsideChange() {
 
 bool TFMain::ConfirmDiscardEdits() {
     // A rename still being typed is an edit too; closing the window would drop it.
-    UpdateGXTArray();
+    CommitPendingEdits();
     if (!document_->isModified()) return true;
     const QString question = u"Die Änderungen an "_s + PathFromNative(document_->FileName()) +
                              u" wurden nicht gespeichert. Jetzt speichern?"_s;
@@ -623,7 +623,7 @@ TCharTable TFMain::CharTable() const {
 }
 
 void TFMain::CbCharTableChange() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     // The bytes stay as they are, so this is no edit.
     document_->SetCharTable(static_cast<TCharTable>(CbCharTable->currentIndex()));
     UpdateFindings();

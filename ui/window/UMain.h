@@ -63,7 +63,7 @@ class TFMain : public QWidget {
     void BtExitClick();
     void BtLoadClick();
     // Shows the loaded table in the list, the number of keys, and no selected row.
-    void ShowGXTData();
+    void ShowLoadedTable();
     void FormCreate();
     void BtSaveClick();
     void BtSaveAsClick();
@@ -73,7 +73,7 @@ class TFMain : public QWidget {
     void EdTextChange();
     // Takes a key name still being typed in place into the table; texts reach
     // it at every keystroke.
-    void UpdateGXTArray();
+    void CommitPendingEdits();
     void BtInfoClick();
     // Asks about unsaved edits (and may keep the window open), then remembers
     // the data directory.
@@ -140,8 +140,8 @@ class TFMain : public QWidget {
     QLabel* LbItemsCount;
     QLabel* LbKeyName;
     QPushButton* BtInfo;
-    QLabel* Label1;
-    QLabel* Label2;
+    QLabel* LbLanguageCaption;
+    QLabel* LbCharTableCaption;
     QComboBox* CbCharTable;
     QMenuBar* MbMain;
     QLineEdit* EdSearch;
@@ -256,7 +256,7 @@ class TFMain : public QWidget {
     bool OpenReference(const std::string& path, bool remember);
     // The window follows a reference opened or closed.
     void ReferenceChanged();
-    // After ShowGXTData: the reference that came with the file (or why it
+    // After ShowLoadedTable: the reference that came with the file (or why it
     // did not), or the one the command line names.
     void ShowReferenceOfLoadedFile(const std::string& referencePath,
                                    const TFileResult& referenceFailure);

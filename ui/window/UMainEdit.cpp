@@ -252,7 +252,7 @@ bool TFMain::AcceptFullKey(const TKeyNameCheck& check, const QString& name) {
 }
 
 void TFMain::AddKey() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     const TGXTFile& table = document_->Table();
     if (table.Count >= kMaxEntries) {
         dialogs_.ShowWarning(this, MessageFromUtf8(TooManyEntriesMessage()));
@@ -319,14 +319,14 @@ void TFMain::ApplyPendingRename() {
 }
 
 void TFMain::DeleteKeys() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     std::vector<int> rows = SelectedTableRows();
     if (rows.empty()) return;
     document_->UndoStack().push(new TRemoveCommand(*document_, RowSelector(), std::move(rows)));
 }
 
 void TFMain::SortKeys() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     std::vector<int32_t> entries = EntriesInGameOrder(document_->Table());
     if (std::is_sorted(entries.begin(), entries.end())) return;
     document_->UndoStack().push(
@@ -334,7 +334,7 @@ void TFMain::SortKeys() {
 }
 
 void TFMain::Replace() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     const auto rowsFor = [this](const TReplaceRequest& request) {
         if (request.onlyShownRows) return ShownTableRows();
         std::vector<int> all(static_cast<std::size_t>(model_->rowCount()));
@@ -357,12 +357,12 @@ void TFMain::Replace() {
 }
 
 void TFMain::Undo() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     document_->UndoStack().undo();
 }
 
 void TFMain::Redo() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     document_->UndoStack().redo();
 }
 

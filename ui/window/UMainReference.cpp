@@ -116,7 +116,7 @@ void TFMain::LoadReferenceClick() {
 }
 
 bool TFMain::OpenReference(const std::string& path, bool remember) {
-    UpdateGXTArray();
+    CommitPendingEdits();
     auto reference = std::make_unique<TGXTDocument>();
     const TFileResult result = LoadGXTDocument(*reference, path);
     if (!result) {
@@ -132,7 +132,7 @@ bool TFMain::OpenReference(const std::string& path, bool remember) {
 }
 
 void TFMain::CloseReference() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     document_->SetReference(nullptr);
     WriteReferenceFile(options_.settingsPath, PathFromNative(document_->FileName()), QString());
 }
@@ -196,7 +196,7 @@ void TFMain::PreviousOpenRow() {
 }
 
 void TFMain::GoToOpenRow(int step) {
-    UpdateGXTArray();
+    CommitPendingEdits();
     const int rows = filter_->rowCount();
     if (!reference_->HasReference() || rows == 0) return;
     // From the selected row; with none, from the top or the bottom.
@@ -259,7 +259,7 @@ void TFMain::AddTypedKey() {
 }
 
 void TFMain::TakeOverMissingKeys() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     if (!document_->Reference()) return;
     const TTranslation& translation = reference_->Translation();
     const TGXTFile& table = document_->Table();

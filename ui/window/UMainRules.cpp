@@ -79,7 +79,7 @@ void TFMain::UpdateFindings() {
 }
 
 void TFMain::ShowFindings() {
-    UpdateGXTArray();
+    CommitPendingEdits();
     if (!model_->HasTable()) return;
     TFindingsDialog dialog(this, FindingItems(model_->Findings(), document_->Table()));
     dialogs_.ShowModal(dialog);
