@@ -8,7 +8,7 @@
 #include "cli/args.h"
 #include "cli/command.h"
 #include "cli/files.h"
-#include "cli/quote.h"
+#include "exchange/quote.h"
 #include "platform/errors.h"
 
 namespace skrivolt::cli {
@@ -46,7 +46,7 @@ void PrintCommandHelp(const TCommand& command, std::ostream& out) {
 int UsageFailure(std::ostream& err, const std::string& message, const TCommand* command) {
     err << kProgramName;
     if (command) err << ' ' << command->Name;
-    err << ": " << EscapeControls(message) << '\n';
+    err << ": " << exchange::EscapeControls(message) << '\n';
     if (command) {
         err << "Aufruf: " << kProgramName << ' ' << command->Synopsis << '\n'
             << "„" << kProgramName << ' ' << command->Name << " --help“ zeigt mehr.\n";

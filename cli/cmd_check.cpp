@@ -3,7 +3,7 @@
 
 #include "cli/command.h"
 #include "cli/files.h"
-#include "cli/quote.h"
+#include "exchange/quote.h"
 #include "gxt/rules.h"
 #include "platform/cp1252.h"
 
@@ -22,7 +22,7 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
     if (!LoadGxt(path, loaded, err)) return false;
     const TGXTFile& table = *loaded.Table;
-    const std::string shownPath = EscapeControls(path);
+    const std::string shownPath = exchange::EscapeControls(path);
     int errors = 0;
     int warnings = 0;
     for (const TFinding& finding : FindProblems(table, path, &loaded.Details)) {
@@ -30,7 +30,8 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
         out << shownPath << ": ";
         if (finding.Entry != 0) {
             out << "Eintrag " << finding.Entry << ", Schlüssel "
-                << QuoteForMessage(Cp1252ToUtf8(table.Data[finding.Entry].Key.str())) << ": ";
+                << exchange::QuoteForMessage(Cp1252ToUtf8(table.Data[finding.Entry].Key.str()))
+                << ": ";
         }
         out << DescribeFinding(finding) << '\n';
     }

@@ -5,7 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/files.h"
-#include "cli/quote.h"
+#include "exchange/quote.h"
 #include "gxt/charset.h"
 #include "gxt/rules.h"
 #include "gxt/translation.h"
@@ -22,12 +22,12 @@ struct TShownFile {
 };
 
 std::string KeyOf(const TGXTFile& table, int32_t entry) {
-    return QuoteForMessage(Cp1252ToUtf8(table.Data[entry].Key.str()));
+    return exchange::QuoteForMessage(Cp1252ToUtf8(table.Data[entry].Key.str()));
 }
 
 std::string TextOf(const TShownFile& file, int32_t entry) {
     const std::string& key = file.Table.Data[entry].Key.str();
-    return QuoteForMessage(
+    return exchange::QuoteForMessage(
         StoredToUtf8(file.Table.Data[entry].Text.str(), TableForKey(file.Chars, key)));
 }
 
@@ -37,7 +37,10 @@ class TComparePrinter {
   public:
     TComparePrinter(const std::string& path, const TShownFile& file, const TShownFile& reference,
                     std::ostream& out)
-        : shownPath_(EscapeControls(path)), file_(file), reference_(reference), out_(out) {}
+        : shownPath_(exchange::EscapeControls(path)),
+          file_(file),
+          reference_(reference),
+          out_(out) {}
 
     void Print(const TTranslation& translation, const std::vector<TFinding>& findings) {
         std::vector<TTranslationRow> missing = translation.Missing;
@@ -110,7 +113,7 @@ int RunCompare(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::vector<TFinding> findings =
         FindReferenceProblems(file.Table, shownReference.Table, translation);
     TComparePrinter(path, file, shownReference, out).Print(translation, findings);
-    out << EscapeControls(path) << ": " << Summary(translation, findings.size()) << '\n';
+    out << exchange::EscapeControls(path) << ": " << Summary(translation, findings.size()) << '\n';
     return translation.Missing.empty() ? kExitOk : kExitRefused;
 }
 

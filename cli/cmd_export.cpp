@@ -1,13 +1,11 @@
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/files.h"
-#include "cli/quote.h"
-#include "cli/tablecsv.h"
-#include "cli/tablepo.h"
+#include "exchange/exchange.h"
+#include "exchange/quote.h"
 
 namespace skrivolt::cli {
 
@@ -23,25 +21,7 @@ std::string FileName(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
 
-// The PO text, or nothing when a file could not be loaded or exported (reported to `err`).
-std::optional<std::string> ExportPo(const TCommandLine& line, const TLoadedGxt& loaded,
-                                    std::ostream& err) {
-    const std::string& path = line.Files.front();
-    const TShownTable file{*loaded.Table, TableForFile(path, loaded.Table->Language)};
-    TLoadedGxt reference;
-    if (line.Reference && !LoadGxt(*line.Reference, reference, err)) return std::nullopt;
-    const TShownTable shownReference{
-        *reference.Table, line.Reference ? TableForFile(*line.Reference, reference.Table->Language)
-                                         : TCharTable::Game};
-    TPoExport exported =
-        TableToPo(file, FileName(path), line.Reference ? &shownReference : nullptr);
-    if (exported.Problem.empty()) return std::move(exported.Text);
-    err << EscapeControls(path) << ": Fehler: " << exported.Problem << '\n';
-    return std::nullopt;
-}
-
 int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
-    const bool po = line.Format == "po";
     if (WritesInput(line)) {
         PrintOutputIsInput(err, *line.Output);
         return kExitRefused;
@@ -49,15 +29,25 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
     const std::string& path = line.Files.front();
     if (!LoadGxt(path, loaded, err)) return kExitRefused;
-    std::optional<std::string> text =
-        po ? ExportPo(line, loaded, err)
-           : TableToCsv(*loaded.Table, TableForFile(path, loaded.Table->Language));
-    if (!text) return kExitRefused;
+    TLoadedGxt reference;
+    if (line.Reference && !LoadGxt(*line.Reference, reference, err)) return kExitRefused;
+    const exchange::TShownTable shownReference =
+        exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
+    const exchange::TExportResult exported = exchange::ExportTable(
+        line.Format == "po" ? exchange::TExchangeFormat::Po : exchange::TExchangeFormat::Csv,
+        exchange::ShownAsLoaded(*loaded.Table, path), FileName(path),
+        line.Reference ? &shownReference : nullptr);
+    if (!exported.Ok()) {
+        err << (exported.ProblemInTable ? exchange::EscapeControls(path)
+                                        : std::string(kProgramName))
+            << ": Fehler: " << exported.Problem << '\n';
+        return kExitRefused;
+    }
     if (line.Output && *line.Output != "-") {
-        return WriteWholeFile(*line.Output, *text, err) ? kExitOk : kExitRefused;
+        return WriteWholeFile(*line.Output, exported.Bytes, err) ? kExitOk : kExitRefused;
     }
     // A failed write is reported where every command's output is flushed.
-    out.write(text->data(), static_cast<std::streamsize>(text->size()));
+    out.write(exported.Bytes.data(), static_cast<std::streamsize>(exported.Bytes.size()));
     return kExitOk;
 }
 

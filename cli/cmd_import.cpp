@@ -1,54 +1,21 @@
-#include <cctype>
-#include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "cli/command.h"
 #include "cli/files.h"
-#include "cli/pofile.h"
-#include "cli/quote.h"
-#include "cli/tablecsv.h"
-#include "cli/tablepo.h"
+#include "exchange/exchange.h"
+#include "exchange/quote.h"
 
 namespace skrivolt::cli {
 
 namespace {
 
-std::string Texts(int32_t count) {
-    return std::to_string(count) + (count == 1 ? " Text" : " Texte");
-}
-
-std::string MoreProblems(const TImportResult& result) {
-    const int64_t more = result.MoreProblems;
-    return "... und " + std::to_string(more) +
-           (more == 1 ? " weiterer Fehler" : " weitere Fehler") + ", nicht einzeln aufgeführt";
-}
-
-void PrintAtLine(std::ostream& err, const std::string& shownSource, const TImportProblem& problem,
-                 const char* prefix) {
-    err << shownSource;
-    if (problem.Line != 0) err << ", Zeile " << problem.Line;
-    err << ": " << prefix << problem.Message << '\n';
-}
-
-bool IsPo(const TCommandLine& line, const std::string& tablePath) {
-    if (line.Format) return *line.Format == "po";
-    std::string extension = std::filesystem::path(tablePath).extension().string();
-    for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return extension == ".po";
-}
-
-TImportResult Apply(bool po, const std::string& path, const std::string& content,
-                    TLoadedGxt& loaded, TCharTable fileTable) {
-    if (po) return ApplyPo(ReadPo(path, content), *loaded.Table, fileTable);
-    return ApplyCsv(content, *loaded.Table, fileTable);
-}
-
-std::string Kept(int32_t count) {
-    if (count == 0) return {};
-    return ", " + std::to_string(count) +
-           (count == 1 ? " unsichere Übersetzung (fuzzy) nicht übernommen"
-                       : " unsichere Übersetzungen (fuzzy) nicht übernommen");
+exchange::TExchangeFormat Format(const TCommandLine& line, const std::string& tablePath) {
+    if (line.Format) {
+        return *line.Format == "po" ? exchange::TExchangeFormat::Po
+                                    : exchange::TExchangeFormat::Csv;
+    }
+    return exchange::FormatForName(tablePath);
 }
 
 int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
@@ -64,23 +31,21 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     std::string content;
     if (!ReadWholeFile(csvPath, content, err)) return kExitRefused;
 
-    const TImportResult result = Apply(IsPo(line, csvPath), csvPath, content, loaded,
-                                       TableForFile(gxtPath, loaded.Table->Language));
-    const std::string shownCsv = EscapeControls(csvPath);
-    const std::string shownTarget = EscapeControls(target);
+    const exchange::TImportResult result = exchange::ImportTable(
+        Format(line, csvPath), content, exchange::ShownAsLoaded(*loaded.Table, gxtPath));
+    const std::string shownCsv = exchange::EscapeControls(csvPath);
+    const std::string shownTarget = exchange::EscapeControls(target);
     if (!result.Problems.empty()) {
-        for (const TImportProblem& problem : result.Problems) {
-            PrintAtLine(err, shownCsv, problem, "");
+        for (const std::string& problem : exchange::ProblemLines(result, shownCsv)) {
+            err << problem << '\n';
         }
-        if (result.MoreProblems > 0) err << shownCsv << ": " << MoreProblems(result) << '\n';
         err << shownTarget << ": nichts geschrieben\n";
         return kExitRefused;
     }
-    for (const TImportProblem& note : result.Notes) PrintAtLine(err, shownCsv, note, "Hinweis: ");
+    for (const std::string& note : exchange::NoteLines(result, shownCsv)) err << note << '\n';
+    exchange::ApplyChanges(result.Changes, *loaded.Table);
     if (!SaveGxt(target, loaded, err)) return kExitRefused;
-    out << shownTarget << ": " << Texts(result.RowsApplied) << " aus " << shownCsv
-        << " übernommen, davon " << result.TextsChanged << " geändert" << Kept(result.FuzzyKept)
-        << '\n';
+    out << shownTarget << ": " << exchange::ImportSummary(result, shownCsv) << '\n';
     return kExitOk;
 }
 

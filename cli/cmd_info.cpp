@@ -5,7 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/files.h"
-#include "cli/quote.h"
+#include "exchange/quote.h"
 
 namespace skrivolt::cli {
 
@@ -56,7 +56,7 @@ int RunInfo(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::string& path = line.Files.front();
     TLoadedGxt loaded;
     if (!LoadGxt(path, loaded, err)) return kExitRefused;
-    PrintLine(out, "Datei:", EscapeControls(path));
+    PrintLine(out, "Datei:", exchange::EscapeControls(path));
     PrintLine(out, "Sprachbyte:", LanguageByte(loaded.Table->Language));
     PrintLine(out, "Schlüssel:", std::to_string(loaded.Table->Count));
     PrintLine(out, "Texte:", std::to_string(loaded.Details.TextCount));

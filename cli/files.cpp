@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "cli/quote.h"
+#include "exchange/quote.h"
 #include "gxt/writer.h"
 #include "platform/bytefile.h"
 #include "platform/errors.h"
@@ -16,7 +16,8 @@ namespace {
 constexpr std::size_t kBlockSize = 4096;
 
 void PrintFailure(std::ostream& err, const std::string& path, const std::string& message) {
-    err << EscapeControls(path) << ": Fehler: " << EscapeControls(message) << '\n';
+    err << exchange::EscapeControls(path) << ": Fehler: " << exchange::EscapeControls(message)
+        << '\n';
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ bool SameFile(const std::string& input, const std::string& output) {
 }
 
 void PrintOutputIsInput(std::ostream& err, const std::string& output) {
-    err << EscapeControls(output)
+    err << exchange::EscapeControls(output)
         << ": Fehler: die Ausgabedatei ist zugleich eine Eingabedatei; nichts geschrieben\n";
 }
 

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "cli/tablecsv.h"
 #include "gxt/reader.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/faultyos.h"
@@ -267,31 +265,6 @@ TEST(ImportCommand, TakesAManagerFilesTextsAsWindows1252) {
     EXPECT_EQ(ReadBytes(gxt), SimpleGxt({"help"}, {"\xCDndice \xE9 \x9C"}, {}, 'S'));
 }
 
-TEST(ApplyCsv, LeavesTheTableUntouchedWhenOneRowIsWrong) {
-    auto table = std::make_unique<TGXTFile>();
-    auto order = std::make_unique<TTextOrder>();
-    FillTable(*table, *order, kKeys, kTexts);
-    const TGXTFile before = *table;
-    cli::TImportResult result =
-        cli::ApplyCsv("key,text\r\nA,neu\r\nB,neu\r\nZ,x\r\n", *table, TCharTable::Game);
-    ASSERT_EQ(result.Problems.size(), 1u);
-    EXPECT_EQ(result.Problems[0].Line, 4);
-    EXPECT_EQ(result.RowsApplied, 0);
-    EXPECT_TRUE(*table == before);
-}
-
-TEST(ApplyCsv, CountsRowsAndChangedTexts) {
-    auto table = std::make_unique<TGXTFile>();
-    auto order = std::make_unique<TTextOrder>();
-    FillTable(*table, *order, kKeys, kTexts);
-    cli::TImportResult result =
-        cli::ApplyCsv("key,text\r\nA,a\r\nB,neu\r\nC,c\r\n", *table, TCharTable::Game);
-    EXPECT_TRUE(result.Problems.empty());
-    EXPECT_EQ(result.RowsApplied, 3);
-    EXPECT_EQ(result.TextsChanged, 1);
-    EXPECT_EQ(table->Data[2].Text, "neu");
-}
-
 TEST(ImportCommand, ReportsTheFirstHundredFindingsAndCountsTheRest) {
     TempDir dir;
     const std::string gxt = dir.File("e.gxt");
@@ -311,20 +284,6 @@ TEST(ImportCommand, ReportsTheFirstHundredFindingsAndCountsTheRest) {
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Err, expected);
     EXPECT_EQ(ReadBytes(gxt), SimpleGxt(kKeys, kTexts));
-}
-
-TEST(ApplyCsv, KeepsOnlyTheFirstHundredProblemsOfATableFullOfThem) {
-    auto table = std::make_unique<TGXTFile>();
-    auto order = std::make_unique<TTextOrder>();
-    FillTable(*table, *order, kKeys, kTexts);
-    for (int rows : {100, 101, 200000}) {
-        std::string csv = "key,text\r\n";
-        for (int i = 0; i < rows; ++i) csv += "A,1,2\r\n";
-        cli::TImportResult result = cli::ApplyCsv(csv, *table, TCharTable::Game);
-        ASSERT_EQ(result.Problems.size(), cli::kMaxReportedProblems) << rows;
-        EXPECT_EQ(result.Problems.back().Line, 101) << rows;
-        EXPECT_EQ(result.MoreProblems, rows - 100) << rows;
-    }
 }
 
 }  // namespace

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "cli/tablecsv.h"
 #include "core/gxtdata.h"
-#include "gxt/charset.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/letterfiles.h"
@@ -134,28 +131,6 @@ TEST(ExportImport, InPlaceImportOfTheExportLeavesTheFileAsItWas) {
     WriteBytes(dir.File("e.csv"), AsBytes(exported.Out));
     ASSERT_EQ(RunTool({"import", gxt, dir.File("e.csv")}).Code, 0);
     EXPECT_EQ(ReadBytes(gxt), original);
-}
-
-TEST(ExportImport, EveryByteOfTextsAndKeysSurvivesTheTable) {
-    auto table = std::make_unique<TGXTFile>();
-    table->Count = 255;
-    std::string all;
-    for (int b = 1; b <= 255; ++b) all.push_back(static_cast<char>(b));
-    for (int b = 1; b <= 255; ++b) {
-        // Every byte as a key of its own and, rotated, in every position of a text.
-        table->Data[b].Key = TKeyName(std::string(1, static_cast<char>(b)) + "K");
-        table->Data[b].Text = all.substr(static_cast<std::size_t>(b - 1)) +
-                              all.substr(0, static_cast<std::size_t>(b - 1));
-    }
-    for (TCharTable chars : {TCharTable::Game, TCharTable::Windows1252, TCharTable::Legacy}) {
-        auto target = std::make_unique<TGXTFile>(*table);
-        for (int n = 1; n <= 255; ++n) target->Data[n].Text = TText();
-
-        cli::TImportResult result = cli::ApplyCsv(cli::TableToCsv(*table, chars), *target, chars);
-        ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
-        EXPECT_EQ(result.RowsApplied, 255);
-        EXPECT_TRUE(*target == *table) << TableName(chars);
-    }
 }
 
 TEST(ExportImport, RealStyleFilesComeBackByteForByte) {

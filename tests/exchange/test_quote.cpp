@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "cli/quote.h"
+#include "exchange/quote.h"
 
 namespace skrivolt::test {
 namespace {
@@ -21,7 +21,7 @@ TEST(QuoteForMessage, WritesControlBytesAsCodes) {
         {"\xC3\xA4\xC2\x81", "„\xC3\xA4\xC2\x81“"},
     };
     for (const auto& [text, quoted] : cases) {
-        EXPECT_EQ(cli::QuoteForMessage(text), quoted) << text;
+        EXPECT_EQ(exchange::QuoteForMessage(text), quoted) << text;
     }
 }
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 // `utf8` in German quotation marks for a message, with bytes below 0x20 and 0x7F
 // written as \xHH, so that a finding stays on its one line.
@@ -14,4 +14,4 @@ std::string QuoteForMessage(std::string_view utf8);
 // start a line of its own nor send the terminal an escape sequence.
 std::string EscapeControls(std::string_view text);
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

@@ -1,7 +1,7 @@
-#include "cli/pofile.h"
+#include "exchange/pofile.h"
 #include "platform/errors.h"
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 // Builds without GNU libgettextpo (the Windows cross build: Debian has no
 // Windows build of it) refuse PO files with this instead of misreading them.
@@ -13,7 +13,7 @@ const char* const kNoPo =
 
 }  // namespace
 
-TPoFile ReadPo(const std::string& /*path*/, std::string_view /*content*/) {
+TPoFile ReadPo(std::string_view /*content*/) {
     TPoFile file;
     file.Problems.push_back({0, kNoPo});
     return file;
@@ -23,4 +23,4 @@ std::string WritePo(const std::string& /*header*/, const std::vector<TPoMessage>
     throw Error(kNoPo);
 }
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

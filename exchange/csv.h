@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 // CSV as RFC 4180 describes it: records end in CRLF, a field that holds a
 // comma, a quote or a line break is enclosed in quotes, and a quote inside such
@@ -38,4 +38,4 @@ struct TCsvParseResult {
 // are skipped, since spreadsheets write them and they can hold no record.
 TCsvParseResult ParseCsv(std::string_view text);
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

@@ -1,9 +1,9 @@
-#include "cli/textimport.h"
+#include "exchange/textimport.h"
 
-#include "cli/quote.h"
+#include "exchange/quote.h"
 #include "platform/cp1252.h"
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 namespace {
 
@@ -23,8 +23,15 @@ std::map<std::string, std::vector<int32_t>> EntriesByKey(const TGXTFile& table) 
 
 }  // namespace
 
-TTextImport::TTextImport(const TGXTFile& table, TCharTable fileTable, std::string_view source)
-    : entries_(EntriesByKey(table)), fileTable_(fileTable), source_(source) {}
+void ApplyChanges(const std::vector<TTextChange>& changes, TGXTFile& table) {
+    for (const TTextChange& change : changes) table.Data[change.Entry].Text = change.Text;
+}
+
+TTextImport::TTextImport(const TShownTable& file, std::string_view source)
+    : table_(file.Table),
+      entries_(EntriesByKey(file.Table)),
+      fileTable_(file.Chars),
+      source_(source) {}
 
 void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& textUtf8) {
     // Key names are Windows-1252 whatever the texts use.
@@ -43,22 +50,15 @@ void TTextImport::Report(int line, std::string message) {
     }
 }
 
-bool TTextImport::HasKey(const std::string& keyUtf8) const {
-    std::optional<std::string> key = Utf8ToStored(keyUtf8, TCharTable::Windows1252);
-    return key && entries_.contains(*key);
-}
-
-TImportResult TTextImport::ApplyTo(TGXTFile& table) {
+TImportResult TTextImport::Result() const {
     TImportResult result;
     if (!problems_.empty()) {
-        result.Problems = std::move(problems_);
+        result.Problems = problems_;
         result.MoreProblems = moreProblems_;
         return result;
     }
     for (const auto& [entry, text] : assignments_) {
-        TText& current = table.Data[entry].Text;
-        if (current != text) ++result.TextsChanged;
-        current = text;
+        if (table_.Data[entry].Text != text) result.Changes.push_back({entry, text});
         ++result.RowsApplied;
     }
     return result;
@@ -101,4 +101,4 @@ std::optional<int32_t> TTextImport::Match(int line, const std::string& key,
     return found->second[used++];
 }
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

@@ -1,6 +1,6 @@
-#include "cli/csv.h"
+#include "exchange/csv.h"
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 namespace {
 
@@ -139,4 +139,4 @@ TCsvParseResult ParseCsv(std::string_view text) {
     return TCsvParser(text).Run();
 }
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

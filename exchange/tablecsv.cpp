@@ -1,10 +1,10 @@
-#include "cli/tablecsv.h"
+#include "exchange/tablecsv.h"
 
-#include "cli/csv.h"
+#include "exchange/csv.h"
 #include "gxt/charset.h"
 #include "platform/cp1252.h"
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 namespace {
 
@@ -22,18 +22,20 @@ void TakeRow(const TCsvRecord& row, TTextImport& import) {
 
 }  // namespace
 
-std::string TableToCsv(const TGXTFile& table, TCharTable fileTable) {
+std::string TableToCsv(const TShownTable& file) {
+    const TGXTFile& table = file.Table;
     std::string csv;
     AppendCsvRecord(csv, kHeader);
     for (int32_t n = 1; n <= table.Count; ++n) {
         const std::string& key = table.Data[n].Key.str();
-        AppendCsvRecord(csv, {StoredToUtf8(key, TCharTable::Windows1252),
-                              StoredToUtf8(table.Data[n].Text.str(), TableForKey(fileTable, key))});
+        AppendCsvRecord(csv,
+                        {StoredToUtf8(key, TCharTable::Windows1252),
+                         StoredToUtf8(table.Data[n].Text.str(), TableForKey(file.Chars, key))});
     }
     return csv;
 }
 
-TImportResult ApplyCsv(std::string_view csv, TGXTFile& table, TCharTable fileTable) {
+TImportResult ImportCsv(std::string_view csv, const TShownTable& file) {
     TImportResult result;
     TCsvParseResult parsed = ParseCsv(csv);
     if (parsed.Error) {
@@ -45,9 +47,9 @@ TImportResult ApplyCsv(std::string_view csv, TGXTFile& table, TCharTable fileTab
         result.Problems.push_back({line, "die Kopfzeile muss „key,text“ lauten"});
         return result;
     }
-    TTextImport import(table, fileTable, "in der Tabelle");
+    TTextImport import(file, "in der Tabelle");
     for (std::size_t i = 1; i < parsed.Records.size(); ++i) TakeRow(parsed.Records[i], import);
-    return import.ApplyTo(table);
+    return import.Result();
 }
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

@@ -1,8 +1,8 @@
-#include "cli/quote.h"
+#include "exchange/quote.h"
 
 #include <cstdio>
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 namespace {
 
@@ -32,4 +32,4 @@ std::string QuoteForMessage(std::string_view utf8) {
     return "„" + EscapeControls(utf8) + "“";
 }
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

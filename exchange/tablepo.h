@@ -2,18 +2,11 @@
 
 #include <string>
 
-#include "cli/pofile.h"
-#include "cli/textimport.h"
-#include "core/gxtdata.h"
-#include "gxt/charset.h"
+#include "exchange/pofile.h"
+#include "exchange/showntable.h"
+#include "exchange/textimport.h"
 
-namespace skrivolt::cli {
-
-// A GXT table with the character table its texts are read with.
-struct TShownTable {
-    const TGXTFile& Table;
-    TCharTable Chars;
-};
+namespace skrivolt::exchange {
 
 // The table as a PO file for translators' tools: one entry per key with the key
 // as msgctxt. Without a reference, msgid and msgstr are the file's text. With
@@ -30,10 +23,10 @@ struct TPoExport {
 };
 TPoExport TableToPo(const TShownTable& file, const std::string& name, const TShownTable* reference);
 
-// Sets the text of every key whose PO entry has a msgstr, under the same rules
-// and checks as ApplyCsv; an empty msgstr keeps the file's text. A fuzzy entry is
+// The text of every key whose PO entry has a msgstr, under the same rules and
+// checks as ImportCsv; an empty msgstr keeps the file's text. A fuzzy entry is
 // not used either, as gettext's own tools do, and gets a note. Obsolete entries,
 // entries with plural forms and entries without msgctxt are problems.
-TImportResult ApplyPo(const TPoFile& po, TGXTFile& table, TCharTable fileTable);
+TImportResult ImportPo(const TPoFile& po, const TShownTable& file);
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 // gettext PO files through GNU libgettextpo, which does all the parsing and
 // writing; this module only turns its messages and errors into ours. Texts are
@@ -36,14 +36,15 @@ struct TPoFile {
     std::vector<TPoProblem> Problems;
 };
 
-// Reads the PO file at `path`, whose bytes are `content` (to find each entry's
-// line, which the library does not tell). A file in another character set than
-// UTF-8 is a problem.
-TPoFile ReadPo(const std::string& path, std::string_view content);
+// Reads a PO file whose bytes are `content`. The library reads only files, so
+// they go through a temporary file; the entries' lines come from `content`
+// itself, as the library does not tell them. A file in another character set
+// than UTF-8 is a problem.
+TPoFile ReadPo(std::string_view content);
 
 // The text of a PO file with the header entry `header` and `messages` (their
 // Context, Id and Text). Throws Error with a German message when the library
 // fails.
 std::string WritePo(const std::string& header, const std::vector<TPoMessage>& messages);
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

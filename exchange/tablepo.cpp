@@ -1,4 +1,4 @@
-#include "cli/tablepo.h"
+#include "exchange/tablepo.h"
 
 #include <algorithm>
 #include <set>
@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "cli/quote.h"
+#include "exchange/quote.h"
 #include "gxt/translation.h"
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 namespace {
 
@@ -143,8 +143,8 @@ TPoExport TableToPo(const TShownTable& file, const std::string& name,
     return {WritePo(Header(name, file.Table.Language), messages), {}};
 }
 
-TImportResult ApplyPo(const TPoFile& po, TGXTFile& table, TCharTable fileTable) {
-    TTextImport import(table, fileTable, "in der PO-Datei");
+TImportResult ImportPo(const TPoFile& po, const TShownTable& file) {
+    TTextImport import(file, "in der PO-Datei");
     for (const TPoProblem& problem : po.Problems) import.Report(problem.Line, problem.Message);
     TImportResult checks;
     if (po.Problems.empty()) {
@@ -153,7 +153,7 @@ TImportResult ApplyPo(const TPoFile& po, TGXTFile& table, TCharTable fileTable) 
                 import.Take(message.Line, *message.Context, message.Text);
         }
     }
-    TImportResult result = import.ApplyTo(table);
+    TImportResult result = import.Result();
     if (result.Problems.empty()) {
         result.Notes = std::move(checks.Notes);
         result.FuzzyKept = checks.FuzzyKept;
@@ -161,4 +161,4 @@ TImportResult ApplyPo(const TPoFile& po, TGXTFile& table, TCharTable fileTable) 
     return result;
 }
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

@@ -1,4 +1,4 @@
-#include "cli/pofile.h"
+#include "exchange/pofile.h"
 
 #include <gettext-po.h>
 
@@ -8,14 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 
-#include "cli/quote.h"
+#include "exchange/quote.h"
 #include "platform/bytefile.h"
 #include "platform/errors.h"
 #include "platform/tempfiles.h"
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 
 namespace {
 
@@ -218,40 +219,59 @@ void TakeMessages(po_file_t file, std::string_view content, TPoFile& result) {
     }
 }
 
-// A new, empty file in the system's temporary folder for the library to write
-// to, removed again with this object.
+// A new file in the system's temporary folder for the library to read or
+// write, removed again with this object.
 class TTempFile {
   public:
-    TTempFile() {
+    // Creates the file and fills it with `content`. Throws Error with `failure`
+    // when no file can be created there, the file layer's error when writing fails.
+    TTempFile(const char* failure, std::string_view content) {
         const std::filesystem::path folder = std::filesystem::temp_directory_path();
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
             path_ = (folder / ("skrivolt-po-" + std::to_string(random()) + ".po")).string();
-            ByteFile file;
             int error = 0;
             slot_ = CreateRememberedTempFile(path_, [&] {
-                error = file.TryCreateExclusive(path_, 0600);
+                error = file_.TryCreateExclusive(path_, 0600);
                 return error == 0;
             });
-            if (error == 0) {
-                file.Close();
-                return;
-            }
-            if (error != EEXIST) break;
+            if (error == 0) break;
+            if (error != EEXIST || attempt == 99) throw Error(failure);
         }
-        throw Error("im temporären Ordner lässt sich keine Datei für die PO-Ausgabe anlegen");
+        try {
+            Fill(content);
+        } catch (...) {
+            Remove();
+            throw;
+        }
     }
-    ~TTempFile() {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-        ForgetTempFile(slot_);
-    }
+    ~TTempFile() { Remove(); }
     TTempFile(const TTempFile&) = delete;
     TTempFile& operator=(const TTempFile&) = delete;
 
     const std::string& Path() const { return path_; }
 
   private:
+    // A block the system takes only in part is a failure, as in every writer here.
+    void Fill(std::string_view content) {
+        constexpr std::size_t kBlockSize = 4096;
+        for (std::size_t start = 0; start < content.size(); start += kBlockSize) {
+            const std::string_view block = content.substr(start, kBlockSize);
+            if (file_.BlockWrite(block.data(), block.size()) != block.size()) {
+                throw Error("Schreibfehler!");
+            }
+        }
+        file_.Close();
+    }
+
+    void Remove() noexcept {
+        file_.CloseQuietly();
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+        ForgetTempFile(slot_);
+    }
+
+    ByteFile file_;
     std::string path_;
     int slot_ = -1;
 };
@@ -276,10 +296,19 @@ std::string ReadBack(const std::string& path) {
 
 }  // namespace
 
-TPoFile ReadPo(const std::string& path, std::string_view content) {
+TPoFile ReadPo(std::string_view content) {
     TPoFile result;
+    std::optional<TTempFile> input;
+    try {
+        input.emplace("im temporären Ordner lässt sich keine Kopie für GNU gettext anlegen",
+                      content);
+    } catch (const std::exception& error) {
+        result.Problems.push_back(
+            {0, "die PO-Datei lässt sich nicht lesen: " + ErrorMessage(error)});
+        return result;
+    }
     TCollecting collecting(result.Problems);
-    TPoFilePtr file(ReadGuarded(path.c_str()));
+    TPoFilePtr file(ReadGuarded(input->Path().c_str()));
     if (!file) {
         if (result.Problems.empty())
             result.Problems.push_back({0, "die PO-Datei lässt sich nicht lesen"});
@@ -306,7 +335,8 @@ std::string WritePo(const std::string& header, const std::vector<TPoMessage>& me
     for (const TPoMessage& entry : messages) AddMessage(iterator, entry);
     po_message_iterator_free(iterator);
 
-    const TTempFile output;
+    const TTempFile output("im temporären Ordner lässt sich keine Datei für die PO-Ausgabe anlegen",
+                           {});
     std::vector<TPoProblem> problems;
     bool written = false;
     {
@@ -321,4 +351,4 @@ std::string WritePo(const std::string& header, const std::vector<TPoMessage>& me
     return content;
 }
 
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

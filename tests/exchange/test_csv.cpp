@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv.h"
+#include "exchange/csv.h"
 
-namespace skrivolt::cli {
+namespace skrivolt::exchange {
 namespace {
 
 using Fields = std::vector<std::string>;
@@ -120,4 +120,4 @@ TEST(Csv, WrittenRecordsReadBackUnchanged) {
 }
 
 }  // namespace
-}  // namespace skrivolt::cli
+}  // namespace skrivolt::exchange

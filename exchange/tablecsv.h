@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "exchange/showntable.h"
+#include "exchange/textimport.h"
+
+namespace skrivolt::exchange {
+
+// The table as CSV: the header "key,text", then one record per entry in
+// key-table order, in UTF-8: keys as Windows-1252, each text through the table
+// that applies to its key in a file read with `file.Chars`.
+std::string TableToCsv(const TShownTable& file);
+
+// The texts of every key that the CSV names; keys, their order and every entry
+// it does not name stay as they are. The n-th row naming a key sets the n-th
+// entry with that key, so a file that holds a key twice takes two rows for it.
+// Every row is checked: on any problem (malformed CSV, a key the table lacks, a
+// key named more often than the table holds it, a character that the key's
+// table or a GXT text cannot hold) there is no change. Texts go through the
+// table that applies to their key in a file read with `file.Chars`.
+TImportResult ImportCsv(std::string_view csv, const TShownTable& file);
+
+}  // namespace skrivolt::exchange
