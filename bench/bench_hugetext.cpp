@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TFMain> window;
     Step("start with the file, shown", [&] {
         window = std::make_unique<TFMain>(
-            dialogs, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {file}});
+            dialogs, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {file}, {}});
         window->show();
     });
     auto* list = window->findChild<QTreeView*>(QStringLiteral("LvGXT"));

@@ -62,7 +62,7 @@ void Start(benchmark::State& state, std::vector<std::string> arguments) {
 
 void ShowRows(benchmark::State& state, const std::string& file, const std::string& settings) {
     TQtDialogs dialogs;
-    TFMain window(dialogs, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {file}});
+    TFMain window(dialogs, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {file}, {}});
     window.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
@@ -103,7 +103,7 @@ class TBenchDialogs : public TQtDialogs {
 class TBenchWindow {
   public:
     TBenchWindow(const std::string& file, const std::string& settings)
-        : window_(dialogs_, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {file}}) {
+        : window_(dialogs_, TStartOptions{QString::fromLocal8Bit(settings.c_str()), {file}, {}}) {
         window_.show();
         QCoreApplication::processEvents();
     }

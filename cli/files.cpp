@@ -8,12 +8,11 @@
 #include "platform/bytefile.h"
 #include "platform/errors.h"
 #include "platform/utf8path.h"
+#include "platform/wholefile.h"
 
 namespace skrivolt::cli {
 
 namespace {
-
-constexpr std::size_t kBlockSize = 4096;
 
 void PrintFailure(std::ostream& err, const std::string& path, const std::string& message) {
     err << exchange::EscapeControls(path) << ": Fehler: " << exchange::EscapeControls(message)
@@ -36,13 +35,7 @@ bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& er
 
 bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err) {
     try {
-        ByteFile file;
-        file.OpenRead(path);
-        content.clear();
-        char block[kBlockSize];
-        while (std::size_t count = file.BlockRead(block, sizeof block))
-            content.append(block, count);
-        file.Close();
+        content = skrivolt::ReadWholeFile(path);
         return true;
     } catch (const std::exception& error) {
         PrintFailure(err, path, ErrorMessage(error));
@@ -69,15 +62,7 @@ void PrintOutputIsInput(std::ostream& err, const std::string& output) {
 
 bool WriteWholeFile(const std::string& path, std::string_view content, std::ostream& err) {
     try {
-        ReplacementFile output(path);
-        // Block by block like the GXT writer; a block the system takes only in part is a failure.
-        for (std::size_t start = 0; start < content.size(); start += kBlockSize) {
-            std::string_view block = content.substr(start, kBlockSize);
-            if (output.File().BlockWrite(block.data(), block.size()) != block.size()) {
-                throw Error("Schreibfehler!");
-            }
-        }
-        output.Commit();
+        skrivolt::WriteWholeFile(path, content);
         return true;
     } catch (const std::exception& error) {
         PrintFailure(err, path, ErrorMessage(error));

@@ -35,6 +35,18 @@ std::optional<QString> TFakeDialogs::RunSaveDialog(QWidget*, const QString& init
     return FileAnswer(Next(saveAnswers, "save dialog", kCancelled));
 }
 
+std::optional<QString> TFakeDialogs::RunExportDialog(QWidget*, const QString&) {
+    return FileAnswer(Next(exportAnswers, "export dialog", kCancelled));
+}
+
+std::optional<QString> TFakeDialogs::RunImportDialog(QWidget*, const QString&) {
+    return FileAnswer(Next(importAnswers, "import dialog", kCancelled));
+}
+
+void TFakeDialogs::ShowInformation(QWidget*, const QString& message) {
+    informations.push_back(message);
+}
+
 void TFakeDialogs::ShowErrorBox(QWidget*, const QString& message) {
     errorBoxes.push_back(message);
     if (onErrorBox) onErrorBox();

@@ -19,6 +19,9 @@ class TFakeDialogs : public TDialogs {
   public:
     std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) override;
     std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunExportDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunImportDialog(QWidget* parent, const QString& initialDir) override;
+    void ShowInformation(QWidget* parent, const QString& message) override;
     void ShowErrorBox(QWidget* parent, const QString& message) override;
     void ShowErrorReport(QWidget* parent, const QString& message) override;
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
@@ -36,6 +39,8 @@ class TFakeDialogs : public TDialogs {
     // Scripted answers, used front first; kCancelled cancels the dialog.
     std::deque<QString> openAnswers;
     std::deque<QString> saveAnswers;
+    std::deque<QString> exportAnswers;
+    std::deque<QString> importAnswers;
     std::deque<TSaveAnswer> saveQuestionAnswers;
     std::deque<bool> yesNoAnswers;
     std::deque<TErrorSaveAnswer> errorSaveAnswers;
@@ -56,6 +61,7 @@ class TFakeDialogs : public TDialogs {
     std::vector<QString> errorReports;
     std::vector<QString> questions;
     std::vector<QString> warnings;
+    std::vector<QString> informations;
     std::vector<QString> yesNoQuestions;
     // For each question before saving with errors: its message and whether it offered to sort.
     std::vector<std::pair<QString, bool>> errorSaveQuestions;

@@ -587,6 +587,8 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
          {{u"&Laden..."_s, u"Ctrl+O"_s},
           {u"&Speichern"_s, u"Ctrl+S"_s},
           {u"Speichern &unter..."_s, u"Ctrl+Shift+S"_s},
+          {u"&Exportieren..."_s, QString()},
+          {u"&Importieren..."_s, QString()},
           {u"&Referenz laden..."_s, QString()},
           {u"Referenz s&chließen"_s, QString()},
           {u"&Beenden"_s, u"Ctrl+Q"_s}}},

@@ -9,8 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "ui/document/bytestrings.h"
 #include "ui/dialogs/replacedialog.h"
+#include "ui/document/bytestrings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -62,12 +62,47 @@ void SetUpSaveDialog(QFileDialog& dialog, const QString& initialDir) {
     SetUpGXTDialog(dialog, initialDir);
 }
 
+namespace {
+
+void SetUpTableDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setDefaultSuffix(u"csv"_s);
+    dialog.setNameFilters(
+        {u"CSV-Tabellen (*.csv)"_s, u"PO-Übersetzungen (*.po)"_s, u"Alle Dateien (*)"_s});
+    dialog.selectNameFilter(dialog.nameFilters().constFirst());
+    dialog.setSizeGripEnabled(true);
+    dialog.setDirectory(initialDir);
+    // The suffix follows the chosen kind, so that the name says the format.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         dialog.setDefaultSuffix(filter.contains(u"*.po"_s) ? u"po"_s : u"csv"_s);
+                     });
+}
+
+}  // namespace
+
+void SetUpExportDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    SetUpTableDialog(dialog, initialDir);
+}
+
+void SetUpImportDialog(QFileDialog& dialog, const QString& initialDir) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    SetUpTableDialog(dialog, initialDir);
+}
+
 std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& message) {
     return NewOkBox(parent, QMessageBox::Critical, u"Fehler"_s, message);
 }
 
 std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& message) {
     return NewOkBox(parent, QMessageBox::Critical, kApplicationTitle, message);
+}
+
+std::unique_ptr<QMessageBox> NewInformationBox(QWidget* parent, const QString& message) {
+    return NewOkBox(parent, QMessageBox::Information, kApplicationTitle, message);
 }
 
 std::unique_ptr<QMessageBox> NewWarningBox(QWidget* parent, const QString& message) {
@@ -169,17 +204,41 @@ std::optional<QString> MissingFolderWarning(const QString& path) {
            u" existiert nicht."_s;
 }
 
-std::optional<QString> TQtDialogs::RunSaveDialog(QWidget* parent, const QString& initialDir) {
-    QFileDialog dialog(parent);
-    SetUpSaveDialog(dialog, initialDir);
-    // The dialog accepts a typed path into a folder that isn't there; the
-    // writer could only fail on it, so the user is asked again.
+namespace {
+
+// The dialog accepts a typed path into a folder that isn't there; the writer
+// could only fail on it, so the user is asked again.
+std::optional<QString> RunSaveDialogUntilTheFolderExists(QWidget* parent, QFileDialog& dialog) {
     while (std::optional<QString> chosen = RunFileDialog(dialog)) {
         const std::optional<QString> warning = MissingFolderWarning(*chosen);
         if (!warning) return chosen;
         NewWarningBox(parent, *warning)->exec();
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> TQtDialogs::RunSaveDialog(QWidget* parent, const QString& initialDir) {
+    QFileDialog dialog(parent);
+    SetUpSaveDialog(dialog, initialDir);
+    return RunSaveDialogUntilTheFolderExists(parent, dialog);
+}
+
+std::optional<QString> TQtDialogs::RunExportDialog(QWidget* parent, const QString& initialDir) {
+    QFileDialog dialog(parent);
+    SetUpExportDialog(dialog, initialDir);
+    return RunSaveDialogUntilTheFolderExists(parent, dialog);
+}
+
+std::optional<QString> TQtDialogs::RunImportDialog(QWidget* parent, const QString& initialDir) {
+    QFileDialog dialog(parent);
+    SetUpImportDialog(dialog, initialDir);
+    return RunFileDialog(dialog);
+}
+
+void TQtDialogs::ShowInformation(QWidget* parent, const QString& message) {
+    NewInformationBox(parent, message)->exec();
 }
 
 void TQtDialogs::ShowErrorBox(QWidget* parent, const QString& message) {

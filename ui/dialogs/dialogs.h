@@ -31,6 +31,10 @@ class TDialogs {
     virtual std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) = 0;
     // The save-file dialog: the chosen path, or nothing when cancelled.
     virtual std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) = 0;
+    // The file dialogs of "Exportieren..." and "Importieren...": a CSV table or
+    // a PO file; the chosen path, or nothing when cancelled.
+    virtual std::optional<QString> RunExportDialog(QWidget* parent, const QString& initialDir) = 0;
+    virtual std::optional<QString> RunImportDialog(QWidget* parent, const QString& initialDir) = 0;
     // The error box through which failures are reported.
     virtual void ShowErrorBox(QWidget* parent, const QString& message) = 0;
     // The default report for an error that escaped an event handler.
@@ -47,6 +51,8 @@ class TDialogs {
     virtual void ShowModal(QDialog& dialog) = 0;
     // A warning box, for what the user tried and the editor refused.
     virtual void ShowWarning(QWidget* parent, const QString& message) = 0;
+    // A box that tells what a command did.
+    virtual void ShowInformation(QWidget* parent, const QString& message) = 0;
     // A question answered with "Ja" (true) or "Nein".
     virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
     // Asks for the name of a new key; nothing when cancelled.
@@ -64,6 +70,8 @@ class TQtDialogs : public TDialogs {
   public:
     std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) override;
     std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunExportDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunImportDialog(QWidget* parent, const QString& initialDir) override;
     void ShowErrorBox(QWidget* parent, const QString& message) override;
     void ShowErrorReport(QWidget* parent, const QString& message) override;
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
@@ -72,6 +80,7 @@ class TQtDialogs : public TDialogs {
     TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
+    void ShowInformation(QWidget* parent, const QString& message) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
     std::optional<QString> AskKeyName(QWidget* parent) override;
     std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
@@ -82,12 +91,17 @@ class TQtDialogs : public TDialogs {
 // The configured dialogs and boxes, apart from running them.
 void SetUpOpenDialog(QFileDialog& dialog, const QString& initialDir);
 void SetUpSaveDialog(QFileDialog& dialog, const QString& initialDir);
+// The same for a CSV table or a PO file.
+void SetUpExportDialog(QFileDialog& dialog, const QString& initialDir);
+void SetUpImportDialog(QFileDialog& dialog, const QString& initialDir);
 // Error icon, title "Fehler", one "OK" button.
 std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& message);
 // Error icon, the application title "Skrivolt", one "OK" button.
 std::unique_ptr<QMessageBox> NewErrorReport(QWidget* parent, const QString& message);
 // Warning icon, the application title "Skrivolt", one "OK" button.
 std::unique_ptr<QMessageBox> NewWarningBox(QWidget* parent, const QString& message);
+// Information icon, the application title "Skrivolt", one "OK" button.
+std::unique_ptr<QMessageBox> NewInformationBox(QWidget* parent, const QString& message);
 // Title "Skrivolt", buttons "Ja", "Nein" and "Abbrechen".
 std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message);
 // Title "Skrivolt", buttons "Ja" and "Nein", "Nein" the default.

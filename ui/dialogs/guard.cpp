@@ -3,8 +3,8 @@
 #include <QString>
 #include <exception>
 
-#include "ui/document/bytestrings.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/document/bytestrings.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -137,8 +137,8 @@ void TReorderCommand::redo() {
 }
 
 TReplaceCommand::TReplaceCommand(TEditorDocument& document, TShowRows showRows,
-                                 std::vector<TTextChange> changes)
-    : TTableCommand(document, std::move(showRows), u"Ersetzen"_s), changes_(std::move(changes)) {}
+                                 std::vector<TTextChange> changes, const QString& text)
+    : TTableCommand(document, std::move(showRows), text), changes_(std::move(changes)) {}
 
 void TReplaceCommand::undo() {
     for (const TTextChange& change : changes_) document_.SetText(change.row, change.before);

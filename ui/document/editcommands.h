@@ -114,10 +114,11 @@ struct TTextChange {
     TText after;
 };
 
+// "Ersetzen", or an import, named by `text`.
 class TReplaceCommand : public TTableCommand {
   public:
-    TReplaceCommand(TEditorDocument& document, TShowRows showRows,
-                    std::vector<TTextChange> changes);
+    TReplaceCommand(TEditorDocument& document, TShowRows showRows, std::vector<TTextChange> changes,
+                    const QString& text = QStringLiteral("Ersetzen"));
     void undo() override;
     void redo() override;
 

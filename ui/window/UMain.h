@@ -97,6 +97,11 @@ class TFMain : public QWidget {
     // Lists the findings of the game's rules and goes to the row chosen.
     void ShowFindings();
 
+    // CSV tables and PO files (UMainExchange.cpp): the texts written out, or
+    // read in as one undo step.
+    void ExportClick();
+    void ImportClick();
+
     // The reference file (UMainReference.cpp).
     void LoadReferenceClick();
     void CloseReference();
@@ -155,6 +160,8 @@ class TFMain : public QWidget {
     QAction* AcLoad;
     QAction* AcSave;
     QAction* AcSaveAs;
+    QAction* AcExport;
+    QAction* AcImport;
     QAction* AcExit;
     QAction* AcUndo;
     QAction* AcRedo;

@@ -55,6 +55,8 @@ void TFMain::BuildActions() {
     AcSave->setShortcut(QKeySequence::Save);
     AcSaveAs = NewAction("AcSaveAs", u"Speichern &unter..."_s, &TFMain::BtSaveAsClick);
     AcSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    AcExport = NewAction("AcExport", u"&Exportieren..."_s, &TFMain::ExportClick);
+    AcImport = NewAction("AcImport", u"&Importieren..."_s, &TFMain::ImportClick);
     AcExit = NewAction("AcExit", u"&Beenden"_s, &TFMain::BtExitClick);
     AcExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     AcUndo = NewAction("AcUndo", u"&Rückgängig"_s, &TFMain::Undo);
@@ -89,6 +91,8 @@ void TFMain::BuildMenus() {
     QMenu* file = MbMain->addMenu(u"&Datei"_s);
     file->setObjectName(u"MnFile"_s);
     file->addActions({AcLoad, AcSave, AcSaveAs});
+    file->addSeparator();
+    file->addActions({AcExport, AcImport});
     file->addSeparator();
     file->addActions({AcLoadReference, AcCloseReference});
     file->addSeparator();
@@ -144,6 +148,8 @@ void TFMain::UpdateCommands() {
     const bool rows = loaded && LvGXT->selectionModel()->hasSelection();
     AcSave->setEnabled(loaded);
     AcSaveAs->setEnabled(loaded);
+    AcExport->setEnabled(loaded);
+    AcImport->setEnabled(loaded);
     AcReplace->setEnabled(loaded);
     AcAddKey->setEnabled(loaded);
     AcRenameKey->setEnabled(rows);
