@@ -4,8 +4,8 @@
 #include "cli/command.h"
 #include "cli/files.h"
 #include "exchange/quote.h"
+#include "gxt/keynames.h"
 #include "gxt/rules.h"
-#include "platform/cp1252.h"
 
 namespace skrivolt::cli {
 
@@ -30,7 +30,7 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
         out << shownPath << ": ";
         if (finding.Entry != 0) {
             out << "Eintrag " << finding.Entry << ", Schlüssel "
-                << exchange::QuoteForMessage(Cp1252ToUtf8(table.Data[finding.Entry].Key.str()))
+                << exchange::QuoteForMessage(KeyToUtf8(table.Data[finding.Entry].Key.str()))
                 << ": ";
         }
         out << DescribeFinding(finding) << '\n';

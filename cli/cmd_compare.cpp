@@ -7,9 +7,9 @@
 #include "cli/files.h"
 #include "exchange/quote.h"
 #include "gxt/charset.h"
+#include "gxt/keynames.h"
 #include "gxt/rules.h"
 #include "gxt/translation.h"
-#include "platform/cp1252.h"
 
 namespace skrivolt::cli {
 
@@ -22,7 +22,7 @@ struct TShownFile {
 };
 
 std::string KeyOf(const TGXTFile& table, int32_t entry) {
-    return exchange::QuoteForMessage(Cp1252ToUtf8(table.Data[entry].Key.str()));
+    return exchange::QuoteForMessage(KeyToUtf8(table.Data[entry].Key.str()));
 }
 
 std::string TextOf(const TShownFile& file, int32_t entry) {

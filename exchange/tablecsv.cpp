@@ -2,7 +2,7 @@
 
 #include "exchange/csv.h"
 #include "gxt/charset.h"
-#include "platform/cp1252.h"
+#include "gxt/keynames.h"
 
 namespace skrivolt::exchange {
 
@@ -28,9 +28,8 @@ std::string TableToCsv(const TShownTable& file) {
     AppendCsvRecord(csv, kHeader);
     for (int32_t n = 1; n <= table.Count; ++n) {
         const std::string& key = table.Data[n].Key.str();
-        AppendCsvRecord(csv,
-                        {StoredToUtf8(key, TCharTable::Windows1252),
-                         StoredToUtf8(table.Data[n].Text.str(), TableForKey(file.Chars, key))});
+        AppendCsvRecord(csv, {KeyToUtf8(key), StoredToUtf8(table.Data[n].Text.str(),
+                                                           TableForKey(file.Chars, key))});
     }
     return csv;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/quote.h"
+#include "gxt/keynames.h"
 #include "gxt/translation.h"
 
 namespace skrivolt::exchange {
@@ -36,7 +37,7 @@ std::string Header(const std::string& name, uint8_t letter) {
 }
 
 std::string KeyOf(const TShownTable& file, int32_t entry) {
-    return StoredToUtf8(file.Table.Data[entry].Key.str(), TCharTable::Windows1252);
+    return KeyToUtf8(file.Table.Data[entry].Key.str());
 }
 
 std::string TextOf(const TShownTable& file, int32_t entry) {

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <optional>
 
+#include "gxt/charset.h"
 #include "gxt/rules.h"
 #include "platform/cp1252.h"
 
@@ -75,6 +76,10 @@ TKeyNameCheck CheckKeyName(std::u32string_view name, const TGXTFile& table, int3
     }
     check.FillsField = check.Key.size() == TKeyName::kMaxLength;
     return check;
+}
+
+std::string KeyToUtf8(std::string_view key) {
+    return StoredToUtf8(key, TCharTable::Windows1252);
 }
 
 }  // namespace skrivolt

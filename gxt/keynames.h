@@ -16,6 +16,9 @@ namespace skrivolt {
 // there, counted in the table without entry `leftOut` (0: none left out), so
 // 1..Count+1 for a new key. Where the table is out of order, the place where
 // the search ends.
+// A key's bytes as UTF-8: keys are Windows-1252 in every file.
+std::string KeyToUtf8(std::string_view key);
+
 int32_t GamePlace(const TGXTFile& table, std::string_view key, int32_t leftOut = 0);
 
 // Entry numbers 1..Count in the game's order of their keys; entries with equal

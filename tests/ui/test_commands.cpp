@@ -33,26 +33,15 @@ class CommandTest : public WindowTest {
     // Public, so the tables of steps below can use them.
     using WindowTest::ClickRow;
     using WindowTest::dialogs;
+    using WindowTest::Action;
+    using WindowTest::original;
+    using WindowTest::path;
+    using WindowTest::Press;
     using WindowTest::TypeIntoRow;
 
     std::string StartLoaded(const std::vector<std::string>& keys = kKeys,
                             const std::vector<std::string>& texts = kTexts) {
-        path = WriteGxt("e.gxt", keys, texts);
-        original = ReadBytes(path);
-        Start({path});
-        return path;
-    }
-
-    QAction* Action(const char* name) const {
-        auto* action = Window().findChild<QAction*>(QString::fromLatin1(name));
-        EXPECT_NE(action, nullptr) << name;
-        return action;
-    }
-
-    // Presses `key` where the user's focus is, as a keyboard would.
-    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : &Window(), key, modifiers);
+        return WindowTest::StartLoaded(keys, texts);
     }
 
     void Save() { QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton); }
@@ -115,9 +104,6 @@ class CommandTest : public WindowTest {
         Ctl(Window()).LvGXT->setFocus();
         QTest::keyClick(Ctl(Window()).LvGXT, Qt::Key_Insert);
     }
-
-    std::string path;
-    Bytes original;
 };
 
 // Find and filter

@@ -20,32 +20,34 @@ TEST(TextConversionTest, EveryByteSurvivesTheTripThroughUnicode) {
     for (int b = 1; b < 256; ++b) bytes.push_back(static_cast<char>(b));
     const QString text = TextFromCp1252(bytes);
     EXPECT_EQ(text.size(), 255);
-    EXPECT_EQ(Cp1252FromText(text), bytes);
+    EXPECT_EQ(StoredFromText(text, TCharTable::Windows1252), bytes);
 }
 
 struct TextCase {
     const char* name;
     QString text;
-    std::string bytes;
+    // Nothing: the text is refused, never stored as something else.
+    std::optional<std::string> bytes;
 };
 
 class TextToBytesTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(TextToBytesTest, OneBytePerCharacter) {
-    EXPECT_EQ(Cp1252FromText(GetParam().text), GetParam().bytes);
+    EXPECT_EQ(StoredFromText(GetParam().text, TCharTable::Windows1252), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TextToBytesTest,
-                         ::testing::Values(TextCase{"German", u"Grüße, Ärger"_s,
-                                                    "Gr\xFC\xDF"
-                                                    "e, \xC4rger"},
-                                           TextCase{"Euro", u"5 €"_s, "5 \x80"},
-                                           TextCase{"Unassigned", u"\u0081\u009D"_s, "\x81\x9D"},
-                                           TextCase{"Greek", u"Ωmega"_s, "?mega"},
-                                           TextCase{"OutsideTheBmp", u"a\U0001F600b"_s, "a?b"},
-                                           TextCase{"Nul", QString(QChar(u'\0')) + u"x"_s, "?x"},
-                                           TextCase{"Empty", u""_s, ""}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextToBytesTest,
+    ::testing::Values(TextCase{"German", u"Grüße, Ärger"_s,
+                               "Gr\xFC\xDF"
+                               "e, \xC4rger"},
+                      TextCase{"Euro", u"5 €"_s, "5 \x80"},
+                      TextCase{"Unassigned", u"\u0081\u009D"_s, "\x81\x9D"},
+                      TextCase{"Greek", u"Ωmega"_s, std::nullopt},
+                      TextCase{"OutsideTheBmp", u"a\U0001F600b"_s, std::nullopt},
+                      TextCase{"Nul", QString(QChar(u'\0')) + u"x"_s, std::nullopt},
+                      TextCase{"Empty", u""_s, ""}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(TextConversionTest, BytesShowAsWindows1252) {
     EXPECT_EQ(TextFromCp1252("\x80\x9F\xE4"), u"€Ÿä"_s);

@@ -17,13 +17,12 @@ namespace {
 class ExchangeTest : public WindowTest {
   protected:
     void StartLoaded() {
-        path = WriteGxt("e.gxt", {"ALARM", "BANK", "ZZ"}, {"Alarm!", "Bank", "Ende"});
-        Start({path});
+        WindowTest::StartLoaded({"ALARM", "BANK", "ZZ"}, {"Alarm!", "Bank", "Ende"});
     }
 
     void Trigger(const char* name) {
-        auto* action = Window().findChild<QAction*>(QString::fromLatin1(name));
-        ASSERT_NE(action, nullptr) << name;
+        QAction* action = Action(name);
+        ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled()) << name;
         action->trigger();
     }
@@ -33,8 +32,6 @@ class ExchangeTest : public WindowTest {
         WriteBytes(table, Bytes(content.begin(), content.end()));
         return table;
     }
-
-    std::string path;
 };
 
 TEST_F(ExchangeTest, TheCommandsSitInTheFileMenuAndWaitForAFile) {

@@ -50,16 +50,7 @@ class FindingsTest : public WindowTest {
     std::string StartLoaded(const std::vector<std::string>& keys = kKeys,
                             const std::vector<std::string>& texts = kTexts,
                             const std::string& name = "e.gxt") {
-        path = WriteGxt(name, keys, texts);
-        original = ReadBytes(path);
-        Start({path});
-        return path;
-    }
-
-    QAction* Action(const char* name) const {
-        auto* action = Window().findChild<QAction*>(QString::fromLatin1(name));
-        EXPECT_NE(action, nullptr) << name;
-        return action;
+        return WindowTest::StartLoaded(keys, texts, name);
     }
 
     QToolButton* FindingsButton() const {
@@ -137,8 +128,6 @@ class FindingsTest : public WindowTest {
         };
     }
 
-    std::string path;
-    Bytes original;
     std::vector<QString> shownFindings;
 };
 

@@ -1,6 +1,7 @@
 #include "tests/ui/windowtest.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -87,6 +88,26 @@ TFMain& WindowTest::Start(std::vector<std::string> arguments) {
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     return *window_;
+}
+
+std::string WindowTest::StartLoaded(const std::vector<std::string>& keys,
+                                    const std::vector<std::string>& texts,
+                                    const std::string& name) {
+    path = WriteGxt(name, keys, texts);
+    original = ReadBytes(path);
+    Start({path});
+    return path;
+}
+
+QAction* WindowTest::Action(const char* name) const {
+    auto* action = Window().findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+void WindowTest::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyClick(target ? target : window_.get(), key, modifiers);
 }
 
 std::string WindowTest::WriteGxt(const std::string& name, const std::vector<std::string>& keys,

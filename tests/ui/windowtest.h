@@ -14,6 +14,7 @@
 #include "tests/ui/qtprinters.h"
 #include "ui/window/UMain.h"
 
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -106,6 +107,16 @@ class WindowTest : public ::testing::Test {
 
     // Creates and shows the window with these command-line arguments.
     TFMain& Start(std::vector<std::string> arguments = {});
+    // Writes a file in the game's own form named `name` into the scratch
+    // folder (its path in `path`, its bytes in `original`) and starts the
+    // window with it.
+    std::string StartLoaded(const std::vector<std::string>& keys,
+                            const std::vector<std::string>& texts,
+                            const std::string& name = "e.gxt");
+    // The window's command named `name`.
+    QAction* Action(const char* name) const;
+    // Presses `key` where the user's focus is, as a keyboard would.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     TFMain& Window() { return *window_; }
     const TFMain& Window() const { return *window_; }
     void Close() { window_->close(); }
@@ -137,6 +148,9 @@ class WindowTest : public ::testing::Test {
     void TypeIntoRow(int index, const QString& typed);
 
     TempDir dir;
+    // The file StartLoaded wrote, and its bytes then.
+    std::string path;
+    Bytes original;
     std::string settingsPath;
     TFakeDialogs dialogs;
     TErrorBoxLog errors{dialogs};

@@ -41,11 +41,9 @@ int RunEditor(int argc, char* argv[], bool quitOnceShown) {
     for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
 
     TFMain window(dialogs, std::move(options));
-    FMain = &window;
     window.show();
     if (quitOnceShown) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     const int result = QApplication::exec();
-    FMain = nullptr;
     return result;
 }
 

@@ -11,16 +11,6 @@ QString TextFromCp1252(std::string_view bytes) {
     return TextFromStored(bytes, TCharTable::Windows1252);
 }
 
-std::string Cp1252FromText(const QString& text) {
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()));
-    for (char32_t ch : text.toUcs4()) {
-        std::optional<uint8_t> byte = UnicodeToCp1252(ch);
-        bytes.push_back(byte && *byte != 0 ? static_cast<char>(*byte) : '?');
-    }
-    return bytes;
-}
-
 QString TextFromStored(std::string_view bytes, TCharTable table) {
     const std::span<const char32_t, 256> chars = StoredChars(table);
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);

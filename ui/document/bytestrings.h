@@ -14,10 +14,6 @@ namespace skrivolt {
 // Windows-1252 bytes of a key name -> Unicode, one character per byte.
 QString TextFromCp1252(std::string_view bytes);
 
-// Unicode -> Windows-1252, one byte per character. A character the code page
-// cannot hold, and U+0000, which a text may not contain, become "?".
-std::string Cp1252FromText(const QString& text);
-
 // A text's stored bytes -> Unicode through `table`, one character per byte.
 QString TextFromStored(std::string_view bytes, TCharTable table);
 

@@ -91,7 +91,6 @@ class TReferenceModel : public QAbstractProxyModel {
     void EndRemap();
     void SourceDataChanged(const QModelIndex& first, const QModelIndex& last,
                            const QList<int>& roles);
-    bool SameMissingKeys(const TTranslation& other) const;
     QVariant MissingData(const TRow& row, int column, int role) const;
     QVariant ReferenceData(int tableRow, int role) const;
     QString RowTip(int tableRow) const;

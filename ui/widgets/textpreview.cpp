@@ -94,8 +94,4 @@ void TTextPreview::Clear() {
     label_->clear();
 }
 
-QString TTextPreview::Html() const {
-    return label_->text();
-}
-
 }  // namespace skrivolt

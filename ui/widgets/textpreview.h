@@ -32,8 +32,6 @@ class TTextPreview : public QScrollArea {
 
     void Show(std::string_view stored, TCharTable table);
     void Clear();
-    // What the preview shows, as rich text.
-    QString Html() const;
 
   private:
     QLabel* label_;

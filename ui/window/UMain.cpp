@@ -49,8 +49,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
-TFMain* FMain = nullptr;
-
 namespace {
 
 const QString kCaption = u"Skrivolt v"_s + QStringLiteral(SKRIVOLT_VERSION);

@@ -307,7 +307,4 @@ class TFMain : public QWidget {
     bool checkingOutside_ = false;
 };
 
-// The program's main window.
-extern TFMain* FMain;
-
 }  // namespace skrivolt
