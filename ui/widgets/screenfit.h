@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace skrivolt {
+
+// Puts `window` in the middle of the available area of the screen it is on.
+void CentreOnScreen(QWidget& window);
+
+// The size a window opens with the first time on a screen whose available area
+// is `available`: a generous share of it, at least `minimum` (what the
+// window's layout needs), and never larger than `available`.
+QSize FirstWindowSize(const QSize& minimum, const QRect& available);
+
+// Whether `geometry` lies whole within the available area of one of the screens.
+bool FitsOnAScreen(const QRect& geometry);
+
+}  // namespace skrivolt
