@@ -216,9 +216,9 @@ if $reference; then
     shoot "$root/docs/$shot" "key F8" "key F8"
     exit 0
 fi
-# Eight times Tab from the data directory reaches the list; the second row
-# (BIGBOSS) has a long text.
-select_row=("key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab" "key Down" "key Down")
+# Eight times Tab from the data directory reaches the list, where the first
+# Down goes to its second row (BIGBOSS), which has a long text.
+select_row=("key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab" "key Down")
 if $screens; then
     shoot "$root/docs/screenshot-1366.png" "${select_row[@]}"
     QT_SCALE_FACTOR=2 shoot "$root/docs/screenshot-1366-scale2.png" "${select_row[@]}"

@@ -284,14 +284,16 @@ TEST_P(FirstSizeTest, AShareOfTheScreenWithinItsBounds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FirstSizeTest,
     ::testing::Values(
-        // Three fifths of the width and three quarters of the height.
-        FirstSizeCase{{600, 300}, {0, 0, 1366, 728}, {819, 546}},
+        // Three fifths of the width and three quarters of the height of a large screen.
         FirstSizeCase{{600, 300}, {0, 0, 1920, 1040}, {1152, 780}},
-        // No smaller than the layout needs.
-        FirstSizeCase{{600, 300}, {0, 0, 683, 364}, {600, 300}},
-        // Yet never larger than the screen, even when the layout would need more.
-        FirstSizeCase{{800, 500}, {0, 0, 683, 364}, {683, 364}},
-        FirstSizeCase{{800, 200}, {100, 0, 683, 364}, {683, 273}}));
+        // At least 800 x 600 where the screen has room for it and the frame.
+        FirstSizeCase{{600, 300}, {0, 0, 1366, 728}, {819, 600}},
+        FirstSizeCase{{300, 200}, {0, 0, 1024, 600}, {800, 552}},
+        // A small screen: all of it but the frame's room.
+        FirstSizeCase{{600, 300}, {0, 0, 683, 364}, {667, 316}},
+        // The layout's minimum goes before the frame's room, the screen before both.
+        FirstSizeCase{{675, 200}, {100, 0, 683, 364}, {675, 316}},
+        FirstSizeCase{{800, 500}, {0, 0, 683, 364}, {683, 364}}));
 
 TEST_F(FormTest, TheFormUsesTheSystemsFont) {
     TFMain& w = Start();

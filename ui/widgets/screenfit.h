@@ -11,8 +11,9 @@ namespace skrivolt {
 void CentreOnScreen(QWidget& window);
 
 // The size a window opens with the first time on a screen whose available area
-// is `available`: a generous share of it, at least `minimum` (what the
-// window's layout needs), and never larger than `available`.
+// is `available`: a generous share of a large screen, most of a small one,
+// leaving room for the window's frame; at least `minimum` (what the window's
+// layout needs), and never larger than `available`.
 QSize FirstWindowSize(const QSize& minimum, const QRect& available);
 
 // Whether `geometry` lies whole within the available area of one of the screens.

@@ -62,7 +62,7 @@ const QString kCaption = u"Skrivolt v"_s + QStringLiteral(SKRIVOLT_VERSION);
 const QString kCaptionBeforePath = kCaption + u" - "_s;
 
 // The search field's width, in characters of the window's font.
-constexpr int kSearchCharacters = 24;
+constexpr int kSearchCharacters = 18;
 constexpr int kMinSpacing = 6;
 // The gap between the groups of controls in a row, as a multiple of the layout's spacing.
 constexpr int kGroupGapFactor = 2;
