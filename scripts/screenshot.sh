@@ -8,15 +8,21 @@
 # characters) with a row selected whose preview shows a face, a highlighted
 # run and a line break, into docs/screenshot-findings.png; with --reference, a
 # German file beside its English reference (keys missing, untranslated, only in
-# the German), into docs/screenshot-reference.png. Installs ImageMagick for
-# "import" and xdotool for the keys when missing.
-# Usage: scripts/screenshot.sh [--spanish|--findings|--reference] [path/to/skrivolt]
+# the German), into docs/screenshot-reference.png; with --screens, the window as
+# it first opens on a screen of 1366 x 768 with a row selected, at the normal
+# scale into docs/screenshot-1366.png and at twice the scale (QT_SCALE_FACTOR=2)
+# into docs/screenshot-1366-scale2.png. The screen is 1366 x 768 unless SCREEN
+# (say SCREEN=1920x1080) names another. Installs ImageMagick for "import" and
+# xdotool for the keys when missing.
+# Usage: scripts/screenshot.sh [--spanish|--findings|--reference|--screens] [path/to/skrivolt]
 #        (default: build/ui/skrivolt)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 spanish=false
 findings=false
 reference=false
+screens=false
+screen=${SCREEN:-1366x768}
 if [ "${1:-}" = --spanish ]; then
     spanish=true
     shift
@@ -25,6 +31,9 @@ elif [ "${1:-}" = --findings ]; then
     shift
 elif [ "${1:-}" = --reference ]; then
     reference=true
+    shift
+elif [ "${1:-}" = --screens ]; then
+    screens=true
     shift
 fi
 program=${1:-$root/build/ui/skrivolt}
@@ -180,7 +189,7 @@ printf '[Paths]\nGTA2Data=%s\n' "$work" >"$work/skrivolt.ini"
 mkdir -p "$root/docs"
 # $1: the picture to write; the rest: xdotool commands run on the window first.
 shoot() {
-    xvfb-run -a -s "-screen 0 800x600x24" bash -c '
+    xvfb-run -a -s "-screen 0 ${screen}x24" bash -c '
         program=$1 arguments=$2 picture=$3
         shift 3
         # The arguments are paths in a folder of mktemp: no blanks to split wrongly.
@@ -207,9 +216,17 @@ if $reference; then
     shoot "$root/docs/$shot" "key F8" "key F8"
     exit 0
 fi
+# Eight times Tab from the data directory reaches the list, where the first
+# Down goes to its second row (BIGBOSS), which has a long text.
+select_row=("key --delay 100 Tab Tab Tab Tab Tab Tab Tab Tab" "key Down")
+if $screens; then
+    shoot "$root/docs/screenshot-1366.png" "${select_row[@]}"
+    QT_SCALE_FACTOR=2 shoot "$root/docs/screenshot-1366-scale2.png" "${select_row[@]}"
+    exit 0
+fi
 if $findings; then
-    # BIGBOSS, the list's second row, clicked.
-    shoot "$root/docs/$shot" 'mousemove --window $window 40 160 click 1'
+    # BIGBOSS, the list's second row, chosen with the keys.
+    shoot "$root/docs/$shot" "${select_row[@]}"
     exit 0
 fi
 shoot "$root/docs/$shot"

@@ -592,6 +592,10 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
           {u"&Nächste unübersetzte Zeile"_s, u"F8"_s},
           {u"&Vorige unübersetzte Zeile"_s, u"Shift+F8"_s},
           {u"Fehlende Schlüssel ü&bernehmen..."_s, QString()}}},
+        {u"&Ansicht"_s,
+         {{u"Ver&größern"_s, u"Ctrl++"_s},
+          {u"Ver&kleinern"_s, u"Ctrl+-"_s},
+          {u"&Originalgröße"_s, u"Ctrl+0"_s}}},
         {u"&Hilfe"_s, {{u"&Info..."_s, QString()}}},
     };
     const QList<QAction*> menus = Ctl(Window()).MbMain->actions();

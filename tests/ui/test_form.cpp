@@ -1,19 +1,31 @@
-// The form as laid out: controls, places, texts, tab order and how the
-// controls follow the window's size.
+// The form as the user meets it: captions, the order of the controls, the tab
+// order and the focus, how the list follows the window's size, the size the
+// window opens with, the system's font and the zoom, and what the settings
+// file keeps of all that.
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
+#include "platform/inifile.h"
 #include "tests/ui/windowtest.h"
+#include "ui/document/bytestrings.h"
 #include "ui/widgets/columnwidths.h"
 #include "ui/widgets/gxtlistview.h"
+#include "ui/widgets/screenfit.h"
+#include "ui/widgets/zoom.h"
+#include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,92 +34,144 @@ namespace {
 
 using FormTest = WindowTest;
 
-struct Placement {
-    const char* name;
-    QWidget* widget;
-    QWidget* parent;
-    QRect geometry;
-};
+// `widget`'s rectangle in the coordinates of `window`.
+QRect InWindow(const QWidget* widget, const QWidget& window) {
+    return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+}
 
-TEST_F(FormTest, ControlsSitWhereTheFormPutsThem) {
-    TFMain& w = Start();
-    const TControls c(w);
-    // The form's client area, between the menu bar and the preview strip by
-    // which the window grows.
-    const QFrame* preview = w.findChild<QFrame*>(u"PaPreview"_s);
-    ASSERT_NE(preview, nullptr);
-    EXPECT_EQ(c.Client->size(), QSize(632, 433));
-    EXPECT_EQ(c.Client->pos(), QPoint(0, c.MbMain->height()));
-    EXPECT_EQ(preview->geometry(), QRect(0, c.MbMain->height() + 433, 632, preview->height()));
-    EXPECT_GE(preview->height(), 40);
-    EXPECT_EQ(w.size(), QSize(632, 433 + c.MbMain->height() + preview->height()));
-    const std::vector<Placement> placements = {
-        {"PaTop", c.PaTop, c.Client, {0, 0, 632, 97}},
-        {"EdGTADir", c.EdGTADir, c.PaTop, {136, 16, 289, 21}},
-        {"BtLoad", c.BtLoad, c.PaTop, {16, 48, 97, 25}},
-        {"BtSave", c.BtSave, c.PaTop, {120, 48, 89, 25}},
-        {"BtSaveAs", c.BtSaveAs, c.PaTop, {216, 48, 121, 25}},
-        {"BtExit", c.BtExit, c.PaTop, {344, 48, 81, 25}},
-        {"CbLanguage", c.CbLanguage, c.PaTop, {496, 16, 121, 21}},
-        {"BtInfo", c.BtInfo, c.PaTop, {432, 48, 81, 25}},
-        {"CbCharTable", c.CbCharTable, c.PaTop, {400, 76, 217, 19}},
-        {"LvGXT", c.LvGXT, c.Client, {0, 97, 632, 301}},
-        {"PaBottom", c.PaBottom, c.Client, {0, 398, 632, 35}},
-        {"EdText", c.EdText, c.PaBottom, {88, 8, 536, 21}},
-    };
-    for (const Placement& p : placements) {
-        EXPECT_EQ(p.widget->parentWidget(), p.parent) << p.name;
-        EXPECT_EQ(p.widget->geometry(), p.geometry) << p.name;
+QAction* NamedAction(const QWidget& window, const char* name) {
+    auto* action = window.findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+// `controls`, which make up one row, stand left to right in this order on
+// overlapping heights, without covering each other.
+void ExpectRow(const QWidget& window, const std::vector<QWidget*>& controls) {
+    for (std::size_t i = 1; i < controls.size(); ++i) {
+        const QRect left = InWindow(controls[i - 1], window);
+        const QRect right = InWindow(controls[i], window);
+        const std::string names = controls[i - 1]->objectName().toStdString() + " | " +
+                                  controls[i]->objectName().toStdString();
+        EXPECT_LT(left.right(), right.left()) << names;
+        EXPECT_LT(left.top(), right.bottom()) << names;
+        EXPECT_LT(right.top(), left.bottom()) << names;
     }
 }
 
-TEST_F(FormTest, LabelsKeepTheirPlaceAndFitTheirText) {
+// Every control of `upper` is above every control of `lower`.
+void ExpectAbove(const QWidget& window, const std::vector<QWidget*>& upper,
+                 const std::vector<QWidget*>& lower) {
+    for (const QWidget* above : upper) {
+        for (const QWidget* below : lower) {
+            EXPECT_LE(InWindow(above, window).bottom(), InWindow(below, window).top())
+                << above->objectName().toStdString() << " / " << below->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(FormTest, IsAMainWindowWithItsMenuBarAndTheFormAsCentralWidget) {
+    TFMain& w = Start();
+    const TControls c(w);
+    EXPECT_EQ(w.menuBar(), c.MbMain);
+    EXPECT_EQ(w.centralWidget(), c.Client);
+    QStringList menus;
+    for (const QAction* menu : c.MbMain->actions()) menus.append(menu->text());
+    EXPECT_EQ(menus, (QStringList{u"&Datei"_s, u"&Bearbeiten"_s, u"&Ansicht"_s, u"&Hilfe"_s}));
+    for (QFrame* panel : {c.PaTop, c.PaBottom, w.findChild<QFrame*>(u"PaPreview"_s)}) {
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->frameShape(), QFrame::Panel);
+        EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
+        EXPECT_TRUE(c.Client->isAncestorOf(panel));
+    }
+    EXPECT_FALSE(w.windowIcon().isNull());
+}
+
+TEST_F(FormTest, CaptionsAndChoices) {
     TFMain& w = Start();
     const TControls c(w);
     LoadThroughDialog(WriteGxt("e.gxt", {"A"}, {"a"}));
     ClickRow(0);
-    const std::vector<std::tuple<QLabel*, QWidget*, QPoint, QString>> labels = {
-        {c.LbGTADirCaption, c.PaTop, {16, 20}, u"GTA2-Data-Verzeichnis:"_s},
-        {c.LbLanguageCaption, c.PaTop, {432, 24}, u"Datei laden:"_s},
-        {c.LbCharTableCaption, c.PaTop, {344, 80}, u"Zeichen:"_s},
-        {c.LbItemsCount, c.PaTop, {16, 80}, u"1 Schlüssel insgesamt"_s},
-        {c.LbKeyName, c.PaBottom, {8, 12}, u"A"_s},
+    const std::vector<std::pair<QString, QString>> captions = {
+        {c.BtLoad->text(), u"Laden..."_s},
+        {c.BtSave->text(), u"Speichern"_s},
+        {c.BtSaveAs->text(), u"Speichern unter..."_s},
+        {c.BtExit->text(), u"Beenden"_s},
+        {c.BtInfo->text(), u"Info"_s},
+        {c.LbGTADirCaption->text(), u"GTA2-Data-Verzeichnis:"_s},
+        {c.LbLanguageCaption->text(), u"Datei laden:"_s},
+        {c.LbCharTableCaption->text(), u"Zeichen:"_s},
+        {c.LbItemsCount->text(), u"1 Schlüssel insgesamt"_s},
+        {c.LbKeyName->text(), u"A"_s},
     };
-    for (const auto& [label, parent, position, text] : labels) {
-        EXPECT_EQ(label->parentWidget(), parent) << text.toStdString();
-        EXPECT_EQ(label->pos(), position) << text.toStdString();
-        EXPECT_EQ(label->text(), text);
-        EXPECT_GE(label->width(), label->sizeHint().width()) << text.toStdString();
-    }
-}
-
-TEST_F(FormTest, TextsFontsAndChoices) {
-    TFMain& w = Start();
-    const TControls c(w);
-    EXPECT_EQ(c.BtLoad->text(), u"Laden..."_s);
-    EXPECT_EQ(c.BtSave->text(), u"Speichern"_s);
-    EXPECT_EQ(c.BtSaveAs->text(), u"Speichern unter..."_s);
-    EXPECT_EQ(c.BtExit->text(), u"Beenden"_s);
-    EXPECT_EQ(c.BtInfo->text(), u"Info"_s);
-    EXPECT_EQ(w.font().family(), u"MS Sans Serif"_s);
-    EXPECT_EQ(w.font().pixelSize(), 11);
-    EXPECT_TRUE(c.LbKeyName->font().bold());
-    EXPECT_EQ(c.LbKeyName->font().pixelSize(), 11);
+    for (const auto& [shown, expected] : captions) EXPECT_EQ(shown, expected);
     EXPECT_FALSE(c.CbLanguage->isEditable());
     QStringList items;
     for (int i = 0; i < c.CbLanguage->count(); ++i) items.append(c.CbLanguage->itemText(i));
     EXPECT_EQ(items, (QStringList{u"Englisch"_s, u"Deutsch"_s, u"Französisch"_s, u"Spanisch"_s,
                                   u"Italienisch"_s}));
-    // The drop-down list draws each item 13 pixels high.
-    for (int i = 0; i < c.CbLanguage->count(); ++i) {
-        const QModelIndex item = c.CbLanguage->model()->index(i, 0);
-        EXPECT_EQ(c.CbLanguage->view()->sizeHintForIndex(item).height(), 13) << "item " << i;
+}
+
+TEST_F(FormTest, EveryCaptionIsShownWhole) {
+    TFMain& w = Start();
+    const TControls c(w);
+    LoadThroughDialog(WriteGxt("e.gxt", {"MISSION1"}, {"a"}));
+    ClickRow(0);
+    // Also in the smallest window the layout allows.
+    for (const QSize size : {w.size(), QSize(100, 100)}) {
+        w.resize(size);
+        ProcessEvents();
+        for (QLabel* label : {c.LbGTADirCaption, c.LbLanguageCaption, c.LbCharTableCaption,
+                              c.LbItemsCount, c.LbKeyName}) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+        for (QPushButton* button : {c.BtLoad, c.BtSave, c.BtSaveAs, c.BtExit, c.BtInfo}) {
+            EXPECT_GE(button->width(), button->minimumSizeHint().width())
+                << button->text().toStdString();
+        }
+        for (QWidget* control : c.PaTop->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (control->isHidden()) continue;
+            EXPECT_TRUE(c.PaTop->contentsRect().contains(control->geometry()))
+                << control->objectName().toStdString();
+        }
+        EXPECT_GT(c.LvGXT->height(), 0);
     }
-    for (QFrame* panel : {c.PaTop, c.PaBottom}) {
-        EXPECT_EQ(panel->frameShape(), QFrame::Panel);
-        EXPECT_EQ(panel->frameShadow(), QFrame::Raised);
-    }
-    EXPECT_FALSE(w.windowIcon().isNull());
+}
+
+TEST_F(FormTest, ControlsKeepTheirOrder) {
+    TFMain& w = Start();
+    const TControls c(w);
+    LoadThroughDialog(WriteGxt("e.gxt", {"A"}, {"a"}));
+    ExpectRow(w, {c.LbGTADirCaption, c.EdGTADir, c.LbLanguageCaption, c.CbLanguage});
+    ExpectRow(w, {c.BtLoad, c.BtSave, c.BtSaveAs, c.BtExit, c.BtInfo});
+    ExpectRow(w, {c.LbItemsCount, c.LbCharTableCaption, c.CbCharTable});
+    ExpectAbove(w, {c.EdGTADir, c.CbLanguage}, {c.BtLoad, c.BtInfo});
+    ExpectAbove(w, {c.BtLoad, c.BtInfo}, {c.LbItemsCount, c.CbCharTable});
+    // The captions on the right stand in one column beside their lists.
+    EXPECT_EQ(InWindow(c.LbLanguageCaption, w).right(), InWindow(c.LbCharTableCaption, w).right());
+    EXPECT_EQ(InWindow(c.CbLanguage, w).left(), InWindow(c.CbCharTable, w).left());
+    ExpectRow(w, {c.LbKeyName, c.EdText});
+    ExpectAbove(w, {c.PaTop}, {c.LvGXT});
+    ExpectAbove(w, {c.LvGXT}, {c.PaBottom});
+    ExpectAbove(w, {c.PaBottom}, {w.findChild<QFrame*>(u"PaPreview"_s)});
+    ExpectAbove(w, {c.MbMain}, {c.PaTop});
+}
+
+TEST_F(FormTest, TheProgressStandsBesideTheCount) {
+    const std::string reference = WriteGxt("e.gxt", {"A", "B"}, {"a", "b"});
+    const std::string file = WriteGxt("d.gxt", {"A", "B"}, {"x", "b"});
+    TFMain& w = Start({"--reference", reference, file});
+    const TControls c(w);
+    auto* progress = w.findChild<QLabel*>(u"LbProgress"_s);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_FALSE(progress->isHidden());
+    ProcessEvents();
+    ExpectRow(w, {c.LbItemsCount, progress, c.LbCharTableCaption});
+    EXPECT_GE(progress->width(), progress->sizeHint().width());
+    // A longer count pushes the progress along instead of covering it.
+    c.EdSearch->setText(u"a"_s);
+    ProcessEvents();
+    ExpectRow(w, {c.LbItemsCount, progress, c.LbCharTableCaption});
 }
 
 TEST_F(FormTest, ListIsAReportOfKeysAndTexts) {
@@ -138,47 +202,383 @@ TEST_F(FormTest, TabOrderRunsThroughTheTopPanelTheListAndTheEditField) {
     EXPECT_EQ(order, expected);
 }
 
-TEST_F(FormTest, ResizingChangesOnlyTheListHeightAndTheWidths) {
+TEST_F(FormTest, TheFocusStartsInTheDataDirectoryAndTabMovesOn) {
     TFMain& w = Start();
     const TControls c(w);
-    const QRect loadButton = c.BtLoad->geometry();
-    const int previewHeight = w.findChild<QFrame*>(u"PaPreview"_s)->height();
-    w.resize(900, 600 + c.MbMain->height() + previewHeight);
-    EXPECT_EQ(c.Client->size(), QSize(900, 600));
-    EXPECT_EQ(c.PaTop->geometry(), QRect(0, 0, 900, 97));
-    EXPECT_EQ(c.LvGXT->geometry(), QRect(0, 97, 900, 468));
-    EXPECT_EQ(c.PaBottom->geometry(), QRect(0, 565, 900, 35));
-    EXPECT_EQ(c.EdText->geometry(), QRect(88, 8, 804, 21));
-    EXPECT_EQ(c.BtLoad->geometry(), loadButton);
-    EXPECT_EQ(c.CbLanguage->geometry(), QRect(496, 16, 121, 21));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), c.EdGTADir);
+    QTest::keyClick(c.EdGTADir, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), c.BtLoad);
+    QTest::keyClick(c.BtLoad, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.EdGTADir);
+}
+
+TEST_F(FormTest, TheListTakesAllTheSpaceTheWindowGains) {
+    TFMain& w = Start();
+    const TControls c(w);
+    const QSize window = w.size();
+    const QSize list = c.LvGXT->size();
+    const int top = c.PaTop->height();
+    const int bottom = c.PaBottom->height();
+    const QSize button = c.BtLoad->size();
+    for (const QSize gain : {QSize(250, 180), QSize(40, 300), QSize(0, 1)}) {
+        w.resize(window + gain);
+        ProcessEvents();
+        EXPECT_EQ(c.LvGXT->size(), list + gain) << gain.width() << "x" << gain.height();
+        EXPECT_EQ(c.PaTop->height(), top);
+        EXPECT_EQ(c.PaBottom->height(), bottom);
+        EXPECT_EQ(c.BtLoad->size(), button);
+        // The fields grow with the width.
+        EXPECT_EQ(c.PaTop->width(), w.width());
+    }
+    w.resize(window);
+    ProcessEvents();
+    EXPECT_EQ(c.LvGXT->size(), list);
+}
+
+TEST_F(FormTest, TheFieldsGrowWithTheWidth) {
+    TFMain& w = Start();
+    const TControls c(w);
+    const int directory = c.EdGTADir->width();
+    const int text = c.EdText->width();
+    w.resize(w.width() + 200, w.height());
+    ProcessEvents();
+    EXPECT_EQ(c.EdGTADir->width(), directory + 200);
+    EXPECT_EQ(c.EdText->width(), text + 200);
+}
+
+TEST_F(FormTest, TheFirstSizeFitsTheScreen) {
+    TFMain& w = Start();
+    const QRect available = w.screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(w.frameGeometry()))
+        << ::testing::PrintToString(w.frameGeometry());
+    EXPECT_GE(w.width(), w.minimumSizeHint().width());
+    EXPECT_GE(w.height(), w.minimumSizeHint().height());
+    EXPECT_EQ(w.size(), FirstWindowSize(w.minimumSizeHint(), available));
+    // Centred: the same room is left on either side, give or take the frame
+    // that the window system adds once the window is shown.
+    const QRect frame = w.frameGeometry();
+    EXPECT_LE(std::abs((frame.left() - available.left()) - (available.right() - frame.right())),
+              frame.width() - w.width() + 1);
+    EXPECT_LE(std::abs((frame.top() - available.top()) - (available.bottom() - frame.bottom())),
+              frame.height() - w.height() + 1);
+    // The logical size of a screen of 1366 x 768 shown at twice the scale
+    // still holds the whole form.
+    EXPECT_LE(w.minimumSizeHint().width(), 1366 / 2);
+    EXPECT_LE(w.minimumSizeHint().height(), 768 / 2 - 40);
+}
+
+struct FirstSizeCase {
+    QSize minimum;
+    QRect available;
+    QSize expected;
+};
+
+class FirstSizeTest : public ::testing::TestWithParam<FirstSizeCase> {};
+
+TEST_P(FirstSizeTest, AShareOfTheScreenWithinItsBounds) {
+    EXPECT_EQ(FirstWindowSize(GetParam().minimum, GetParam().available), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FirstSizeTest,
+    ::testing::Values(
+        // Three fifths of the width and three quarters of the height of a large screen.
+        FirstSizeCase{{600, 300}, {0, 0, 1920, 1040}, {1152, 780}},
+        // At least 800 x 600 where the screen has room for it and the frame.
+        FirstSizeCase{{600, 300}, {0, 0, 1366, 728}, {819, 600}},
+        FirstSizeCase{{300, 200}, {0, 0, 1024, 600}, {800, 552}},
+        // A small screen: all of it but the frame's room.
+        FirstSizeCase{{600, 300}, {0, 0, 683, 364}, {667, 316}},
+        // The layout's minimum goes before the frame's room, the screen before both.
+        FirstSizeCase{{675, 200}, {100, 0, 683, 364}, {675, 316}},
+        FirstSizeCase{{800, 500}, {0, 0, 683, 364}, {683, 364}}));
+
+TEST_F(FormTest, TheFormUsesTheSystemsFont) {
+    TFMain& w = Start();
+    const TControls c(w);
+    const QFont system = QApplication::font();
+    for (const QWidget* widget : std::initializer_list<const QWidget*>{
+             &w, c.BtLoad, c.EdGTADir, c.LbItemsCount, c.LvGXT, c.EdText, c.CbLanguage}) {
+        EXPECT_EQ(widget->font().family(), system.family()) << widget->objectName().toStdString();
+        EXPECT_EQ(widget->font().pointSizeF(), system.pointSizeF())
+            << widget->objectName().toStdString();
+    }
+    EXPECT_TRUE(c.LbKeyName->font().bold());
+    EXPECT_EQ(c.LbKeyName->font().pointSizeF(), system.pointSizeF());
 }
 
 TEST_F(FormTest, ColumnWidthsFollowTheWindowWidth) {
     TFMain& w = Start();
     const TControls c(w);
     for (int width : {632, 1000, 400, 180}) {
-        w.resize(width, 433);
+        w.resize(width, w.height());
+        ProcessEvents();
         const int client = c.LvGXT->viewport()->width();
-        const std::vector<int> expected = AutoColumnWidths(client, {{70, 100}, {100, 0}});
+        const std::vector<int> expected = AutoColumnWidths(client, c.LvGXT->ColumnBounds());
         EXPECT_EQ(c.LvGXT->columnWidth(0), expected[0]) << width;
         EXPECT_EQ(c.LvGXT->columnWidth(1), expected[1]) << width;
     }
-    w.resize(632, 433);
-    EXPECT_EQ(c.LvGXT->columnWidth(0), 100);
-    EXPECT_EQ(c.LvGXT->columnWidth(1), c.LvGXT->viewport()->width() - 100);
+    EXPECT_TRUE(c.LvGXT->UserColumnWidths().empty());
 }
 
-TEST_F(FormTest, TheWindowCannotShrinkUntilButtonsAreCutOff) {
+TEST_F(FormTest, TheColumnBoundsGrowWithTheFont) {
+    TGXTListView* list = Ctl(Start()).LvGXT;
+    const std::vector<TColumnBounds> before = list->ColumnBounds();
+    ASSERT_EQ(before.size(), 2u);
+    QFont larger = list->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    list->setFont(larger);
+    const std::vector<TColumnBounds> after = list->ColumnBounds();
+    EXPECT_GT(after[0].max, before[0].max);
+    EXPECT_GT(after[0].min, before[0].min);
+    EXPECT_GT(after[1].min, before[1].min);
+    // And the widths follow at once.
+    EXPECT_EQ(list->columnWidth(0), AutoColumnWidths(list->viewport()->width(), after).front());
+}
+
+TEST_F(FormTest, AColumnTheUserWidenedKeepsItsWidthAndTheLastFillsTheRest) {
+    TFMain& w = Start();
+    TGXTListView* list = Ctl(w).LvGXT;
+    list->header()->resizeSection(0, 150);
+    EXPECT_EQ(list->UserColumnWidths(), std::vector<int>{150});
+    EXPECT_EQ(list->columnWidth(1), list->viewport()->width() - 150);
+    w.resize(w.width() + 120, w.height());
+    ProcessEvents();
+    EXPECT_EQ(list->columnWidth(0), 150);
+    EXPECT_EQ(list->columnWidth(1), list->viewport()->width() - 150);
+}
+
+TEST_F(FormTest, OpeningAReferenceLeavesTheWidthsAutomatic) {
+    const std::string reference = WriteGxt("e.gxt", {"A"}, {"a"});
+    TFMain& w = Start({"--reference", reference, WriteGxt("d.gxt", {"A"}, {"x"})});
+    TGXTListView* list = Ctl(w).LvGXT;
+    ASSERT_EQ(list->model()->columnCount(), 3);
+    EXPECT_TRUE(list->UserColumnWidths().empty());
+    const std::vector<int> expected =
+        AutoColumnWidths(list->viewport()->width(), list->ColumnBounds());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list->columnWidth(i), expected[i]) << i;
+}
+
+TEST_F(FormTest, ZoomShortcutsScaleTheListAndTheFieldAndCtrl0RestoresThem) {
     TFMain& w = Start();
     const TControls c(w);
-    w.resize(200, 100);
-    EXPECT_EQ(w.width(), 632);
-    EXPECT_GE(c.LvGXT->height(), 80);
-    for (QWidget* control : std::initializer_list<QWidget*>{c.CbLanguage, c.BtInfo, c.BtExit}) {
-        EXPECT_LE(control->geometry().right(), c.PaTop->contentsRect().right())
-            << control->objectName().toStdString();
+    const double list = c.LvGXT->font().pointSizeF();
+    const double field = c.EdText->font().pointSizeF();
+    const double menu = c.MbMain->font().pointSizeF();
+    const QFont top = c.BtLoad->font();
+    c.LvGXT->setFocus();
+    QTest::keyClick(c.LvGXT, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(w.Zoom(), 110);
+    EXPECT_DOUBLE_EQ(c.LvGXT->font().pointSizeF(), list * 1.1);
+    EXPECT_DOUBLE_EQ(c.EdText->font().pointSizeF(), field * 1.1);
+    c.EdText->setFocus();
+    QTest::keyClick(c.EdText, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(c.LvGXT->font().pointSizeF(), list * 1.25);
+    EXPECT_DOUBLE_EQ(c.EdText->font().pointSizeF(), field * 1.25);
+    // The rest of the window keeps the system's size.
+    EXPECT_EQ(c.BtLoad->font(), top);
+    EXPECT_DOUBLE_EQ(c.MbMain->font().pointSizeF(), menu);
+    QTest::keyClick(c.EdText, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(w.Zoom(), 100);
+    EXPECT_DOUBLE_EQ(c.LvGXT->font().pointSizeF(), list);
+    EXPECT_DOUBLE_EQ(c.EdText->font().pointSizeF(), field);
+    QTest::keyClick(c.EdText, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(c.EdText, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(w.Zoom(), 80);
+    EXPECT_DOUBLE_EQ(c.LvGXT->font().pointSizeF(), list * 0.8);
+    EXPECT_DOUBLE_EQ(c.EdText->font().pointSizeF(), field * 0.8);
+}
+
+TEST_F(FormTest, ZoomCommandsAreInTheViewMenu) {
+    TFMain& w = Start();
+    auto* view = w.findChild<QMenu*>(u"MnView"_s);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->title(), u"&Ansicht"_s);
+    QStringList texts;
+    for (const QAction* action : view->actions()) texts.append(action->text());
+    EXPECT_EQ(texts, (QStringList{u"Ver&größern"_s, u"Ver&kleinern"_s, u"&Originalgröße"_s}));
+    EXPECT_EQ(NamedAction(w, "AcZoomIn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    EXPECT_EQ(NamedAction(w, "AcZoomOut")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    EXPECT_EQ(NamedAction(w, "AcZoomReset")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+    // At the largest zoom there is no larger one to offer.
+    for (int i = 0; i < 20; ++i) NamedAction(w, "AcZoomIn")->trigger();
+    EXPECT_EQ(w.Zoom(), kLargestZoom);
+    EXPECT_FALSE(NamedAction(w, "AcZoomIn")->isEnabled());
+    EXPECT_TRUE(NamedAction(w, "AcZoomOut")->isEnabled());
+}
+
+TEST_F(FormTest, GeometryColumnsAndZoomAreRememberedAndRestored) {
+    TFMain& first = Start();
+    const QRect available = first.screen()->availableGeometry();
+    const QRect placed(available.left() + 20, available.top() + 30, 700, 440);
+    first.setGeometry(placed);
+    Ctl(first).LvGXT->header()->resizeSection(0, 140);
+    NamedAction(first, "AcZoomIn")->trigger();
+    NamedAction(first, "AcZoomIn")->trigger();
+    Close();
+    const IniFile ini(settingsPath);
+    EXPECT_EQ(ini.ReadString("Window", "Left", ""), std::to_string(placed.left()));
+    EXPECT_EQ(ini.ReadString("Window", "Top", ""), std::to_string(placed.top()));
+    EXPECT_EQ(ini.ReadString("Window", "Width", ""), "700");
+    EXPECT_EQ(ini.ReadString("Window", "Height", ""), "440");
+    EXPECT_EQ(ini.ReadString("Window", "Columns", ""), "140");
+    EXPECT_EQ(ini.ReadString("Window", "Zoom", ""), "125");
+    EXPECT_EQ(ini.ReadString("Window", "Maximized", ""), "0");
+
+    TFMain& second = Start();
+    EXPECT_EQ(second.geometry(), placed);
+    EXPECT_EQ(Ctl(second).LvGXT->columnWidth(0), 140);
+    EXPECT_EQ(second.Zoom(), 125);
+    EXPECT_DOUBLE_EQ(Ctl(second).LvGXT->font().pointSizeF(),
+                     QApplication::font().pointSizeF() * 1.25);
+    EXPECT_DOUBLE_EQ(Ctl(second).EdText->font().pointSizeF(),
+                     QApplication::font().pointSizeF() * 1.25);
+}
+
+TEST_F(FormTest, AWindowThatNoLongerFitsTheScreenOpensAtItsFirstSize) {
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::vector<QRect> unfit = {
+        {available.right() + 100, available.top(), 500, 400},
+        {available.left(), available.top(), available.width() + 1, 400},
+        {available.left() - 50, available.top(), 500, 400},
+    };
+    for (const QRect& remembered : unfit) {
+        WriteSettings("[Window]\nLeft=" + std::to_string(remembered.left()) +
+                      "\nTop=" + std::to_string(remembered.top()) +
+                      "\nWidth=" + std::to_string(remembered.width()) +
+                      "\nHeight=" + std::to_string(remembered.height()) + "\nZoom=90\n");
+        TFMain& w = Start();
+        EXPECT_TRUE(available.contains(w.frameGeometry())) << ::testing::PrintToString(remembered);
+        EXPECT_EQ(w.size(), FirstWindowSize(w.minimumSizeHint(), available))
+            << ::testing::PrintToString(remembered);
+        // What still fits is taken all the same.
+        EXPECT_EQ(w.Zoom(), 90);
+        Close();
     }
-    EXPECT_GE(c.PaBottom->geometry().top(), c.PaTop->geometry().bottom());
+}
+
+struct WindowSettingsCase {
+    const char* name;
+    const char* content;
+    std::optional<QRect> geometry;
+    bool maximized;
+    std::vector<int> columns;
+    int zoom;
+};
+
+class WindowSettingsReadTest : public WindowTest,
+                               public ::testing::WithParamInterface<WindowSettingsCase> {};
+
+TEST_P(WindowSettingsReadTest, ReadsWhatIsThereAndDefaultsTheRest) {
+    WriteSettings(GetParam().content);
+    const TWindowSettings settings = ReadWindowSettings(PathFromNative(settingsPath));
+    EXPECT_EQ(settings.geometry, GetParam().geometry);
+    EXPECT_EQ(settings.maximized, GetParam().maximized);
+    EXPECT_EQ(settings.columnWidths, GetParam().columns);
+    EXPECT_EQ(settings.zoom, GetParam().zoom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowSettingsReadTest,
+    ::testing::Values(
+        WindowSettingsCase{"NoFile", "", std::nullopt, false, {}, 100},
+        WindowSettingsCase{"All",
+                           "[Window]\nLeft=-8\nTop=12\nWidth=800\nHeight=500\nMaximized=1\n"
+                           "Columns=120,300\nZoom=150\n",
+                           QRect(-8, 12, 800, 500),
+                           true,
+                           {120, 300},
+                           150},
+        WindowSettingsCase{"BlanksAndCase",
+                           "[window]\nleft = 1\nTOP=2\nWidth= 3 \nHeight=4\n",
+                           QRect(1, 2, 3, 4),
+                           false,
+                           {},
+                           100},
+        WindowSettingsCase{
+            "APartMissing", "[Window]\nLeft=1\nTop=2\nWidth=300\n", std::nullopt, false, {}, 100},
+        WindowSettingsCase{"NoSize",
+                           "[Window]\nLeft=1\nTop=2\nWidth=0\nHeight=300\n",
+                           std::nullopt,
+                           false,
+                           {},
+                           100},
+        WindowSettingsCase{"NoNumbers",
+                           "[Window]\nLeft=a\nTop=2\nWidth=3\nHeight=4\nZoom=x\n",
+                           std::nullopt,
+                           false,
+                           {},
+                           100},
+        WindowSettingsCase{"ABadColumnDropsThemAll",
+                           "[Window]\nColumns=120,-5,90\n",
+                           std::nullopt,
+                           false,
+                           {},
+                           100},
+        WindowSettingsCase{
+            "ColumnsWithoutNumber", "[Window]\nColumns=120,abc\n", std::nullopt, false, {}, 100}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(FormTest, AZoomOutsideItsBoundsIsHeldWithinThem) {
+    WriteSettings("[Window]\nZoom=5000\n");
+    EXPECT_EQ(Start().Zoom(), kLargestZoom);
+    Close();
+    WriteSettings("[Window]\nZoom=-3\n");
+    EXPECT_EQ(Start().Zoom(), kSmallestZoom);
+}
+
+TEST_F(FormTest, WindowSettingsWrittenAreReadBack) {
+    const QString path = PathFromNative(settingsPath);
+    WriteSettings("[Paths]\nGTA2Data=C:\\Spiele\\\n");
+    const TWindowSettings written{QRect(-4, 7, 900, 650), true, {110, 260}, 175};
+    WriteWindowSettings(path, written);
+    const TWindowSettings read = ReadWindowSettings(path);
+    EXPECT_EQ(read.geometry, written.geometry);
+    EXPECT_EQ(read.maximized, written.maximized);
+    EXPECT_EQ(read.columnWidths, written.columnWidths);
+    EXPECT_EQ(read.zoom, written.zoom);
+    // Backslashes and the other sections stay as they were.
+    EXPECT_EQ(ReadDataDirectory(path), u"C:\\Spiele\\"_s);
+    // No column widths of the user: automatic ones again.
+    WriteWindowSettings(path, TWindowSettings{QRect(1, 2, 3, 4), false, {}, 100});
+    EXPECT_TRUE(ReadWindowSettings(path).columnWidths.empty());
+}
+
+struct ZoomCase {
+    int from;
+    int in;
+    int out;
+};
+
+class ZoomStepTest : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(ZoomStepTest, NextStepEitherWay) {
+    EXPECT_EQ(ZoomedIn(GetParam().from), GetParam().in);
+    EXPECT_EQ(ZoomedOut(GetParam().from), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ZoomStepTest,
+                         ::testing::Values(ZoomCase{100, 110, 90}, ZoomCase{110, 125, 100},
+                                           ZoomCase{90, 100, 80},
+                                           // Between two steps: the next one either way.
+                                           ZoomCase{115, 125, 110},
+                                           // At either end it stays.
+                                           ZoomCase{300, 300, 250}, ZoomCase{50, 67, 50}));
+
+TEST(ZoomFontTest, ScalesPointAndPixelSizes) {
+    QFont points(u"Sans"_s);
+    points.setPointSizeF(10);
+    EXPECT_DOUBLE_EQ(ZoomedFont(points, 150).pointSizeF(), 15.0);
+    EXPECT_DOUBLE_EQ(ZoomedFont(points, 100).pointSizeF(), 10.0);
+    EXPECT_EQ(ZoomedFont(points, 150).family(), points.family());
+    QFont pixels(u"Sans"_s);
+    pixels.setPixelSize(12);
+    EXPECT_EQ(ZoomedFont(pixels, 125).pixelSize(), 15);
+    EXPECT_EQ(ZoomedFont(pixels, 67).pixelSize(), 8);
+    // Beyond the bounds the font stops growing.
+    EXPECT_EQ(ZoomedFont(pixels, 1000).pixelSize(), 36);
 }
 
 struct WidthCase {

@@ -28,6 +28,15 @@ namespace {
 
 using StartTest = WindowTest;
 
+// The settings file without the window's section, which the close appends
+// after a blank line.
+std::string WithoutWindowSection(const Bytes& written) {
+    std::string text(written.begin(), written.end());
+    const std::size_t window = text.find("\n\n[Window]\n");
+    if (window != std::string::npos) text.erase(window + 1);
+    return text;
+}
+
 TEST_F(StartTest, WithoutSettingsFileOrArgumentsStartsEmpty) {
     TFMain& window = Start();
     EXPECT_EQ(window.windowTitle(), u"Skrivolt v1.4"_s);
@@ -104,8 +113,7 @@ TEST_F(StartTest, CloseCommandWritesSettingsAndKeepsOtherLines) {
     Ctl(window).EdGTADir->setText(u"/neu"_s);
     window.close();
     EXPECT_FALSE(window.isVisible());
-    const Bytes written = ReadBytes(settingsPath);
-    EXPECT_EQ(std::string(written.begin(), written.end()),
+    EXPECT_EQ(WithoutWindowSection(ReadBytes(settingsPath)),
               "; remembered by the editor\n[Paths]\nGTA2Data=/neu\n[Other]\nKey=1\n");
 }
 
@@ -227,8 +235,8 @@ TEST_F(StartTest, ADataFolderThatIsNoValidTextKeepsItsBytes) {
     WriteSettings("[Paths]\nGTA2Data=/daten/\xFF\xFE-alt\n");
     Start();
     Close();
-    const Bytes kept = ReadBytes(settingsPath);
-    EXPECT_EQ(std::string(kept.begin(), kept.end()), "[Paths]\nGTA2Data=/daten/\xFF\xFE-alt\n");
+    EXPECT_EQ(WithoutWindowSection(ReadBytes(settingsPath)),
+              "[Paths]\nGTA2Data=/daten/\xFF\xFE-alt\n");
 
     // A path the user typed is written as typed.
     Start();

@@ -1,13 +1,12 @@
 #include "ui/dialogs/UInfo.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 #include "skrivolt_version.h"
 #include "ui/widgets/appearance.h"
+#include "ui/widgets/screenfit.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,14 +27,6 @@ QLabel* NewLine(QWidget* parent, int top, int height, const QString& text, const
     label->setFont(font);
     label->setGeometry(0, top, kClientWidth, height);
     return label;
-}
-
-void CentreOnScreen(QWidget& window) {
-    QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame(QPoint(), window.size());
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
 }
 
 }  // namespace

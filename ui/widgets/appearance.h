@@ -6,7 +6,8 @@
 
 namespace skrivolt {
 
-// The forms' font, "MS Sans Serif" with a character height of `pixels`.
+// The Info dialog's font, "MS Sans Serif" with a character height of
+// `pixels`; the main window follows the system's font instead.
 QFont FormFont(int pixels = 11, bool bold = false);
 
 // The Info dialog's title font, "Arial" with a character height of 19 pixels.

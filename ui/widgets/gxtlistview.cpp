@@ -1,17 +1,20 @@
 #include "ui/widgets/gxtlistview.h"
 
+#include <QEvent>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
-
-#include "ui/widgets/columnwidths.h"
+#include <numeric>
 
 namespace skrivolt {
 
 namespace {
 
-// Key, text and, while a reference is open, the reference's text.
+// Key, text and, while a reference is open, the reference's text, for a font
+// whose lines are kBoundsLineHeight pixels high.
 const std::vector<TColumnBounds> kColumnBounds = {{70, 100}, {100, 0}, {100, 0}};
+constexpr int kBoundsLineHeight = 13;
 
 }  // namespace
 
@@ -36,18 +39,57 @@ TGXTListView::TGXTListView(QWidget* parent) : QTreeView(parent) {
     setPalette(colours);
     // A vertical scroll bar that comes or goes changes the client width.
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &TGXTListView::FitColumns);
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+        if (!fitting_) TakeUserWidths();
+    });
 }
 
-void TGXTListView::FitColumns() {
+std::vector<TColumnBounds> TGXTListView::ColumnBounds() const {
     const std::size_t columns =
         model() ? std::min(kColumnBounds.size(), static_cast<std::size_t>(model()->columnCount()))
                 : 2;
-    const std::vector<TColumnBounds> bounds(kColumnBounds.begin(),
-                                            kColumnBounds.begin() + static_cast<long>(columns));
-    const std::vector<int> widths = AutoColumnWidths(viewport()->width(), bounds);
+    const double scale = static_cast<double>(fontMetrics().height()) / kBoundsLineHeight;
+    std::vector<TColumnBounds> bounds;
+    for (std::size_t i = 0; i < columns; ++i) {
+        bounds.push_back({static_cast<int>(kColumnBounds[i].min * scale),
+                          static_cast<int>(kColumnBounds[i].max * scale)});
+    }
+    return bounds;
+}
+
+void TGXTListView::FitColumns() {
+    const QScopedValueRollback fitting(fitting_, true);
+    const std::vector<TColumnBounds> bounds = ColumnBounds();
+    if (bounds.empty()) return;
+    // The user's widths for all columns but the last; those left share the rest.
+    const std::size_t fixed = std::min(userWidths_.size(), bounds.size() - 1);
+    std::vector<int> widths(userWidths_.begin(), userWidths_.begin() + static_cast<long>(fixed));
+    const int used = std::accumulate(widths.begin(), widths.end(), 0);
+    const std::vector<int> shared =
+        AutoColumnWidths(std::max(0, viewport()->width() - used),
+                         {bounds.begin() + static_cast<long>(fixed), bounds.end()});
+    widths.insert(widths.end(), shared.begin(), shared.end());
     for (std::size_t i = 0; i < widths.size(); ++i) {
         setColumnWidth(static_cast<int>(i), widths[i]);
     }
+}
+
+void TGXTListView::SetUserColumnWidths(std::vector<int> widths) {
+    userWidths_ = std::move(widths);
+    FitColumns();
+}
+
+void TGXTListView::TakeUserWidths() {
+    const int columns = model() ? model()->columnCount() : 0;
+    // Widths of columns not shown now stay as the user left them.
+    if (userWidths_.size() < static_cast<std::size_t>(std::max(0, columns - 1))) {
+        userWidths_.resize(static_cast<std::size_t>(columns - 1), 0);
+    }
+    for (int i = 0; i + 1 < columns; ++i) {
+        userWidths_[static_cast<std::size_t>(i)] = columnWidth(i);
+    }
+    // The last column follows at once, so that the columns fill the list again.
+    FitColumns();
 }
 
 void TGXTListView::CommitOpenEdit() {
@@ -74,6 +116,12 @@ bool TGXTListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
 void TGXTListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
     FitColumns();
+}
+
+void TGXTListView::changeEvent(QEvent* event) {
+    QTreeView::changeEvent(event);
+    // The automatic widths follow the font's size.
+    if (event->type() == QEvent::FontChange) FitColumns();
 }
 
 }  // namespace skrivolt

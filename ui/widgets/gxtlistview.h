@@ -3,12 +3,14 @@
 #include <QTreeView>
 #include <vector>
 
+#include "ui/widgets/columnwidths.h"
+
 namespace skrivolt {
 
 // The list of keys and texts (and a reference's texts beside them): rows selected singly or several
 // at once, no sorting by the headers, which ignore clicks, column widths that follow the list's
-// width, and in-place editing of the key column only (F2, or a click on the selected row, wherever
-// in the row it lands).
+// width until the user drags a column's border, and in-place editing of the key column only (F2,
+// or a click on the selected row, wherever in the row it lands).
 class TGXTListView : public QTreeView {
     Q_OBJECT
   public:
@@ -16,8 +18,17 @@ class TGXTListView : public QTreeView {
 
     using QTreeView::edit;
 
-    // Sizes the columns for the current client width.
+    // Sizes the columns for the current client width: the widths the user gave
+    // them, and the last column shown takes what is left.
     void FitColumns();
+
+    // The bounds of the automatic widths, in proportion to the list's font.
+    std::vector<TColumnBounds> ColumnBounds() const;
+
+    // The widths the user gave the columns before the last one shown, key
+    // first; empty while they follow the list's width alone.
+    const std::vector<int>& UserColumnWidths() const { return userWidths_; }
+    void SetUserColumnWidths(std::vector<int> widths);
 
     // Takes a key name still open in its in-place editor into the model and
     // closes the editor, so that the row holds what the user sees.
@@ -29,6 +40,15 @@ class TGXTListView : public QTreeView {
   protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // A column's border was dragged: its width becomes the user's.
+    void TakeUserWidths();
+
+    std::vector<int> userWidths_;
+    // While FitColumns sets the widths, they are not the user's.
+    bool fitting_ = false;
 };
 
 }  // namespace skrivolt

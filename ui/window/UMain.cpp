@@ -4,8 +4,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
-#include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelection>
 #include <QLabel>
@@ -15,10 +16,11 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QStyledItemDelegate>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QVBoxLayout>
 #include <array>
 
 #include "core/gxtdata.h"
@@ -41,7 +43,10 @@
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/gxtlistview.h"
+#include "ui/widgets/screenfit.h"
 #include "ui/widgets/textfield.h"
+#include "ui/widgets/textpreview.h"
+#include "ui/widgets/zoom.h"
 #include "ui/window/languages.h"
 #include "ui/window/settings.h"
 
@@ -54,18 +59,16 @@ namespace {
 const QString kCaption = u"Skrivolt v"_s + QStringLiteral(SKRIVOLT_VERSION);
 const QString kCaptionBeforePath = kCaption + u" - "_s;
 
-// The client size that gives the designed outer size of 640 x 460.
-constexpr int kClientWidth = 632;
-constexpr int kClientHeight = 433;
-constexpr int kTopHeight = 97;
-constexpr int kBottomHeight = 35;
-constexpr int kEdTextLeft = 88;
-constexpr int kEdTextRightGap = 8;
-constexpr int kLanguageItemHeight = 13;
-// Below this the buttons of the top panel would be cut off.
-constexpr int kMinClientWidth = kClientWidth;
-constexpr int kMinListHeight = 80;
-constexpr int kSearchWidth = 180;
+// The search field's width, in characters of the window's font.
+constexpr int kSearchCharacters = 18;
+constexpr int kMinSpacing = 6;
+// The gap between the groups of controls in a row, as a multiple of the layout's spacing.
+constexpr int kGroupGapFactor = 2;
+// The key label is as wide as a key of this many characters, so that the text
+// field beside it does not move from key to key.
+constexpr int kKeyCharacters = 8;
+// Lines of the preview shown without scrolling.
+constexpr int kPreviewLines = 3;
 
 QFrame* NewPanel(QWidget* parent) {
     auto* panel = new QFrame(parent);
@@ -73,40 +76,20 @@ QFrame* NewPanel(QWidget* parent) {
     return panel;
 }
 
-// A label that sizes itself to its text, as the form's labels do.
-QLabel* NewLabel(QWidget* parent, int left, int top, const QString& text) {
+QLabel* NewLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    label->move(left, top);
-    label->adjustSize();
     return label;
 }
 
-QPushButton* NewButton(QWidget* parent, const QRect& geometry, const QString& text) {
+QPushButton* NewButton(QWidget* parent, const QString& text) {
     auto* button = new QPushButton(text, parent);
-    button->setGeometry(geometry);
     button->setAutoDefault(false);
     return button;
 }
 
-// Draws list items at a fixed height. Some styles' own drop-down delegates
-// ignore an item's size hint, so the height is set here.
-class TFixedHeightDelegate : public QStyledItemDelegate {
-  public:
-    TFixedHeightDelegate(int height, QObject* parent)
-        : QStyledItemDelegate(parent), height_(height) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
-    }
-
-  private:
-    int height_;
-};
-
 void SetLabelText(QLabel* label, const QString& text) {
     label->setText(text);
-    label->adjustSize();
 }
 
 }  // namespace
@@ -125,7 +108,7 @@ TFMain::~TFMain() {
 }
 
 TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
-    : QWidget(parent),
+    : QMainWindow(parent),
       dialogs_(dialogs),
       options_(std::move(options)),
       document_(std::make_unique<TEditorDocument>()),
@@ -133,11 +116,11 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
       filter_(new TGXTFilterModel(this)) {
     setWindowTitle(u"Skrivolt"_s);
     setWindowIcon(ProgramIcon());
-    setFont(FormFont());
-    setAutoFillBackground(true);
 
     MbMain = new QMenuBar(this);
+    setMenuBar(MbMain);
     Client = new QWidget(this);
+    setCentralWidget(Client);
     PaTop = NewPanel(Client);
     BuildTopPanel();
     LvGXT = new TGXTListView(Client);
@@ -151,7 +134,9 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     BuildFindingsStrip();
     BuildReference();
     BuildSearch();
+    BuildZoom();
     BuildMenus();
+    LayOut();
     NameControls();
     SetTabOrder();
     ConnectEvents();
@@ -159,52 +144,157 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     FollowDocument();
     UpdateCommands();
 
-    const int menuHeight = MbMain->sizeHint().height();
-    setMinimumSize(kMinClientWidth,
-                   menuHeight + kTopHeight + kMinListHeight + kBottomHeight + kPreviewHeight);
-    resize(kClientWidth, menuHeight + kClientHeight + kPreviewHeight);
-    CentreOnScreen();
+    RestoreWindowSettings(ReadWindowSettings(options_.settingsPath));
     EdGTADir->setFocus();
     Guard(&TFMain::FormCreate);
 }
 
 void TFMain::BuildTopPanel() {
-    LbGTADirCaption = NewLabel(PaTop, 16, 20, u"GTA2-Data-Verzeichnis:"_s);
+    LbGTADirCaption = NewLabel(PaTop, u"GTA2-Data-Verzeichnis:"_s);
     EdGTADir = new QLineEdit(DefaultDataDirectory(), PaTop);
-    EdGTADir->setGeometry(136, 16, 289, 21);
-    BtLoad = NewButton(PaTop, {16, 48, 97, 25}, u"Laden..."_s);
-    BtSave = NewButton(PaTop, {120, 48, 89, 25}, u"Speichern"_s);
+    BtLoad = NewButton(PaTop, u"Laden..."_s);
+    BtSave = NewButton(PaTop, u"Speichern"_s);
     BtSave->setEnabled(false);
-    BtSaveAs = NewButton(PaTop, {216, 48, 121, 25}, u"Speichern unter..."_s);
+    BtSaveAs = NewButton(PaTop, u"Speichern unter..."_s);
     BtSaveAs->setEnabled(false);
-    BtExit = NewButton(PaTop, {344, 48, 81, 25}, u"Beenden"_s);
-    LbLanguageCaption = NewLabel(PaTop, 432, 24, u"Datei laden:"_s);
+    BtExit = NewButton(PaTop, u"Beenden"_s);
+    LbLanguageCaption = NewLabel(PaTop, u"Datei laden:"_s);
     CbLanguage = new QComboBox(PaTop);
     CbLanguage->setEditable(false);
     CbLanguage->addItems(LanguageItems());
-    CbLanguage->setItemDelegate(new TFixedHeightDelegate(kLanguageItemHeight, CbLanguage));
     CbLanguage->setCurrentIndex(-1);
-    CbLanguage->setGeometry(496, 16, 121, 21);
-    BtInfo = NewButton(PaTop, {432, 48, 81, 25}, u"Info"_s);
-    LbItemsCount = NewLabel(PaTop, 16, 80, QString());
+    BtInfo = NewButton(PaTop, u"Info"_s);
+    LbItemsCount = NewLabel(PaTop, QString());
     LbItemsCount->hide();
-    LbCharTableCaption = NewLabel(PaTop, 344, 80, u"Zeichen:"_s);
+    LbCharTableCaption = NewLabel(PaTop, u"Zeichen:"_s);
     CbCharTable = new QComboBox(PaTop);
     CbCharTable->setEditable(false);
     CbCharTable->addItems(CharTableItems());
-    CbCharTable->setItemDelegate(new TFixedHeightDelegate(kLanguageItemHeight, CbCharTable));
     CbCharTable->setToolTip(CharTableTip());
-    CbCharTable->setGeometry(400, 76, 217, 19);
     CbCharTable->setEnabled(false);
 }
 
 void TFMain::BuildBottomPanel() {
-    LbKeyName = NewLabel(PaBottom, 8, 12, QString());
-    LbKeyName->setFont(FormFont(11, true));
+    LbKeyName = NewLabel(PaBottom, QString());
+    QFont bold = LbKeyName->font();
+    bold.setBold(true);
+    LbKeyName->setFont(bold);
+    LbKeyName->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QString(kKeyCharacters, u'X')));
     EdText = new TTextField(PaBottom);
-    EdText->setGeometry(kEdTextLeft, 8, 536, 21);
     // Until a row is selected there is nothing to type into.
     EdText->setReadOnly(true);
+}
+
+void TFMain::LayOut() {
+    // The top panel: the data directory and the language beside it, the row
+    // of buttons, then the count and the character table; the captions and
+    // lists on the right line up in columns of their own.
+    // Some styles leave the spacing to the layout and tell -1 here.
+    const int spacing =
+        std::max(kMinSpacing, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+    const int gap = kGroupGapFactor * spacing;
+    auto* top = new QGridLayout(PaTop);
+    top->setHorizontalSpacing(spacing);
+    top->addWidget(LbGTADirCaption, 0, 0);
+    top->addWidget(EdGTADir, 0, 1);
+    top->addWidget(LbLanguageCaption, 0, 2, Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(CbLanguage, 0, 3);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {BtLoad, BtSave, BtSaveAs, BtExit, BtInfo}) {
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    top->addLayout(buttons, 1, 0, 1, 4);
+    auto* counts = new QHBoxLayout;
+    counts->addWidget(LbItemsCount);
+    counts->addSpacing(gap);
+    counts->addWidget(LbProgress);
+    counts->addStretch(1);
+    top->addLayout(counts, 2, 0, 1, 2);
+    top->addWidget(LbCharTableCaption, 2, 2, Qt::AlignRight | Qt::AlignVCenter);
+    top->addWidget(CbCharTable, 2, 3);
+    top->setColumnStretch(1, 1);
+    // Room between the data directory or the count and the captions on the
+    // right, which stand beside their lists.
+    top->setColumnMinimumWidth(
+        2, std::max(LbLanguageCaption->sizeHint().width(), LbCharTableCaption->sizeHint().width()) +
+               gap);
+    PaTop->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    auto* bottom = new QHBoxLayout(PaBottom);
+    bottom->addWidget(LbKeyName);
+    bottom->addWidget(EdText, 1);
+    PaBottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    PaPreview->setFixedHeight(kPreviewLines * fontMetrics().lineSpacing() +
+                              PaPreview->layout()->contentsMargins().top() +
+                              PaPreview->layout()->contentsMargins().bottom() +
+                              2 * PaPreview->frameWidth() + 2 * PvText->frameWidth());
+
+    // The panels docked to the top and the bottom; the list fills the rest.
+    auto* client = new QVBoxLayout(Client);
+    client->setContentsMargins(0, 0, 0, 0);
+    client->setSpacing(0);
+    client->addWidget(PaTop);
+    client->addWidget(LvGXT, 1);
+    client->addWidget(PaBottom);
+    client->addWidget(PaPreview);
+}
+
+void TFMain::BuildZoom() {
+    AcZoomIn = NewAction("AcZoomIn", u"Ver&größern"_s, &TFMain::ZoomIn);
+    AcZoomIn->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    AcZoomOut = NewAction("AcZoomOut", u"Ver&kleinern"_s, &TFMain::ZoomOut);
+    AcZoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    AcZoomReset = NewAction("AcZoomReset", u"&Originalgröße"_s, &TFMain::ResetZoom);
+    AcZoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    // Before any zoom: the system's font.
+    listFont_ = LvGXT->font();
+    fieldFont_ = EdText->font();
+}
+
+void TFMain::ZoomIn() {
+    ApplyZoom(ZoomedIn(zoom_));
+}
+
+void TFMain::ZoomOut() {
+    ApplyZoom(ZoomedOut(zoom_));
+}
+
+void TFMain::ResetZoom() {
+    ApplyZoom(kNoZoom);
+}
+
+void TFMain::ApplyZoom(int percent) {
+    zoom_ = BoundedZoom(percent);
+    LvGXT->setFont(ZoomedFont(listFont_, zoom_));
+    EdText->setFont(ZoomedFont(fieldFont_, zoom_));
+    AcZoomIn->setEnabled(zoom_ < kLargestZoom);
+    AcZoomOut->setEnabled(zoom_ > kSmallestZoom);
+}
+
+void TFMain::RestoreWindowSettings(const TWindowSettings& settings) {
+    ApplyZoom(settings.zoom);
+    LvGXT->SetUserColumnWidths(settings.columnWidths);
+    if (settings.geometry && FitsOnAScreen(*settings.geometry)) {
+        setGeometry(*settings.geometry);
+    } else {
+        const QScreen* shownOn = screen();
+        if (shownOn) resize(FirstWindowSize(minimumSizeHint(), shownOn->availableGeometry()));
+        CentreOnScreen(*this);
+    }
+    if (settings.maximized) setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+TWindowSettings TFMain::CurrentWindowSettings() const {
+    TWindowSettings settings;
+    // Maximized, the window opens next at the size it will return to.
+    const QRect normal = normalGeometry();
+    if (normal.isValid()) settings.geometry = normal;
+    settings.maximized = isMaximized();
+    settings.columnWidths = LvGXT->UserColumnWidths();
+    settings.zoom = zoom_;
+    return settings;
 }
 
 void TFMain::BuildSearch() {
@@ -215,7 +305,7 @@ void TFMain::BuildSearch() {
     EdSearch = new QLineEdit(search);
     EdSearch->setPlaceholderText(u"Suchen (Strg+F)"_s);
     EdSearch->setClearButtonEnabled(true);
-    EdSearch->setFixedWidth(kSearchWidth);
+    EdSearch->setFixedWidth(kSearchCharacters * EdSearch->fontMetrics().averageCharWidth());
     // Reached by Strg+F or a click; the form's tab order stays as it was.
     EdSearch->setFocusPolicy(Qt::ClickFocus);
     EdSearch->installEventFilter(this);
@@ -296,14 +386,6 @@ void TFMain::FollowDocument() {
     }
 }
 
-void TFMain::CentreOnScreen() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect frame(QPoint(), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-}
-
 void TFMain::ShowFileError(const TFileResult& result) {
     dialogs_.ShowErrorBox(this, u"Fehler: "_s + MessageFromUtf8(result.Message));
 }
@@ -314,23 +396,6 @@ void TFMain::Guard(void (TFMain::*handler)()) {
 
 void TFMain::Guard(const std::function<void()>& handler) {
     RunGuarded(dialogs_, this, handler);
-}
-
-void TFMain::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // The menu bar on top and the preview at the bottom; between them the
-    // panels are docked to the top and the bottom, and the list fills the rest.
-    const int w = width();
-    const int menuHeight = MbMain->sizeHint().height();
-    MbMain->setGeometry(0, 0, w, menuHeight);
-    const int clientHeight = std::max(0, height() - menuHeight - kPreviewHeight);
-    Client->setGeometry(0, menuHeight, w, clientHeight);
-    PaPreview->setGeometry(0, menuHeight + clientHeight, w, kPreviewHeight);
-    const int h = Client->height();
-    PaTop->setGeometry(0, 0, w, kTopHeight);
-    PaBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
-    LvGXT->setGeometry(0, kTopHeight, w, std::max(0, h - kTopHeight - kBottomHeight));
-    EdText->resize(std::max(0, w - kEdTextLeft - kEdTextRightGap), EdText->height());
 }
 
 void TFMain::closeEvent(QCloseEvent* event) {
@@ -490,7 +555,7 @@ bool TFMain::SaveCopy() {
 }
 
 void TFMain::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+    QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
     // Once the activation has settled: a box shown from here moves it again.
     QTimer::singleShot(0, this, [this] { Guard(&TFMain::CheckOutsideChange); });
@@ -646,6 +711,7 @@ void TFMain::FormClose(QCloseEvent& event) {
     // Saved or dropped: nothing is left to recover.
     document_->DiscardRecovery();
     WriteDataDirectory(options_.settingsPath, EdGTADir->text());
+    WriteWindowSettings(options_.settingsPath, CurrentWindowSettings());
 }
 
 }  // namespace skrivolt

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QFont>
+#include <QMainWindow>
 #include <QPersistentModelIndex>
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,7 @@ struct TRecoveredEdits;
 class TReferenceModel;
 class TTextField;
 class TTextPreview;
+struct TWindowSettings;
 
 // What the main window starts from.
 struct TStartOptions {
@@ -51,8 +53,9 @@ struct TStartOptions {
 // keys and texts with its search field, the text of the selected key, the
 // editing commands, and the ways to save. It owns one editor document and
 // wires the commands to it; the document holds the file, its undo steps and
-// its reference, and the list's models follow it.
-class TFMain : public QWidget {
+// its reference, and the list's models follow it. Qt's layouts place the
+// controls; the list takes what the window gains.
+class TFMain : public QMainWindow {
     Q_OBJECT
   public:
     // Builds the form and runs FormCreate. `dialogs` must outlive the window.
@@ -84,6 +87,13 @@ class TFMain : public QWidget {
     // The window regained the focus: tells of a change another program made to
     // the loaded file, once per change, and offers to reload it.
     void CheckOutsideChange();
+
+    // The zoom of the list and the text field (Ansicht menu).
+    void ZoomIn();
+    void ZoomOut();
+    void ResetZoom();
+    // The zoom in percent of the system's font size.
+    int Zoom() const { return zoom_; }
 
     // The editing commands of the menus.
     void AddKey();
@@ -124,12 +134,12 @@ class TFMain : public QWidget {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // The controls; each carries its name as objectName, by which tests find it.
-    // The form's panels and the list sit in Client, below the menu bar.
+    // The form's panels, the list and the preview sit in Client, the central
+    // widget below the menu bar.
     QWidget* Client;
     QFrame* PaTop;
     QLineEdit* EdGTADir;
@@ -179,6 +189,9 @@ class TFMain : public QWidget {
     QAction* AcTakeOverKeys;
     QAction* AcNextOpenRow;
     QAction* AcPreviousOpenRow;
+    QAction* AcZoomIn;
+    QAction* AcZoomOut;
+    QAction* AcZoomReset;
     QComboBox* CbState;
     QLabel* LbProgress;
 
@@ -186,12 +199,19 @@ class TFMain : public QWidget {
     void BuildBottomPanel();
     void BuildSearch();
     void BuildActions();
+    void BuildZoom();
     void BuildMenus();
+    // The layouts of the panels and of the client area.
+    void LayOut();
     void NameControls();
     void SetTabOrder();
     void ConnectEvents();
     void ConnectEditing();
-    void CentreOnScreen();
+    // The size and place the window opens with, its columns and its zoom: as
+    // remembered while that still fits a screen, else fitted to the screen.
+    void RestoreWindowSettings(const TWindowSettings& settings);
+    TWindowSettings CurrentWindowSettings() const;
+    void ApplyZoom(int percent);
     // The window follows its document: a new table, the caption, failures of the recovery.
     void FollowDocument();
     // Shows a failure of the file layer in the error box.
@@ -242,7 +262,6 @@ class TFMain : public QWidget {
     void ShowListMenu(const QPoint& at);
 
     // The game's rules (UMainRules.cpp).
-    static constexpr int kPreviewHeight = 50;
     void BuildFindingsStrip();
     // The findings anew, after any change of the table.
     void UpdateFindings();
@@ -305,6 +324,10 @@ class TFMain : public QWidget {
     // While the user is told of an outside change, the focus coming back from
     // that box is no new occasion to look.
     bool checkingOutside_ = false;
+    // The fonts of the list and the text field before any zoom: the system's.
+    QFont listFont_;
+    QFont fieldFont_;
+    int zoom_ = 100;
 };
 
 }  // namespace skrivolt

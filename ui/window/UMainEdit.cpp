@@ -108,6 +108,9 @@ void TFMain::BuildMenus() {
     edit->addAction(AcFindings);
     edit->addSeparator();
     edit->addActions({AcNextOpenRow, AcPreviousOpenRow, AcTakeOverKeys});
+    QMenu* view = MbMain->addMenu(u"&Ansicht"_s);
+    view->setObjectName(u"MnView"_s);
+    view->addActions({AcZoomIn, AcZoomOut, AcZoomReset});
     QMenu* help = MbMain->addMenu(u"&Hilfe"_s);
     help->setObjectName(u"MnHelp"_s);
     help->addAction(AcInfo);

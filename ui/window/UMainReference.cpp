@@ -177,9 +177,6 @@ void TFMain::ApplyStateFilter() {
 void TFMain::UpdateProgress() {
     if (reference_->HasReference()) {
         LbProgress->setText(MessageFromUtf8(DescribeProgress(reference_->Translation())));
-        LbProgress->adjustSize();
-        // Beside the count, whose text changes with the filter.
-        LbProgress->move(LbItemsCount->x() + LbItemsCount->width() + 16, LbItemsCount->y());
         LbProgress->show();
     } else {
         LbProgress->hide();
@@ -224,7 +221,6 @@ void TFMain::ShowMissingRow(const QModelIndex& shown) {
     EdText->ShowText(QString(), TableForKey(document_->CharTable(), key));
     EdText->setReadOnly(false);
     LbKeyName->setText(reference_->ReferenceKey(entry));
-    LbKeyName->adjustSize();
     UpdatePreview();
 }
 

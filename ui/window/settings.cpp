@@ -17,6 +17,7 @@ namespace {
 const std::string kSection = "Paths";
 const std::string kDataDirectoryKey = "GTA2Data";
 const std::string kReferenceSection = "References";
+const std::string kWindowSection = "Window";
 
 // The INI file names its path in its messages; on Windows that path should
 // read as a Windows path.
@@ -34,7 +35,63 @@ uint64_t PathHash(const QByteArray& bytes) {
     return hash;
 }
 
+// The number in `text`, or none when it is no whole decimal number.
+std::optional<int> ParseNumber(const QString& text) {
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
+std::optional<int> ReadNumber(const IniFile& ini, const std::string& key) {
+    return ParseNumber(QString::fromStdString(ini.ReadString(kWindowSection, key, {})));
+}
+
 }  // namespace
+
+TWindowSettings ReadWindowSettings(const QString& settingsPath) {
+    const IniFile ini(IniPath(settingsPath));
+    TWindowSettings settings;
+    const std::optional<int> left = ReadNumber(ini, "Left");
+    const std::optional<int> top = ReadNumber(ini, "Top");
+    const std::optional<int> width = ReadNumber(ini, "Width");
+    const std::optional<int> height = ReadNumber(ini, "Height");
+    if (left && top && width && height && *width > 0 && *height > 0) {
+        settings.geometry = QRect(*left, *top, *width, *height);
+    }
+    settings.maximized = ReadNumber(ini, "Maximized").value_or(0) != 0;
+    // All widths or none: a list cut short would give the wrong columns their widths.
+    const QString columns = QString::fromStdString(ini.ReadString(kWindowSection, "Columns", {}));
+    for (const QString& part : columns.split(u',', Qt::SkipEmptyParts)) {
+        const std::optional<int> columnWidth = ParseNumber(part);
+        if (!columnWidth || *columnWidth <= 0) {
+            settings.columnWidths.clear();
+            break;
+        }
+        settings.columnWidths.push_back(*columnWidth);
+    }
+    settings.zoom = ReadNumber(ini, "Zoom").value_or(settings.zoom);
+    return settings;
+}
+
+void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& settings) {
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile ini(IniPath(settingsPath));
+    if (settings.geometry) {
+        const QRect& geometry = *settings.geometry;
+        ini.WriteString(kWindowSection, "Left", std::to_string(geometry.x()));
+        ini.WriteString(kWindowSection, "Top", std::to_string(geometry.y()));
+        ini.WriteString(kWindowSection, "Width", std::to_string(geometry.width()));
+        ini.WriteString(kWindowSection, "Height", std::to_string(geometry.height()));
+    }
+    ini.WriteString(kWindowSection, "Maximized", settings.maximized ? "1" : "0");
+    std::string columns;
+    for (const int columnWidth : settings.columnWidths) {
+        if (!columns.empty()) columns += ',';
+        columns += std::to_string(columnWidth);
+    }
+    ini.WriteString(kWindowSection, "Columns", columns);
+    ini.WriteString(kWindowSection, "Zoom", std::to_string(settings.zoom));
+}
 
 std::string ReferenceKey(const QString& filePath) {
     QString path = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());

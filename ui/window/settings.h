@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace skrivolt {
 
@@ -35,6 +38,26 @@ void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
 // The settings key under which `filePath`'s reference is remembered: the same
 // for every spelling of the same absolute path (case too, on Windows).
 std::string ReferenceKey(const QString& filePath);
+
+// How the main window looked when it was closed last.
+struct TWindowSettings {
+    // Where the window stood and how large it was, without its frame, when not
+    // maximized; none when the file tells nothing usable.
+    std::optional<QRect> geometry;
+    bool maximized = false;
+    // The widths the user gave the list's columns; empty while they follow the
+    // list's width.
+    std::vector<int> columnWidths;
+    // The zoom of the list and the text field, in percent.
+    int zoom = 100;
+};
+
+// The window's settings remembered in the file at `settingsPath`; a value that
+// is missing or no number leaves its default.
+TWindowSettings ReadWindowSettings(const QString& settingsPath);
+
+// Remembers `settings`, keeping every other line. Throws as WriteDataDirectory does.
+void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& settings);
 
 // The data directory before one was remembered: the root of the file system.
 QString DefaultDataDirectory();
