@@ -150,6 +150,16 @@ TEST(CharTables, TypedLettersTakeTheirTablesBytes) {
     }
 }
 
+TEST(CharTables, ATextMovesToAnotherTableByItsCharacters) {
+    // "ä" is 0x9A in the game's table and 0xE4 in Windows-1252.
+    EXPECT_EQ(StoredForTable("\x9A", TCharTable::Game, TCharTable::Windows1252), "\xE4");
+    EXPECT_EQ(StoredForTable("\xE4", TCharTable::Windows1252, TCharTable::Game), "\x9A");
+    // The same table keeps every byte, also one without a letter.
+    EXPECT_EQ(StoredForTable("a\xF0", TCharTable::Game, TCharTable::Game), "a\xF0");
+    // The game cannot hold the euro sign.
+    EXPECT_EQ(StoredForTable("\x80", TCharTable::Windows1252, TCharTable::Game), std::nullopt);
+}
+
 TEST(CharTables, WholeTextsGoThroughUtf8) {
     EXPECT_EQ(StoredToUtf8("acci\xA6n, Magn\xA2"
                            "fico, m\x98s, Qu\x9E, \xB0Muy bien!",

@@ -100,5 +100,11 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"OtherCase", U"first", 0, TKeyNameProblem::None, "first", false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(KeyToUtf8, KeysAreWindows1252InEveryFile) {
+    EXPECT_EQ(KeyToUtf8("A\x80\xE4"), "A\u20AC\u00E4");
+    // Bytes Windows-1252 leaves unassigned keep a character of their own.
+    EXPECT_EQ(KeyToUtf8("\x81"), "\u0081");
+}
+
 }  // namespace
 }  // namespace skrivolt

@@ -171,5 +171,42 @@ TEST_F(TableEditTest, FileAfterInsertAndRemoveIsByteForByteTheSame) {
     EXPECT_EQ(test::ReadBytes(dir.File("after.gxt")), test::ReadBytes(dir.File("before.gxt")));
 }
 
+struct OrderCase {
+    const char* name;
+    std::vector<std::string> keys;
+    int32_t entry;
+    bool inOrder;
+};
+
+class InGameOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(InGameOrderTest, AKeyIsInOrderBetweenItsNeighbours) {
+    const OrderCase& c = GetParam();
+    auto table = std::make_unique<TGXTFile>();
+    TTextOrder order;
+    test::FillTable(*table, order, c.keys, std::vector<std::string>(c.keys.size(), "t"));
+    EXPECT_EQ(InGameOrder(*table, c.entry), c.inOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InGameOrderTest,
+                         ::testing::Values(OrderCase{"Middle", {"A", "B", "C"}, 2, true},
+                                           OrderCase{"AfterItsFollower", {"A", "D", "C"}, 2, false},
+                                           OrderCase{
+                                               "BeforeItsPredecessor", {"B", "A", "C"}, 2, false},
+                                           OrderCase{"FirstOfTwo", {"A", "B"}, 1, true},
+                                           OrderCase{"LastOutOfOrder", {"B", "A"}, 2, false},
+                                           OrderCase{"Alone", {"Z"}, 1, true},
+                                           // Byte order: capitals come before small letters.
+                                           OrderCase{"ByteOrder", {"Z", "a", "b"}, 2, true},
+                                           OrderCase{"SameKeyTwice", {"A", "A", "B"}, 2, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MovedEntry, PutsTheEntryAtItsPlaceAndKeepsTheOthersInOrder) {
+    EXPECT_EQ(MovedEntry(4, 4, 1), (std::vector<int32_t>{4, 1, 2, 3}));
+    EXPECT_EQ(MovedEntry(4, 1, 4), (std::vector<int32_t>{2, 3, 4, 1}));
+    EXPECT_EQ(MovedEntry(4, 2, 3), (std::vector<int32_t>{1, 3, 2, 4}));
+    EXPECT_EQ(MovedEntry(3, 2, 2), (std::vector<int32_t>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace skrivolt

@@ -257,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriteFault{"TargetNotWritable", test::OsCall::Open, 1, test::kAccessDenied,
                    "Dateizugriff verweigert: die Datei „{path}“ darf nicht geschrieben werden"},
-        WriteFault{"CreationFails", test::OsCall::Open, 2, test::kDiskFull, "Zu wenig Speicherplatz"},
+        WriteFault{"CreationFails", test::OsCall::Open, 2, test::kDiskFull,
+                   "Zu wenig Speicherplatz"},
         WriteFault{"BlockWriteRefused", test::OsCall::Write, 2, test::kDiskFull,
                    "Zu wenig Speicherplatz"},
         WriteFault{"BlockWriteInPart", test::OsCall::Write, 1, 0, "Schreibfehler!"},

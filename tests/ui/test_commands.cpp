@@ -31,11 +31,9 @@ const std::vector<std::string> kTexts = {"Erster Auftrag", "zweiter Auftrag", "B
 class CommandTest : public WindowTest {
   public:
     // Public, so the tables of steps below can use them.
+    using WindowTest::Action;
     using WindowTest::ClickRow;
     using WindowTest::dialogs;
-    using WindowTest::Action;
-    using WindowTest::original;
-    using WindowTest::path;
     using WindowTest::Press;
     using WindowTest::TypeIntoRow;
 
@@ -43,6 +41,10 @@ class CommandTest : public WindowTest {
                             const std::vector<std::string>& texts = kTexts) {
         return WindowTest::StartLoaded(keys, texts);
     }
+
+    // Public, so the tables of steps below can use them.
+    std::string& path = loadedPath;
+    Bytes& original = loadedBytes;
 
     void Save() { QTest::mouseClick(Ctl(Window()).BtSave, Qt::LeftButton); }
 

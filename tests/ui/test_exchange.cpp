@@ -91,7 +91,7 @@ TEST_F(ExchangeTest, TheExportIsTheToolsExport) {
         QProcess tool;
         tool.start(QString::fromUtf8(SKRIVOLT_GXT_TOOL),
                    {u"export"_s, u"--format"_s, QString::fromLatin1(format),
-                    QString::fromStdString(path), u"-o"_s, QString::fromStdString(byTool)});
+                    QString::fromStdString(loadedPath), u"-o"_s, QString::fromStdString(byTool)});
         ASSERT_TRUE(tool.waitForFinished(30000));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         EXPECT_EQ(ReadBytes(exported), ReadBytes(byTool));

@@ -53,6 +53,9 @@ class FindingsTest : public WindowTest {
         return WindowTest::StartLoaded(keys, texts, name);
     }
 
+    std::string& path = loadedPath;
+    Bytes& original = loadedBytes;
+
     QToolButton* FindingsButton() const {
         auto* button = Window().findChild<QToolButton*>(u"BtFindings"_s);
         EXPECT_NE(button, nullptr);

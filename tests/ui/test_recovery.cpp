@@ -113,8 +113,10 @@ TEST_F(RecoveryTest, TheKeptEditsFollowTheLatestChange) {
     TypeIntoRow(0, u" eins"_s);
     ASSERT_TRUE(KeptBecomes(2));
     TypeIntoRow(0, u" zwei"_s);
-    QTest::qWait(4 * recoveryDelayMs);
-    ProcessEvents();
+    // Until the kept table holds the second change.
+    const std::string kept = TRecoveryStore(keptIn).Find().at(0).tablePath;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return FirstText(kept) == Stored("geladen eins zwei"); }, 5000));
     Crash();
     dialogs.yesNoAnswers = {true};
     Start();

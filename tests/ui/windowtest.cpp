@@ -93,10 +93,10 @@ TFMain& WindowTest::Start(std::vector<std::string> arguments) {
 std::string WindowTest::StartLoaded(const std::vector<std::string>& keys,
                                     const std::vector<std::string>& texts,
                                     const std::string& name) {
-    path = WriteGxt(name, keys, texts);
-    original = ReadBytes(path);
-    Start({path});
-    return path;
+    loadedPath = WriteGxt(name, keys, texts);
+    loadedBytes = ReadBytes(loadedPath);
+    Start({loadedPath});
+    return loadedPath;
 }
 
 QAction* WindowTest::Action(const char* name) const {
@@ -112,17 +112,17 @@ void WindowTest::Press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 std::string WindowTest::WriteGxt(const std::string& name, const std::vector<std::string>& keys,
                                  const std::vector<std::string>& texts) {
-    const std::string path = dir.File(name);
-    WriteBytes(path, SimpleGxt(keys, texts));
-    return path;
+    const std::string file = dir.File(name);
+    WriteBytes(file, SimpleGxt(keys, texts));
+    return file;
 }
 
 std::string WindowTest::WriteBrokenGxt(const std::string& name) {
     Bytes bytes = SimpleGxt({"GOOD", "BAD"}, {"one", "two"});
     bytes.resize(20);
-    const std::string path = dir.File(name);
-    WriteBytes(path, bytes);
-    return path;
+    const std::string file = dir.File(name);
+    WriteBytes(file, bytes);
+    return file;
 }
 
 void WindowTest::WriteSettings(const std::string& content) {
@@ -195,8 +195,8 @@ void WindowTest::ChooseLanguage(int index) {
     ASSERT_EQ(chosen.at(0).at(0).toInt(), index);
 }
 
-void WindowTest::LoadThroughDialog(const std::string& path) {
-    dialogs.openAnswers.push_back(PathFromNative(path));
+void WindowTest::LoadThroughDialog(const std::string& file) {
+    dialogs.openAnswers.push_back(PathFromNative(file));
     QTest::mouseClick(Ctl(*window_).BtLoad, Qt::LeftButton);
 }
 

@@ -108,7 +108,7 @@ class WindowTest : public ::testing::Test {
     // Creates and shows the window with these command-line arguments.
     TFMain& Start(std::vector<std::string> arguments = {});
     // Writes a file in the game's own form named `name` into the scratch
-    // folder (its path in `path`, its bytes in `original`) and starts the
+    // folder (its path in `loadedPath`, its bytes in `loadedBytes`) and starts the
     // window with it.
     std::string StartLoaded(const std::vector<std::string>& keys,
                             const std::vector<std::string>& texts,
@@ -141,7 +141,7 @@ class WindowTest : public ::testing::Test {
     void ClickRow(int index);
     // Chooses item `index` of the language list as a user would, by its first letter.
     void ChooseLanguage(int index);
-    void LoadThroughDialog(const std::string& path);
+    void LoadThroughDialog(const std::string& file);
     // Opens the key editor of row `index` with F2, replaces its text and confirms.
     void RenameKey(int index, const QString& name);
     // Clicks row `index` and types `typed` at the end of its text.
@@ -149,8 +149,8 @@ class WindowTest : public ::testing::Test {
 
     TempDir dir;
     // The file StartLoaded wrote, and its bytes then.
-    std::string path;
-    Bytes original;
+    std::string loadedPath;
+    Bytes loadedBytes;
     std::string settingsPath;
     TFakeDialogs dialogs;
     TErrorBoxLog errors{dialogs};

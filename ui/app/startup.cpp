@@ -8,9 +8,9 @@
 #include <QTranslator>
 
 #include "platform/tempfiles.h"
-#include "ui/window/UMain.h"
-#include "ui/widgets/appearance.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/widgets/appearance.h"
+#include "ui/window/UMain.h"
 #include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
