@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/oscalls.h"
 #include "platform/tempfiles.h"
+#include "platform/unfinished.h"
 
 namespace skrivolt {
 
@@ -349,12 +350,28 @@ void ReplacementFile::Commit() {
 }
 
 void ReplacementFile::CommitInPlace() {
+    if (!inPlaceRegular_) {
+        // A device or a pipe: a stream half written is no worse than one cut
+        // short, and a reader that stops must not make the process unkillable.
+        file_.Close();
+        bool touched = false;
+        CopyStagedIntoTarget(touched);
+        Discard();
+        return;
+    }
+    // The staged copy is complete and on the disk before the target is touched.
+    file_.Sync();
     file_.Close();
+    // From the first byte copied to the last, a signal waits; killed outright,
+    // the process leaves the staged copy and a note that names it.
+    const TSignalHold hold;
+    const std::string note = WriteUnfinishedNote(target_, tempPath_);
     bool touched = false;
     try {
         CopyStagedIntoTarget(touched);
     } catch (const std::exception& error) {
-        if (!touched || !inPlaceRegular_) throw;
+        RemoveUnfinishedNote(note);
+        if (!touched) throw;
         // The target is half written; the temporary file holds all of the new content.
         const std::string kept = tempPath_;
         ForgetTempFile(tempSlot_);
@@ -367,6 +384,7 @@ void ReplacementFile::CommitInPlace() {
     ForgetTempFile(tempSlot_);
     tempSlot_ = -1;
     tempPath_.clear();
+    RemoveUnfinishedNote(note);
 }
 
 void ReplacementFile::CopyStagedIntoTarget(bool& touched) {

@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/oscalls.h"
 #include "platform/tempfiles.h"
+#include "platform/unfinished.h"
 #include "platform/utf8path.h"
 
 namespace skrivolt {
@@ -371,12 +372,27 @@ void ReplacementFile::Commit() {
 }
 
 void ReplacementFile::CommitInPlace() {
+    if (!inPlaceRegular_) {
+        // A device or a pipe: a stream half written is no worse than one cut short.
+        file_.Close();
+        bool touched = false;
+        CopyStagedIntoTarget(touched);
+        Discard();
+        return;
+    }
+    // The staged copy is complete and on the disk before the target is touched.
+    file_.Sync();
     file_.Close();
+    // From the first byte copied to the last, Ctrl+C waits; killed outright, the
+    // process leaves the staged copy and a note that names it.
+    const TSignalHold hold;
+    const std::string note = WriteUnfinishedNote(target_, tempPath_);
     bool touched = false;
     try {
         CopyStagedIntoTarget(touched);
     } catch (const std::exception& error) {
-        if (!touched || !inPlaceRegular_) throw;
+        RemoveUnfinishedNote(note);
+        if (!touched) throw;
         // The target is half written; the temporary file holds all of the new content.
         const std::string kept = tempPath_;
         ForgetTempFile(tempSlot_);
@@ -386,6 +402,7 @@ void ReplacementFile::CommitInPlace() {
                     Quoted(kept));
     }
     Discard();
+    RemoveUnfinishedNote(note);
 }
 
 void ReplacementFile::CopyStagedIntoTarget(bool& touched) {

@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "platform/tempfiles.h"
+#include "platform/unfinished.h"
 #include "ui/UMain.h"
 #include "ui/appearance.h"
 #include "ui/dialogs.h"
@@ -43,6 +44,9 @@ int RunEditor(int argc, char* argv[], bool quitOnceShown) {
     TFMain window(dialogs, std::move(options));
     FMain = &window;
     window.show();
+    for (const std::string& message : UnfinishedSaveMessages()) {
+        dialogs.ShowWarning(&window, QString::fromStdString(message));
+    }
     if (quitOnceShown) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     const int result = QApplication::exec();
     FMain = nullptr;
