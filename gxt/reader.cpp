@@ -11,6 +11,7 @@
 #include "gxt/format.h"
 #include "platform/bytefile.h"
 #include "platform/checked.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/fingerprint.h"
 
@@ -80,6 +81,14 @@ class TTextStarts {
         return {first, last};
     }
 
+    // The lowest position above `position`, or -1 when there is none.
+    int32_t NextAfter(int32_t position) const {
+        auto next = std::upper_bound(starts_.begin(), starts_.end(),
+                                     TStart(position, std::numeric_limits<int32_t>::max()));
+        return next == starts_.end() ? -1 : next->first;
+    }
+    const std::vector<TStart>& All() const { return starts_; }
+
   private:
     std::vector<TStart> starts_;
 };
@@ -96,6 +105,7 @@ class TTextBuffer {
     }
     void Grow(const char* end) { used_ = static_cast<std::size_t>(end - room_.data()); }
     bool Empty() const { return used_ == 0; }
+    std::size_t Size() const { return used_; }
     std::string Take() {
         std::string text(room_.data(), used_);
         used_ = 0;
@@ -129,7 +139,9 @@ class TGXTReader {
     TTextStarts ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDetails& details);
     void ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
                    TReadDetails& details);
-    bool ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte);
+    bool ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte, int32_t stopAt);
+    void CheckKeyOffsets(const TGXTFile& table, const TReadDetails& details, int32_t textStart,
+                         int32_t fileSize) const;
 
     TBlockSource& source_;
     std::array<uint8_t, kIOBlockSize> IOBuffer{};
@@ -219,7 +231,7 @@ TTextStarts TGXTReader::ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDeta
 // blocks is read byte by byte. Every run takes at least one unit, so a text that
 // is still empty starts with this run's first unit, whose high byte goes to
 // `firstHighByte`.
-bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte) {
+bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte, int32_t stopAt) {
     if (BufCount - BufPos < 2 || size_ - StreamPos < 2) {
         const uint8_t low = ReadByte();
         const uint8_t high = ReadByte();
@@ -233,7 +245,9 @@ bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte) {
     }
     const uint8_t* const first = IOBuffer.data() + BufPos;
     // Bytes past the size taken at the start are not the file's (it grew meanwhile).
-    const int64_t inFile = std::min<int64_t>(BufCount - BufPos, size_ - StreamPos);
+    int64_t inFile = std::min<int64_t>(BufCount - BufPos, size_ - StreamPos);
+    // A key that starts inside this text needs to know where the run stands there.
+    if (stopAt > StreamPos) inFile = std::min<int64_t>(inFile, stopAt - StreamPos);
     const uint8_t* const last = first + (std::max<int64_t>(inFile, 0) & ~int64_t{1});
     if (text.Empty() && first[0] != 0) firstHighByte = first[1];
     // At most two characters a unit, so one reservation covers the run.
@@ -252,6 +266,24 @@ bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte) {
     return ended;
 }
 
+// Refuses a key whose text the game would look for outside the text section or
+// half-way through a unit.
+void TGXTReader::CheckKeyOffsets(const TGXTFile& table, const TReadDetails& details,
+                                 int32_t textStart, int32_t fileSize) const {
+    for (int32_t n = 1; n <= table.Count; ++n) {
+        const int32_t offset = details.TextOffsets[static_cast<std::size_t>(n - 1)];
+        const std::string key = "„" + Cp1252ToUtf8(table.Data[n].Key.str()) + "“";
+        if (offset < 0 || offset >= fileSize - textStart) {
+            throw Error("Falsches Dateiformat: der Text zum Schlüssel " + key + " (Eintrag " +
+                        std::to_string(n) + ") läge außerhalb des Textteils!");
+        }
+        if (offset % 2 != 0) {
+            throw Error("Falsches Dateiformat: der Text zum Schlüssel " + key + " (Eintrag " +
+                        std::to_string(n) + ") begänne mitten in einem Zeichen!");
+        }
+    }
+}
+
 void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
                            TReadDetails& details) {
     if (size_ > std::numeric_limits<int32_t>::max()) throw OverflowError();
@@ -259,9 +291,36 @@ void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts
 
     // A negative key section size leaves no keys, and the first text no owner.
     details.FirstHighBytes.assign(static_cast<std::size_t>(std::max(table.Count, 0)), 0);
-    // Every key whose text starts where the text did gets it.
+    int32_t textStart = StreamPos;
+    details.TextSectionSize = fileSize - textStart;
+    CheckKeyOffsets(table, details, textStart, fileSize);
+    details.TextCount = 0;
+    // No keys and no texts: an empty table, as the writer stores one.
+    if (table.Count <= 0 && StreamPos >= fileSize) return;
+
+    // Keys that start inside the open text: where in it (in characters) and the
+    // high byte of the unit they start with.
+    struct TInner {
+        int32_t Position;
+        std::size_t Chars;
+        uint8_t FirstHighByte;
+    };
+    std::vector<TInner> inner;
+    // Every key whose text starts where the text did gets it; a key that starts
+    // inside it gets its rest.
+    int32_t host = 0;
     auto assign = [&](int32_t position, TTextBuffer& text, uint8_t firstHighByte) {
-        const TText shared(text.Take());
+        const std::string whole = text.Take();
+        for (const TInner& in : inner) {
+            const TText rest(whole.substr(std::min(in.Chars, whole.size())));
+            for (const auto& [at, entry] : starts.At(in.Position)) {
+                table.Data[entry].Text = rest;
+                details.FirstHighBytes[static_cast<std::size_t>(entry - 1)] = in.FirstHighByte;
+                details.InnerStarts.emplace_back(entry, host);
+            }
+        }
+        inner.clear();
+        const TText shared(whole);
         for (const auto& [at, entry] : starts.At(position)) {
             table.Data[entry].Text = shared;
             details.FirstHighBytes[static_cast<std::size_t>(entry - 1)] = firstHighByte;
@@ -270,24 +329,40 @@ void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts
 
     TTextBuffer text;
     uint8_t firstHighByte = 0;
-    int32_t textStart = StreamPos;
-    details.TextSectionSize = fileSize - textStart;
     int32_t orderCount = 1;
-    order[orderCount] = FindKeyByOffset(starts);
+    order[orderCount] = host = FindKeyByOffset(starts);
+    int32_t nextStart = starts.NextAfter(StreamPos);
     bool textOpen = true;
     do {
-        if (!ReadTextRun(text, firstHighByte)) continue;
+        if (StreamPos == nextStart) {
+            // A key points here, inside the open text.
+            const uint8_t low = ReadByte();
+            const uint8_t high = ReadByte();
+            inner.push_back({nextStart, text.Size(), low == 0 ? uint8_t{0} : high});
+            nextStart = starts.NextAfter(nextStart);
+            if (low != 0) {
+                char* out = text.Room(2);
+                *out++ = static_cast<char>(low);
+                if (high != 0) *out++ = static_cast<char>(high);
+                text.Grow(out);
+                continue;
+            }
+        } else if (!ReadTextRun(text, firstHighByte, nextStart < 0 ? fileSize : nextStart)) {
+            continue;
+        }
         assign(textStart, text, firstHighByte);
         firstHighByte = 0;
         textOpen = false;
         if (StreamPos < fileSize) {
             textStart = StreamPos;
-            order[++orderCount] = FindKeyByOffset(starts);
+            order[++orderCount] = host = FindKeyByOffset(starts);
+            nextStart = starts.NextAfter(StreamPos);
             textOpen = true;
         }
     } while (StreamPos < fileSize);
     // A last text cut off before its terminator keeps what was read of it.
     if (textOpen) assign(textStart, text, firstHighByte);
+    std::sort(details.InnerStarts.begin(), details.InnerStarts.end());
     details.LastTextTerminated = !textOpen;
     details.TextCount = orderCount;
 }

@@ -199,8 +199,8 @@ TEST(ImportCommand, ReportsAMissingTable) {
 
 TEST(ImportCommand, ReportsARefusedFile) {
     TempDir dir;
-    // No keys: the reader finds no key for the text section.
-    WriteBytes(dir.File("e.gxt"), SimpleGxt({}, {}));
+    // The only key points at the first text's terminator: no key for that text.
+    WriteBytes(dir.File("e.gxt"), BuildGxt('E', {{2, KeyField("A")}}, {0x41, 0, 0, 0}));
     WriteBytes(dir.File("t.csv"), AsBytes("key,text\r\n"));
     TToolRun run =
         RunTool({"import", dir.File("e.gxt"), dir.File("t.csv"), "-o", dir.File("n.gxt")});
