@@ -461,7 +461,7 @@ void TFMain::UpdateGXTArray() {
 bool TFMain::SaveCurrentFile() {
     UpdateGXTArray();
     const std::string& path = document_->GXTFileName;
-    if (CompareWithDisk(document_->Fingerprint, path) == TDiskState::Changed) {
+    if (CompareWithDisk(document_->Fingerprint, path, TDiskCheck::Bytes) == TDiskState::Changed) {
         // The focus coming back from this question is no occasion to tell it again.
         outsideNotice_.MarkTold(path);
         const QString question = OutsideChangeBeforeSaveQuestion(PathFromNative(path));
