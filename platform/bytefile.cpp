@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -292,20 +295,63 @@ void ReplacementFile::StartReplacement(const TTarget& target) {
         throw IOError::FromErrno(err, target_);
     }
     if (!target.Exists) return;
-    inPlaceTarget_.Close();
-    KeepOwner(target);
+    // The new file must not change hands or lose what the old one carried;
+    // where it would, the old file is written in place instead.
+    if (!KeepOwner(target)) return WriteInPlaceAfterAll();
     file_.SetMode(target.Mode);
+    // After the mode, which would otherwise rewrite the ACL's mask.
+    if (!CopyExtendedAttributes(inPlaceTarget_.fd_, file_.fd_)) return WriteInPlaceAfterAll();
+    inPlaceTarget_.Close();
 }
 
-void ReplacementFile::KeepOwner(const TTarget& target) {
-    if (target.Owner == geteuid() && target.Group == getegid()) return;
-    if (Os().fchown(file_.fd_, target.Owner, target.Group) == 0) return;
-    // Only root may give a file away; the group may still be one of ours.
-    if (errno == EPERM || errno == EINVAL) {
-        if (Os().fchown(file_.fd_, static_cast<uid_t>(-1), target.Group) == 0) return;
-        if (errno == EPERM || errno == EINVAL) return;
-    }
+bool ReplacementFile::KeepOwner(const TTarget& target) {
+    if (target.Owner == geteuid() && target.Group == getegid()) return true;
+    if (Os().fchown(file_.fd_, target.Owner, target.Group) == 0) return true;
+    // Only root may give a file away, and only to a group of ours.
+    if (errno == EPERM || errno == EINVAL) return false;
     file_.Fail();
+}
+
+bool ReplacementFile::CopyExtendedAttributes(int from, int to) {
+    std::vector<char> names(1024);
+    ssize_t length = 0;
+    for (;;) {
+        length = ::flistxattr(from, names.data(), names.size());
+        if (length >= 0) break;
+        // A file system without them has nothing to keep.
+        if (errno == ENOTSUP) return true;
+        if (errno != ERANGE) return false;
+        const ssize_t needed = ::flistxattr(from, nullptr, 0);
+        if (needed < 0) return false;
+        names.resize(static_cast<std::size_t>(needed) + 1);
+    }
+    std::vector<char> value;
+    for (ssize_t at = 0; at < length;) {
+        const char* name = names.data() + at;
+        at += static_cast<ssize_t>(std::strlen(name)) + 1;
+        ssize_t size = ::fgetxattr(from, name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size) + 1);
+        size = ::fgetxattr(from, name, value.data(), value.size());
+        if (size < 0) return false;
+        if (::fsetxattr(to, name, value.data(), static_cast<std::size_t>(size), 0) == 0) continue;
+        // One the system gave the new file already (a security label) need not be set.
+        std::vector<char> given(static_cast<std::size_t>(size) + 1);
+        const ssize_t givenSize = ::fgetxattr(to, name, given.data(), given.size());
+        if (givenSize != size || !std::equal(value.begin(), value.begin() + size, given.begin())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReplacementFile::WriteInPlaceAfterAll() {
+    file_.CloseQuietly();
+    Os().unlink(tempPath_.c_str());
+    ForgetTempFile(tempSlot_);
+    tempSlot_ = -1;
+    tempPath_.clear();
+    StartInPlace(true, true);
 }
 
 void ReplacementFile::StartInPlace(bool regular, bool besideFirst) {
