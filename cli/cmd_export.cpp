@@ -29,7 +29,7 @@ std::optional<std::string> ExportPo(const TCommandLine& line, const TLoadedGxt& 
     const std::string& path = line.Files.front();
     const TShownTable file{*loaded.Table, TableForFile(path, loaded.Table->Language)};
     TLoadedGxt reference;
-    if (line.Reference && !LoadGxt(*line.Reference, reference, err)) return std::nullopt;
+    if (line.Reference && !LoadReference(*line.Reference, reference, err)) return std::nullopt;
     const TShownTable shownReference{
         *reference.Table, line.Reference ? TableForFile(*line.Reference, reference.Table->Language)
                                          : TCharTable::Game};

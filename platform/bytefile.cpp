@@ -37,6 +37,10 @@ std::string NotARegularFile(const std::string& path, mode_t mode) {
     return kind.empty() ? message : message + ", sondern " + kind;
 }
 
+std::string IsAFolder(const std::string& path) {
+    return Quoted(path) + " ist ein Ordner, keine Datei";
+}
+
 // Throws the refusal for a special file at `path` that could not be opened
 // (a socket, a device without a driver, a FIFO nobody reads); returns for
 // anything else, leaving errno as it was. `refusal` follows the description.
@@ -106,8 +110,7 @@ void ByteFile::OpenRead(const std::string& path) {
     }
     if (S_ISDIR(st.st_mode)) {
         CloseQuietly();
-        errno = EISDIR;
-        Fail();
+        throw Error(IsAFolder(path));
     }
     if (!S_ISREG(st.st_mode)) {
         CloseQuietly();
@@ -236,6 +239,7 @@ ReplacementFile::TTarget ReplacementFile::OpenTarget() {
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) return found;
+        if (err == EISDIR) throw Error(IsAFolder(given_));
         if (err == ENXIO || err == ENODEV) RefuseIfSpecial(given_, kOutputRefusal);
         if (IsRefusal(err)) {
             throw IOError::WithDetail(

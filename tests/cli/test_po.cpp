@@ -169,6 +169,26 @@ TEST(PoExport, RefusesAReferenceThatCannotBeLoadedAndAnOutputThatIsAnInput) {
                            "geschrieben\n");
 }
 
+TEST(PoExport, RefusesAKeyOrTextHoldingGettextsContextSeparator) {
+    const struct {
+        std::vector<std::string> keys, texts;
+        std::string problem;
+    } cases[] = {
+        {{"A\x04"}, {"x"}, "der Schlüssel „A\\x04“"},
+        {{"A"}, {"x\x04y"}, "der Text zum Schlüssel „A“"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteBytes(dir.File("e.gxt"), SimpleGxt(c.keys, c.texts));
+        TToolRun run = RunTool({"export", "--format", "po", dir.File("e.gxt")});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, dir.File("e.gxt") + ": Fehler: " + c.problem +
+                               " enthält das Steuerzeichen 0x04, das eine PO-Datei nicht halten "
+                               "kann\n");
+    }
+}
+
 TEST(PoExport, RefusesAKeyTwiceWithTheSameText) {
     for (bool withReference : {false, true}) {
         TempDir dir;

@@ -294,6 +294,14 @@ TEST_F(InPlace, AWritableFileInAFolderThatRefusesNewFiles) {
     EXPECT_TRUE(tmp.Dir().Entries().empty());
 }
 
+TEST(ReplacementFile, AFolderAsTargetIsRefusedAsAFolder) {
+    TempDir dir;
+    const std::string folder = dir.File("sub");
+    std::filesystem::create_directory(PathFromUtf8(folder));
+    EXPECT_EQ(Refusal(folder), "„" + folder + "“ ist ein Ordner, keine Datei");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+}
+
 TEST(ReplacementFile, ANewFileInAFolderThatRefusesItNamesTheFolder) {
     TempDir dir;
     test::FaultyOs os;
