@@ -10,6 +10,7 @@
 #include "cli/files.h"
 #include "exchange/quote.h"
 #include "platform/errors.h"
+#include "platform/unfinished.h"
 
 namespace skrivolt::cli {
 
@@ -82,6 +83,10 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
+        // An earlier save killed while it wrote a file in place left its new data aside.
+        for (const std::string& message : UnfinishedSaveMessages()) {
+            err << kProgramName << ": " << exchange::EscapeControls(message) << '\n';
+        }
         const int code = RunCommand(args, out, err);
         // Results lost on the way out (a full disk, a closed pipe) must not look like success.
         out.flush();

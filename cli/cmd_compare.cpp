@@ -103,7 +103,7 @@ int RunCompare(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     TLoadedGxt reference;
     TLoadedGxt loaded;
     // Both are loaded first, so that each refusal is reported.
-    const bool referenceLoaded = LoadGxt(referencePath, reference, err);
+    const bool referenceLoaded = LoadReference(referencePath, reference, err);
     if (!LoadGxt(path, loaded, err) || !referenceLoaded) return kExitRefused;
 
     const TShownFile file{*loaded.Table, TableForFile(path, loaded.Table->Language)};

@@ -30,7 +30,7 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::string& path = line.Files.front();
     if (!LoadGxt(path, loaded, err)) return kExitRefused;
     TLoadedGxt reference;
-    if (line.Reference && !LoadGxt(*line.Reference, reference, err)) return kExitRefused;
+    if (line.Reference && !LoadReference(*line.Reference, reference, err)) return kExitRefused;
     const exchange::TShownTable shownReference =
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(

@@ -27,6 +27,12 @@ bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
     return result.Ok;
 }
 
+bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
+    const TFileResult result = ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+    if (!result) PrintFailure(err, path, "die Referenz lässt sich nicht laden: " + result.Message);
+    return result.Ok;
+}
+
 bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err) {
     const TFileResult result = WriteGXTFile(path, *loaded.Table, *loaded.Order);
     if (!result) PrintFailure(err, path, result.Message);

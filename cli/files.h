@@ -20,6 +20,8 @@ struct TLoadedGxt {
 
 // Loads `path` with ReadGXTFile; on failure "<path>: Fehler: <message>" goes to `err`.
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err);
+// The same for a reference file; the message says it is the reference.
+bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& err);
 
 // Writes `loaded` with WriteGXTFile, its texts in the loaded order; on failure
 // "<path>: Fehler: <message>" goes to `err`.

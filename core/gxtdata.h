@@ -74,6 +74,11 @@ struct TGXTDataEntry {
     // The key field as read, so that bytes after its zero survive a save as long
     // as the key is not renamed.
     TRawKey RawKey{};
+    // The text's units with their terminator exactly as the file held them, kept
+    // only where Text alone would be stored otherwise (a high byte the table
+    // cannot show, a "!" in a unit of its own after the first letter). A save
+    // writes them as long as they still read as Text.
+    TText StoredUnits;
 
     bool operator==(const TGXTDataEntry&) const = default;
 };

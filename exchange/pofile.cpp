@@ -296,8 +296,56 @@ std::string ReadBack(const std::string& path) {
 
 }  // namespace
 
+// Whether the quoted strings of a line hold a NUL, as a byte or as an escape
+// (\0, \00, \000, \x0, \x00): the library would end the string there.
+bool HoldsNul(std::string_view line) {
+    if (line.find('\0') != line.npos) return true;
+    bool quoted = false;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (line[at] == '"') quoted = !quoted;
+        if (!quoted || line[at] != '\\' || at + 1 >= line.size()) continue;
+        std::size_t digits = at + 1;
+        const bool hex = line[digits] == 'x';
+        if (hex) ++digits;
+        const std::size_t first = digits;
+        bool zero = true;
+        while (digits < line.size() && (hex || digits - first < 3) &&
+               (hex ? std::isxdigit(static_cast<unsigned char>(line[digits])) != 0
+                    : line[digits] >= '0' && line[digits] <= '7')) {
+            zero = zero && line[digits] == '0';
+            ++digits;
+        }
+        if (digits > first && zero) return true;
+        // The escaped character itself, a backslash or a quote among them.
+        at = digits > first ? digits - 1 : at + 1;
+    }
+    return false;
+}
+
+// The lines, from 1, whose strings hold a NUL; a comment's text is no string.
+std::vector<int> NulLines(std::string_view content) {
+    std::vector<int> lines;
+    int number = 0;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == content.npos) end = content.size();
+        ++number;
+        const std::string_view line = content.substr(start, end - start);
+        const bool comment = !line.empty() && line.front() == '#' && !line.starts_with("#~");
+        if (line.find('\0') != line.npos || (!comment && HoldsNul(line))) lines.push_back(number);
+        start = end + 1;
+    }
+    return lines;
+}
+
 TPoFile ReadPo(std::string_view content) {
     TPoFile result;
+    // The library's strings end at a NUL: a text or key would be cut short there.
+    for (int line : NulLines(content)) {
+        result.Problems.push_back(
+            {line, "hier steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann"});
+    }
+    if (!result.Problems.empty()) return result;
     std::optional<TTempFile> input;
     try {
         input.emplace("im temporären Ordner lässt sich keine Kopie für GNU gettext anlegen",

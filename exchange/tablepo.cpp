@@ -93,6 +93,22 @@ std::string RepeatedEntry(const std::vector<TPoMessage>& messages) {
     return {};
 }
 
+// gettext joins msgctxt and msgid with the byte 0x04 and refuses it inside a
+// string: a key or text holding it would give a file that no tool reads back.
+std::string ContextSeparator(const std::vector<TPoMessage>& messages) {
+    for (const TPoMessage& message : messages) {
+        const std::string key = QuoteForMessage(*message.Context);
+        const std::string why =
+            " enthält das Steuerzeichen 0x04, das eine PO-Datei nicht halten kann";
+        if (message.Context->find('\x04') != std::string::npos) return "der Schlüssel " + key + why;
+        if (message.Id.find('\x04') != std::string::npos ||
+            message.Text.find('\x04') != std::string::npos) {
+            return "der Text zum Schlüssel " + key + why;
+        }
+    }
+    return {};
+}
+
 void Refuse(TTextImport& import, const TPoMessage& message, const std::string& what,
             const std::string& why) {
     const std::string key =
@@ -140,6 +156,7 @@ TPoExport TableToPo(const TShownTable& file, const std::string& name,
     } else {
         for (int32_t n = 1; n <= file.Table.Count; ++n) messages.push_back(OwnMessage(file, n));
     }
+    if (std::string problem = ContextSeparator(messages); !problem.empty()) return {{}, problem};
     if (std::string problem = RepeatedEntry(messages); !problem.empty()) return {{}, problem};
     return {WritePo(Header(name, file.Table.Language), messages), {}};
 }

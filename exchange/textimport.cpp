@@ -37,6 +37,11 @@ void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& 
     // Key names are Windows-1252 whatever the texts use.
     std::optional<std::string> key =
         Convert(line, keyUtf8, TCharTable::Windows1252, "im Schlüssel");
+    // A key is matched as it stands, never as far as a NUL.
+    if (key && key->find('\0') != std::string::npos) {
+        Report(line, "im Schlüssel steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann");
+        key.reset();
+    }
     std::optional<std::string> text = ConvertText(line, textUtf8, TableForKey(fileTable_, keyUtf8));
     std::optional<int32_t> entry = key ? Match(line, *key, keyUtf8) : std::nullopt;
     if (entry && text) assignments_.emplace_back(*entry, *text);

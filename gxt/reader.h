@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/gxtdata.h"
@@ -35,6 +36,10 @@ struct TReadDetails {
     // The high byte of the first unit of each key's text, in entry order; 0 for
     // an empty text and for a key whose offset names no text start.
     std::vector<uint8_t> FirstHighBytes;
+    // Keys whose offset points into another key's text rather than at a text's
+    // start: they get the rest of that text, as the game reads it. Each pair is
+    // (entry, the first entry of the text it points into), in entry order.
+    std::vector<std::pair<int32_t, int32_t>> InnerStarts;
     // The file as it was read, hashed on the way: compare it with the disk
     // (CompareWithDisk) to learn whether another program changed the file since.
     TFileFingerprint Fingerprint;

@@ -75,6 +75,7 @@ void AddFileFindings(const TGXTFile& table, std::string_view path, const TReadDe
         findings.push_back({0, TFindingKind::WrongVersion, 0, read->Version, 0});
     }
     AddLanguageFindings(table, path, findings);
+    if (table.Count == 0) findings.push_back({0, TFindingKind::NoKeys, 0, 0, 0});
     if (!read) return;
     if (!SameBytes(read->KeyTag, kKeyTag)) {
         findings.push_back({0, TFindingKind::WrongKeyTag, 0, PackBytes(read->KeyTag), 0});
@@ -182,6 +183,23 @@ void AddKeyFindings(const TGXTFile& table, const TKeys& keys, int32_t n, bool as
     }
 }
 
+// The key's text starts inside another key's text. `next` walks the reader's
+// list, which is in entry order as the entries are visited.
+void AddInnerStartFinding(const TGXTFile& table, const TReadDetails& read, int32_t n,
+                          std::vector<std::pair<int32_t, int32_t>>::const_iterator& next,
+                          std::vector<TFinding>& findings) {
+    while (next != read.InnerStarts.end() && next->first < n) ++next;
+    if (next == read.InnerStarts.end() || next->first != n) return;
+    const int32_t other = next->second;
+    if (other < 1 || other > table.Count) return;
+    int64_t packed = 0;
+    const std::string& key = table.Data[other].Key.str();
+    for (std::size_t i = 0; i < key.size() && i < 8; ++i) {
+        packed |= int64_t{static_cast<uint8_t>(key[i])} << (8 * i);
+    }
+    findings.push_back({n, TFindingKind::InsideOtherText, other, packed, 0});
+}
+
 // Whether the first unit carries "!" in its high byte: as the file held it when
 // the reader's details are at hand, else as the writer would store the text.
 bool HasPortraitMark(const std::string& text, int32_t n, const TReadDetails* read) {
@@ -265,6 +283,17 @@ std::string QuotedBytes(int64_t packed, int count) {
     return shown + "“";
 }
 
+// A key packed as in TFinding::Detail, up to its first zero byte.
+std::string QuotedKey(int64_t packed) {
+    std::string shown = "„";
+    for (int i = 0; i < 8; ++i) {
+        const auto byte = static_cast<uint8_t>(static_cast<uint64_t>(packed) >> (8 * i));
+        if (byte == 0) break;
+        shown += ShownByte(byte);
+    }
+    return shown + "“";
+}
+
 std::string Quoted(std::string_view text) {
     return "„" + std::string(text) + "“";
 }
@@ -304,6 +333,8 @@ std::string DescribeFileFinding(const TFinding& finding) {
                    std::to_string(finding.Wanted) + " Bytes";
         case TFindingKind::LastTextOpen:
             return "Fehler: der letzte Text endet ohne abschließende Null";
+        case TFindingKind::NoKeys:
+            return "Warnung: die Datei enthält keinen Schlüssel; das Spiel findet keinen Text";
         default:
             return {};
     }
@@ -343,9 +374,12 @@ std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path,
         ascending ? std::vector<int32_t>(keys.size() + 1, 0) : FirstEntriesOfKeys(keys);
     // Only texts the game draws with its fonts are bound to their letters.
     const TCharTable fileTable = TableForFile(path, table.Language);
+    auto inner = read ? read->InnerStarts.begin()
+                      : std::vector<std::pair<int32_t, int32_t>>::const_iterator{};
     for (int32_t n = 1; n <= table.Count; ++n) {
         AddKeyFindings(table, keys, n, ascending, firstOfKey[static_cast<std::size_t>(n)],
                        findings);
+        if (read) AddInnerStartFinding(table, *read, n, inner, findings);
         const bool gameFont = TableForKey(fileTable, table.Data[n].Key.str()) == TCharTable::Game;
         AddTextFindings(table.Data[n].Text, n, read, gameFont, findings);
     }
@@ -366,6 +400,10 @@ std::string DescribeFinding(const TFinding& finding) {
         case TFindingKind::UnprintableKey:
             return "Warnung: das Byte " + Hex(finding.Detail) +
                    " im Schlüssel ist kein druckbares ASCII-Zeichen";
+        case TFindingKind::InsideOtherText:
+            return "Warnung: der Text beginnt mitten im Text von Eintrag " +
+                   std::to_string(finding.OtherEntry) + ", Schlüssel " + QuotedKey(finding.Detail) +
+                   "; das Spiel liest dessen Rest, und beim Speichern wird er ein eigener Text";
         case TFindingKind::OddHashes:
             return "Warnung: ungerade Anzahl von „#“ im Text (Farbmarkierung nicht geschlossen)";
         case TFindingKind::UnknownPortrait:

@@ -27,8 +27,10 @@ enum class TFindingKind {
     OutOfOrder,       // the game's binary search does not find it: keys not in ascending order
     DuplicateKey,     // a key an earlier entry already has
     EmptyKey,         // no name at all
+    NoKeys,           // (the file) no keys at all: the game finds none of its texts
     FullLengthKey,    // 8 characters leave no room for a closing zero
     UnprintableKey,   // a key byte outside printable ASCII
+    InsideOtherText,  // the text starts inside another key's text (as read; a save separates them)
     OddHashes,        // an odd number of "#" leaves colour markup open
     UnknownPortrait,  // "!" in the first unit's high byte after a byte that names no portrait
     NoLetter,         // a byte the game's fonts have no letter for: the game draws "!"
@@ -44,10 +46,12 @@ struct TFinding {
     // 0 for a finding about the file as a whole.
     int32_t Entry = 0;
     TFindingKind Kind = TFindingKind::OutOfOrder;
-    // The first entry with the same key (DuplicateKey); 0 otherwise.
+    // The first entry with the same key (DuplicateKey), the first entry of the
+    // text it starts in (InsideOtherText); 0 otherwise.
     int32_t OtherEntry = 0;
     // What the rule found: the version, the language byte, the first unfit key
-    // byte, the portrait byte as stored, the first byte without a letter, the
+    // byte, the other entry's key (InsideOtherText, packed as the tags are),
+    // the portrait byte as stored, the first byte without a letter, the
     // text's length in units, the stored
     // text size; the signature's or a tag's bytes, the first in the lowest 8 bits.
     int64_t Detail = 0;

@@ -103,8 +103,8 @@ TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& referenc
     for (int32_t n = 1; n <= file.Count; ++n) {
         translation.Rows.push_back({TTranslationState::OnlyHere, n, 0});
     }
-    // Both key lists in byte order, walked side by side; the first entry of a
-    // key pairs, later ones with the same key are left for the rules to report.
+    // Both key lists in byte order, walked side by side; entries of a key that
+    // either file holds more than once pair in their order (the rules report them).
     const TKeyIndex fileKeys = IndexKeys(file);
     const TKeyIndex referenceKeys = IndexKeys(reference);
     std::vector<int32_t> missing;
@@ -117,11 +117,18 @@ TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& referenc
         } else if (KeyBefore(here->first, there->first)) {
             here = NextKey(here, fileKeys.end());
         } else {
-            TTranslationRow& row = translation.Rows[static_cast<std::size_t>(here->second - 1)];
-            row.ReferenceEntry = there->second;
-            row.State = StateOf(file.Data[here->second].Text, reference.Data[there->second].Text);
-            here = NextKey(here, fileKeys.end());
-            there = NextKey(there, referenceKeys.end());
+            // The n-th entry of a key pairs with the reference's n-th; one beyond
+            // the reference's last of that key pairs with that last.
+            const auto hereEnd = NextKey(here, fileKeys.end());
+            const auto thereEnd = NextKey(there, referenceKeys.end());
+            for (auto paired = there; here != hereEnd; ++here) {
+                TTranslationRow& row = translation.Rows[static_cast<std::size_t>(here->second - 1)];
+                row.ReferenceEntry = paired->second;
+                row.State =
+                    StateOf(file.Data[here->second].Text, reference.Data[paired->second].Text);
+                if (std::next(paired) != thereEnd) ++paired;
+            }
+            there = thereEnd;
         }
     }
     for (const TTranslationRow& row : translation.Rows) Count(translation, row.State);

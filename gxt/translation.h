@@ -31,7 +31,8 @@ struct TTranslationRow {
 
 struct TTranslation {
     // The file's entries in their order, each with its state; a key the reference
-    // lacks is OnlyHere. Where a key occurs twice, the first of each file pairs.
+    // lacks is OnlyHere. Where a key occurs more than once, the n-th of the file pairs with the
+    // n-th of the reference, or with its last when the reference has fewer.
     std::vector<TTranslationRow> Rows;
     // The reference's keys the file lacks, in the reference's order; each with
     // the entry of the file before which the game's search expects it (Count + 1:

@@ -36,6 +36,22 @@ TRawKey KeyField(const TGXTDataEntry& entry) {
     return field;
 }
 
+// Whether units stored by the reader still read as `text`, the reader's way:
+// each unit's low byte, then its high byte unless that is 0, up to a unit whose
+// low byte is 0.
+bool ReadsAs(const std::string& units, const std::string& text) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
+        if (units[i] == 0) return at == text.size();
+        for (std::size_t b = i; b < i + 2; ++b) {
+            if (b == i + 1 && units[b] == 0) break;
+            if (at >= text.size() || text[at] != units[b]) return false;
+            ++at;
+        }
+    }
+    return at == text.size();
+}
+
 // One save: the output buffer and the count of bytes handed to it.
 class TGXTWriter {
   public:
@@ -50,6 +66,8 @@ class TGXTWriter {
     void WriteTag(std::string_view tag);
     void WriteKeyName(const TGXTDataEntry& entry);
     int32_t WriteText(const std::string& text);
+    // The units exactly as given, with a terminator of zeros if they have none.
+    int32_t WriteUnits(const std::string& units);
     // `count` bytes straight to the file at its current position.
     void WriteDirect(const uint8_t* bytes, std::size_t count);
 
@@ -125,6 +143,21 @@ int32_t TGXTWriter::WriteText(const std::string& text) {
     return bytes;
 }
 
+int32_t TGXTWriter::WriteUnits(const std::string& units) {
+    const bool terminated =
+        units.size() >= 2 && units.size() % 2 == 0 && units[units.size() - 2] == 0;
+    for (char byte : units) WriteByte(static_cast<uint8_t>(byte));
+    int64_t bytes = static_cast<int64_t>(units.size());
+    if (!terminated) {
+        if (units.size() % 2 != 0) WriteByte(0);
+        WriteByte(0);
+        WriteByte(0);
+        bytes += units.size() % 2 != 0 ? 3 : 2;
+    }
+    if (bytes > std::numeric_limits<int32_t>::max()) throw OverflowError();
+    return static_cast<int32_t>(bytes);
+}
+
 void TGXTWriter::WriteDirect(const uint8_t* bytes, std::size_t count) {
     if (file_.BlockWrite(bytes, count) != count) throw Error("Schreibfehler beim 2. Durchgang!");
 }
@@ -148,7 +181,11 @@ void TGXTWriter::WriteFirstPass(const std::vector<int32_t>& textOrder) {
     for (int32_t n : textOrder) {
         textOffsets_[static_cast<std::size_t>(n)] =
             CheckedSub(CheckedSub(StreamPos, kHeaderSize), keySize_);
-        textSize_ = CheckedAdd(textSize_, WriteText(table_.Data[n].Text));
+        const TGXTDataEntry& entry = table_.Data[n];
+        // Units the table cannot show go back as they came while the text is unchanged.
+        const bool asStored = !entry.StoredUnits.empty() && ReadsAs(entry.StoredUnits, entry.Text);
+        textSize_ =
+            CheckedAdd(textSize_, asStored ? WriteUnits(entry.StoredUnits) : WriteText(entry.Text));
     }
     if (BufPos > 0) FlushBuffer();
 }

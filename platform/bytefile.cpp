@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "platform/errors.h"
 #include "platform/oscalls.h"
 #include "platform/tempfiles.h"
+#include "platform/unfinished.h"
 
 namespace skrivolt {
 
@@ -31,6 +35,10 @@ std::string NotARegularFile(const std::string& path, mode_t mode) {
     if (S_ISSOCK(mode)) kind = "ein Socket";
     std::string message = Quoted(path) + " ist keine gewöhnliche Datei";
     return kind.empty() ? message : message + ", sondern " + kind;
+}
+
+std::string IsAFolder(const std::string& path) {
+    return Quoted(path) + " ist ein Ordner, keine Datei";
 }
 
 // Throws the refusal for a special file at `path` that could not be opened
@@ -102,8 +110,7 @@ void ByteFile::OpenRead(const std::string& path) {
     }
     if (S_ISDIR(st.st_mode)) {
         CloseQuietly();
-        errno = EISDIR;
-        Fail();
+        throw Error(IsAFolder(path));
     }
     if (!S_ISREG(st.st_mode)) {
         CloseQuietly();
@@ -232,6 +239,7 @@ ReplacementFile::TTarget ReplacementFile::OpenTarget() {
     if (fd < 0) {
         const int err = errno;
         if (err == ENOENT) return found;
+        if (err == EISDIR) throw Error(IsAFolder(given_));
         if (err == ENXIO || err == ENODEV) RefuseIfSpecial(given_, kOutputRefusal);
         if (IsRefusal(err)) {
             throw IOError::WithDetail(
@@ -291,20 +299,63 @@ void ReplacementFile::StartReplacement(const TTarget& target) {
         throw IOError::FromErrno(err, target_);
     }
     if (!target.Exists) return;
-    inPlaceTarget_.Close();
-    KeepOwner(target);
+    // The new file must not change hands or lose what the old one carried;
+    // where it would, the old file is written in place instead.
+    if (!KeepOwner(target)) return WriteInPlaceAfterAll();
     file_.SetMode(target.Mode);
+    // After the mode, which would otherwise rewrite the ACL's mask.
+    if (!CopyExtendedAttributes(inPlaceTarget_.fd_, file_.fd_)) return WriteInPlaceAfterAll();
+    inPlaceTarget_.Close();
 }
 
-void ReplacementFile::KeepOwner(const TTarget& target) {
-    if (target.Owner == geteuid() && target.Group == getegid()) return;
-    if (Os().fchown(file_.fd_, target.Owner, target.Group) == 0) return;
-    // Only root may give a file away; the group may still be one of ours.
-    if (errno == EPERM || errno == EINVAL) {
-        if (Os().fchown(file_.fd_, static_cast<uid_t>(-1), target.Group) == 0) return;
-        if (errno == EPERM || errno == EINVAL) return;
-    }
+bool ReplacementFile::KeepOwner(const TTarget& target) {
+    if (target.Owner == geteuid() && target.Group == getegid()) return true;
+    if (Os().fchown(file_.fd_, target.Owner, target.Group) == 0) return true;
+    // Only root may give a file away, and only to a group of ours.
+    if (errno == EPERM || errno == EINVAL) return false;
     file_.Fail();
+}
+
+bool ReplacementFile::CopyExtendedAttributes(int from, int to) {
+    std::vector<char> names(1024);
+    ssize_t length = 0;
+    for (;;) {
+        length = ::flistxattr(from, names.data(), names.size());
+        if (length >= 0) break;
+        // A file system without them has nothing to keep.
+        if (errno == ENOTSUP) return true;
+        if (errno != ERANGE) return false;
+        const ssize_t needed = ::flistxattr(from, nullptr, 0);
+        if (needed < 0) return false;
+        names.resize(static_cast<std::size_t>(needed) + 1);
+    }
+    std::vector<char> value;
+    for (ssize_t at = 0; at < length;) {
+        const char* name = names.data() + at;
+        at += static_cast<ssize_t>(std::strlen(name)) + 1;
+        ssize_t size = ::fgetxattr(from, name, nullptr, 0);
+        if (size < 0) return false;
+        value.resize(static_cast<std::size_t>(size) + 1);
+        size = ::fgetxattr(from, name, value.data(), value.size());
+        if (size < 0) return false;
+        if (::fsetxattr(to, name, value.data(), static_cast<std::size_t>(size), 0) == 0) continue;
+        // One the system gave the new file already (a security label) need not be set.
+        std::vector<char> given(static_cast<std::size_t>(size) + 1);
+        const ssize_t givenSize = ::fgetxattr(to, name, given.data(), given.size());
+        if (givenSize != size || !std::equal(value.begin(), value.begin() + size, given.begin())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ReplacementFile::WriteInPlaceAfterAll() {
+    file_.CloseQuietly();
+    Os().unlink(tempPath_.c_str());
+    ForgetTempFile(tempSlot_);
+    tempSlot_ = -1;
+    tempPath_.clear();
+    StartInPlace(true, true);
 }
 
 void ReplacementFile::StartInPlace(bool regular, bool besideFirst) {
@@ -349,12 +400,28 @@ void ReplacementFile::Commit() {
 }
 
 void ReplacementFile::CommitInPlace() {
+    if (!inPlaceRegular_) {
+        // A device or a pipe: a stream half written is no worse than one cut
+        // short, and a reader that stops must not make the process unkillable.
+        file_.Close();
+        bool touched = false;
+        CopyStagedIntoTarget(touched);
+        Discard();
+        return;
+    }
+    // The staged copy is complete and on the disk before the target is touched.
+    file_.Sync();
     file_.Close();
+    // From the first byte copied to the last, a signal waits; killed outright,
+    // the process leaves the staged copy and a note that names it.
+    const TSignalHold hold;
+    const std::string note = WriteUnfinishedNote(target_, tempPath_);
     bool touched = false;
     try {
         CopyStagedIntoTarget(touched);
     } catch (const std::exception& error) {
-        if (!touched || !inPlaceRegular_) throw;
+        RemoveUnfinishedNote(note);
+        if (!touched) throw;
         // The target is half written; the temporary file holds all of the new content.
         const std::string kept = tempPath_;
         ForgetTempFile(tempSlot_);
@@ -367,6 +434,7 @@ void ReplacementFile::CommitInPlace() {
     ForgetTempFile(tempSlot_);
     tempSlot_ = -1;
     tempPath_.clear();
+    RemoveUnfinishedNote(note);
 }
 
 void ReplacementFile::CopyStagedIntoTarget(bool& touched) {

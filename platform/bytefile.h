@@ -65,17 +65,19 @@ class ByteFile {
 
 // A new file that replaces `target` only when Commit() succeeds. The bytes go to
 // a temporary file in the target's folder; Commit() renames it over the target
-// in one step, keeping the target's permission bits and, where the process may
-// set them, its owner and group (on Windows: ReplaceFileW keeps its attributes
-// and access rights). Until then the target is untouched, and a
-// ReplacementFile that is never committed removes its temporary file; so does
-// a signal that ends the process (see InstallTempFileCleanup). A target that is
-// a symbolic link keeps the link: the file it names is replaced.
+// in one step, keeping the target's permission bits, owner, group, ACLs and
+// extended attributes (on Windows: ReplaceFileW keeps its attributes and access
+// rights). Where the new file could not have the owner, the group or an
+// attribute of the old one, the target is written in place instead. Until then the target is
+// untouched, and a ReplacementFile that is never committed removes its temporary file; so does a
+// signal that ends the process (see InstallTempFileCleanup). A target that is a symbolic link keeps
+// the link: the file it names is replaced.
 //
 // Some targets are written in place instead, keeping what they are: one that
 // exists and is no regular file (a character device, a FIFO, /dev/stdout; on
 // Windows a device such as NUL or a named pipe), a file with more than one
-// hard link, and a writable file whose folder refuses the temporary file. The target is opened for
+// hard link, a writable file whose folder refuses the temporary file, and one whose owner, group
+// or extended attributes the new file could not keep. The target is opened for
 // writing at once, so that a write that cannot succeed is refused before anything is written; the
 // bytes are gathered in a temporary file (beside a regular target where its folder allows, else in
 // the system's temporary folder) and copied into the target by Commit(). Should that copy fail
@@ -108,8 +110,12 @@ class ReplacementFile {
     void StartReplacement(const TTarget& target);
     void StartInPlace(bool regular, bool besideFirst);
 #ifndef _WIN32
-    // Windows has no owner and group to carry over by hand.
-    void KeepOwner(const TTarget& target);
+    // Windows has no owner, group or extended attributes to carry over by hand.
+    // Each returns false where the new file cannot have what the old one has.
+    bool KeepOwner(const TTarget& target);
+    static bool CopyExtendedAttributes(int from, int to);
+    // Gives up the temporary file and writes the target in place.
+    void WriteInPlaceAfterAll();
 #endif
     void CommitInPlace();
     void CopyStagedIntoTarget(bool& touched);

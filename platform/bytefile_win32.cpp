@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/oscalls.h"
 #include "platform/tempfiles.h"
+#include "platform/unfinished.h"
 #include "platform/utf8path.h"
 
 namespace skrivolt {
@@ -82,13 +83,31 @@ void ByteFile::Fail() const {
     throw IOError::FromWin32(GetLastError());
 }
 
+namespace {
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string IsAFolder(const std::string& path) {
+    return Quoted(path) + " ist ein Ordner, keine Datei";
+}
+
+}  // namespace
+
 void ByteFile::OpenRead(const std::string& path) {
     path_ = path;
     // Others may read and write meanwhile, as with the C run-time's fopen. A
     // folder cannot be opened this way: it fails as "access denied".
     fd_ = HandleOrNull(Os().createFile(WidePath(path).c_str(), GENERIC_READ,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING));
-    if (!fd_) Fail();
+    if (!fd_) {
+        const DWORD err = GetLastError();
+        if (err == ERROR_ACCESS_DENIED && IsFolder(path)) throw Error(IsAFolder(path));
+        SetLastError(err);
+        Fail();
+    }
     // A device such as CON or NUL, or a pipe, would give no file's bytes, and a
     // read from the console would wait for the user.
     const DWORD type = GetFileType(AsHandle(fd_));
@@ -227,6 +246,7 @@ ReplacementFile::TTarget ReplacementFile::OpenTarget() {
     HANDLE file = Os().createFile(wide.c_str(), GENERIC_WRITE | DELETE, share, OPEN_EXISTING);
     DWORD err = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
     if (err == ERROR_FILE_NOT_FOUND) return found;
+    if (err == ERROR_ACCESS_DENIED && IsFolder(given_)) throw Error(IsAFolder(given_));
     if (err == ERROR_ACCESS_DENIED) {
         file = Os().createFile(wide.c_str(), GENERIC_WRITE, share, OPEN_EXISTING);
         if (file != INVALID_HANDLE_VALUE && GetFileType(file) == FILE_TYPE_DISK) {
@@ -371,12 +391,27 @@ void ReplacementFile::Commit() {
 }
 
 void ReplacementFile::CommitInPlace() {
+    if (!inPlaceRegular_) {
+        // A device or a pipe: a stream half written is no worse than one cut short.
+        file_.Close();
+        bool touched = false;
+        CopyStagedIntoTarget(touched);
+        Discard();
+        return;
+    }
+    // The staged copy is complete and on the disk before the target is touched.
+    file_.Sync();
     file_.Close();
+    // From the first byte copied to the last, Ctrl+C waits; killed outright, the
+    // process leaves the staged copy and a note that names it.
+    const TSignalHold hold;
+    const std::string note = WriteUnfinishedNote(target_, tempPath_);
     bool touched = false;
     try {
         CopyStagedIntoTarget(touched);
     } catch (const std::exception& error) {
-        if (!touched || !inPlaceRegular_) throw;
+        RemoveUnfinishedNote(note);
+        if (!touched) throw;
         // The target is half written; the temporary file holds all of the new content.
         const std::string kept = tempPath_;
         ForgetTempFile(tempSlot_);
@@ -386,6 +421,7 @@ void ReplacementFile::CommitInPlace() {
                     Quoted(kept));
     }
     Discard();
+    RemoveUnfinishedNote(note);
 }
 
 void ReplacementFile::CopyStagedIntoTarget(bool& touched) {

@@ -137,7 +137,8 @@ TFileFingerprint TakeFingerprint(const std::string& path) {
     return fingerprint;
 }
 
-TDiskState CompareWithDisk(const TFileFingerprint& loaded, const std::string& path) {
+TDiskState CompareWithDisk(const TFileFingerprint& loaded, const std::string& path,
+                           TDiskCheck check) {
     std::error_code error;
     const auto status = std::filesystem::status(PathFromUtf8(path), error);
     if (status.type() == std::filesystem::file_type::not_found) return TDiskState::Missing;
@@ -145,7 +146,9 @@ TDiskState CompareWithDisk(const TFileFingerprint& loaded, const std::string& pa
         return TDiskState::Changed;
     const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
     if (error || static_cast<int64_t>(size) != loaded.Size) return TDiskState::Changed;
-    if (ModificationTimeNs(path) == loaded.ModifiedNs) return TDiskState::Unchanged;
+    if (check == TDiskCheck::SizeAndTime && ModificationTimeNs(path) == loaded.ModifiedNs) {
+        return TDiskState::Unchanged;
+    }
     try {
         const TFileFingerprint now = TakeFingerprint(path);
         return now.Size == loaded.Size && now.Hash == loaded.Hash ? TDiskState::Unchanged

@@ -64,12 +64,24 @@ enum class TDiskState {
     Missing,    // nothing exists at the path any more
 };
 
+// How far CompareWithDisk trusts the file's size and time.
+enum class TDiskCheck {
+    // The same size and modification time count as unchanged without reading:
+    // cheap enough whenever the window regains the focus.
+    SizeAndTime,
+    // The bytes decide whenever the size is the same: before a save, where a
+    // change whose time was set back (touch -r) must not be overwritten unasked.
+    Bytes,
+};
+
 // Compares `loaded` with the file at `path` now. Another size means Changed
-// without reading; the same size and modification time mean Unchanged without
-// reading; the same size with another time is decided by the bytes, read once
-// (a file saved again with the same content, or only touched, is Unchanged).
+// without reading; with TDiskCheck::SizeAndTime the same size and modification
+// time mean Unchanged without reading; otherwise the same size is decided by the
+// bytes, read once (a file saved again with the same content, or only touched,
+// is Unchanged).
 // A file that exists but cannot be read, is no regular file, or a fingerprint
 // never taken, counts as Changed. Never throws for the file's sake.
-TDiskState CompareWithDisk(const TFileFingerprint& loaded, const std::string& path);
+TDiskState CompareWithDisk(const TFileFingerprint& loaded, const std::string& path,
+                           TDiskCheck check = TDiskCheck::SizeAndTime);
 
 }  // namespace skrivolt

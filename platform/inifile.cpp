@@ -1,6 +1,7 @@
 #include "platform/inifile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -57,6 +58,9 @@ struct IniText {
 std::string ReadWhole(const std::string& path, std::string& refusal) {
     ByteFile file;
     std::string bytes;
+    // A folder is as an unreadable file: its write is then refused as any other.
+    std::error_code statError;
+    if (std::filesystem::is_directory(PathFromUtf8(path), statError)) return {};
     try {
         file.OpenRead(path);
         char buffer[16384];

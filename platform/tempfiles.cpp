@@ -38,6 +38,18 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler needs l
 
 std::array<TSlot, kSlotCount> slots;
 
+// Set while a TSignalHold exists; the handler then only notes its signal.
+std::atomic<int> holding{0};
+std::atomic<int> heldSignal{0};
+
+// Whether the handler is to leave the process alive for now.
+bool DeferWhileHeld(int signal) {
+    if (holding.load(std::memory_order_acquire) == 0) return false;
+    int none = 0;
+    heldSignal.compare_exchange_strong(none, signal);
+    return true;
+}
+
 void RemoveRememberedFiles() {
     for (TSlot& slot : slots) {
         if (slot.State.load(std::memory_order_acquire) != kActive) continue;
@@ -56,6 +68,10 @@ void RemoveRememberedFiles() {
 constexpr std::array<int, 2> kCleanedSignals = {SIGINT, SIGTERM};
 
 extern "C" void RemoveTempFilesAndDie(int signal) {
+    if (DeferWhileHeld(signal)) {
+        std::signal(signal, RemoveTempFilesAndDie);
+        return;
+    }
     RemoveRememberedFiles();
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -78,7 +94,13 @@ sigset_t CleanedSignalSet() {
     return set;
 }
 
+// Blocked during an in-place write besides the cleaned ones: their default
+// action ends the process too.
+constexpr std::array<int, 7> kOtherEndingSignals = {SIGQUIT,   SIGUSR1, SIGUSR2, SIGALRM,
+                                                    SIGVTALRM, SIGXCPU, SIGXFSZ};
+
 extern "C" void RemoveTempFilesAndDie(int signal) {
+    if (DeferWhileHeld(signal)) return;
     RemoveRememberedFiles();
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
@@ -102,7 +124,41 @@ void InstallHandlers() {
 
 #endif
 
+void RaiseHeldSignal() {
+    const int signal = heldSignal.exchange(0);
+    if (signal != 0) std::raise(signal);
+}
+
 }  // namespace
+
+#ifdef _WIN32
+
+TSignalHold::TSignalHold() {
+    holding.store(1, std::memory_order_release);
+}
+
+TSignalHold::~TSignalHold() {
+    holding.store(0, std::memory_order_release);
+    RaiseHeldSignal();
+}
+
+#else
+
+TSignalHold::TSignalHold() {
+    sigset_t held = CleanedSignalSet();
+    for (int signal : kOtherEndingSignals) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+    holding.store(1, std::memory_order_release);
+}
+
+TSignalHold::~TSignalHold() {
+    holding.store(0, std::memory_order_release);
+    // What this thread held back arrives here; then what another thread noted.
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    RaiseHeldSignal();
+}
+
+#endif
 
 void InstallTempFileCleanup() {
     static std::once_flag once;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#ifndef _WIN32
+#include <signal.h>
+#endif
 #include <string>
 
 namespace skrivolt {
@@ -32,5 +35,22 @@ void ForgetTempFile(int slot) noexcept;
 // moment exists in which the file is there but unknown to the handler. Returns
 // the slot as RememberTempFile does, or -1 when `create` returned false.
 int CreateRememberedTempFile(const std::string& path, const std::function<bool()>& create);
+
+// While one exists, a signal that would end the process waits: an in-place
+// write, once begun, is finished before it. The calling thread blocks the
+// catchable ending signals; a signal another thread receives is remembered by
+// the handler and raised again when the hold ends. Only one hold at a time.
+class TSignalHold {
+  public:
+    TSignalHold();
+    ~TSignalHold();
+    TSignalHold(const TSignalHold&) = delete;
+    TSignalHold& operator=(const TSignalHold&) = delete;
+
+  private:
+#ifndef _WIN32
+    sigset_t previous_;
+#endif
+};
 
 }  // namespace skrivolt

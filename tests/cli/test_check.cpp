@@ -29,6 +29,24 @@ struct CheckCase {
     int code;
 };
 
+TEST(CheckCommand, WarnsOfAFileWithoutKeysAndOfAKeyInsideAnotherText) {
+    TempDir dir;
+    WriteBytes(dir.File("e.gxt"), BuildGxt('E', {}, {}));
+    WriteBytes(dir.File("f.gxt"),
+               BuildGxt('F', {{0, KeyField("A")}, {2, KeyField("B")}}, {0x41, 0, 0x42, 0, 0, 0}));
+    const TToolRun run = RunTool({"check", dir.File("e.gxt"), dir.File("f.gxt")});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, dir.File("e.gxt") +
+                           ": Warnung: die Datei enthält keinen Schlüssel; das Spiel findet "
+                           "keinen Text\n" +
+                           dir.File("e.gxt") + ": 0 Fehler, 1 Warnung\n" + dir.File("f.gxt") +
+                           ": Eintrag 2, Schlüssel „B“: Warnung: der Text beginnt mitten im Text "
+                           "von Eintrag 1, Schlüssel „A“; das Spiel liest dessen Rest, und beim "
+                           "Speichern wird er ein eigener Text\n" +
+                           dir.File("f.gxt") + ": 0 Fehler, 1 Warnung\n");
+    EXPECT_EQ(run.Err, "");
+}
+
 TEST(CheckCommand, ReportsEveryFinding) {
     const CheckCase cases[] = {
         {"clean", {"A", "AB", "B"}, {"x", "#rot#", ""}, "e.gxt: in Ordnung\n", 0},

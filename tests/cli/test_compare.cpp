@@ -106,6 +106,37 @@ TEST(CompareCommand, ReportsEachFileThatCannotBeLoaded) {
     EXPECT_NE(run.Err.find(dir.File("bad.gxt") + ": Fehler: "), std::string::npos) << run.Err;
 }
 
+TEST(CompareCommand, NamesTheReferenceThatCannotBeLoaded) {
+    TempDir dir;
+    WriteBytes(dir.File("bad.gxt"), AsBytes("GBL"));
+    WriteBytes(dir.File("g.gxt"), SimpleGxt({"A"}, {"x"}, {}, 'G'));
+    TToolRun run = RunTool({"compare", dir.File("bad.gxt"), dir.File("g.gxt")});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, dir.File("bad.gxt") +
+                           ": Fehler: die Referenz lässt sich nicht laden: Lesen über "
+                           "Dateiende!\n");
+    run = RunTool(
+        {"export", "--format", "po", "--reference", dir.File("bad.gxt"), dir.File("g.gxt")});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, dir.File("bad.gxt") +
+                           ": Fehler: die Referenz lässt sich nicht laden: Lesen über "
+                           "Dateiende!\n");
+}
+
+TEST(CompareCommand, AFileWithADuplicateKeyAgainstItselfIsUntranslatedThroughout) {
+    TempDir dir;
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"A", "A", "B"}, {"x", "y", "z"}));
+    TToolRun run = RunTool({"compare", dir.File("e.gxt"), dir.File("e.gxt")});
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out.find(": nur hier"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("3 nicht übersetzt, 0 fehlen, 0 nur hier"), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find(dir.File("e.gxt") + ": Eintrag 2, Schlüssel „A“: nicht übersetzt, "
+                                               "derselbe Text wie in der Referenz: „y“\n"),
+              std::string::npos)
+        << run.Out;
+}
+
 TEST(CompareCommand, TakesExactlyTwoFiles) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"compare", "e.gxt"},

@@ -77,6 +77,9 @@ const ImportErrorCase kErrorCases[] = {
     {"zero character",
      std::string("key,text\r\nA,a\0b\r\n", 17),
      {"Zeile 2: im Text steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann"}},
+    {"zero character in a key",
+     std::string("key,text\r\nA\0,a\r\n", 16),
+     {"Zeile 2: im Schlüssel steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann"}},
     {"every problem of every row",
      "key,text\r\nX,1\r\nA,\xE2\x82\xAC\r\nB,\xE4\xB8\xAD\r\nA,2\r\nC\r\n",
      {"Zeile 2: den Schlüssel „X“ gibt es in der Datei nicht",
@@ -197,8 +200,8 @@ TEST(ImportCommand, ReportsAMissingTable) {
 
 TEST(ImportCommand, ReportsARefusedFile) {
     TempDir dir;
-    // No keys: the reader finds no key for the text section.
-    WriteBytes(dir.File("e.gxt"), SimpleGxt({}, {}));
+    // The only key points at the first text's terminator: no key for that text.
+    WriteBytes(dir.File("e.gxt"), BuildGxt('E', {{2, KeyField("A")}}, {0x41, 0, 0, 0}));
     WriteBytes(dir.File("t.csv"), AsBytes("key,text\r\n"));
     TToolRun run =
         RunTool({"import", dir.File("e.gxt"), dir.File("t.csv"), "-o", dir.File("n.gxt")});

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "gxt/reader.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
 
 namespace skrivolt::test {
 namespace {
+
+using namespace std::string_literals;
 
 // Texts as stored: 0x83 is the game's "Ä", 0xB4 has no letter and shows as U+E0B4.
 const std::vector<std::string> kReferenceKeys = {"A", "B", "C", "D", "E"};
@@ -166,6 +169,26 @@ TEST(PoExport, RefusesAReferenceThatCannotBeLoadedAndAnOutputThatIsAnInput) {
                            "geschrieben\n");
 }
 
+TEST(PoExport, RefusesAKeyOrTextHoldingGettextsContextSeparator) {
+    const struct {
+        std::vector<std::string> keys, texts;
+        std::string problem;
+    } cases[] = {
+        {{"A\x04"}, {"x"}, "der Schlüssel „A\\x04“"},
+        {{"A"}, {"x\x04y"}, "der Text zum Schlüssel „A“"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        WriteBytes(dir.File("e.gxt"), SimpleGxt(c.keys, c.texts));
+        TToolRun run = RunTool({"export", "--format", "po", dir.File("e.gxt")});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, dir.File("e.gxt") + ": Fehler: " + c.problem +
+                               " enthält das Steuerzeichen 0x04, das eine PO-Datei nicht halten "
+                               "kann\n");
+    }
+}
+
 TEST(PoExport, RefusesAKeyTwiceWithTheSameText) {
     for (bool withReference : {false, true}) {
         TempDir dir;
@@ -283,6 +306,17 @@ const PoErrorCase kErrorCases[] = {
                     "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"y\"\n",
      {"Zeile 9: die PO-Datei teilt ihre Einträge mit „domain“ in mehrere Bereiche; eine "
       "GXT-Datei hat nur einen"}},
+    {"a NUL escaped in a text",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"x\"\nmsgstr \"Keep this\\0 and lose this\"\n",
+     {"Zeile 7: hier steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann"}},
+    {"a NUL escaped in a key, in octal and hex, and as a byte",
+     kShortHeader +
+         "msgctxt \"A\\000\"\nmsgid \"x\"\nmsgstr \"y\"\n\n"
+         "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"\"\n\"y\\x00\"\n\n" +
+         std::string("msgctxt \"C\"\nmsgid \"x\0\"\nmsgstr \"y\"\n"s),
+     {"Zeile 5: hier steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann",
+      "Zeile 12: hier steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann",
+      "Zeile 15: hier steht ein Nullzeichen, das eine GXT-Datei nicht speichern kann"}},
     {"every problem of every entry",
      kShortHeader + "#~ msgctxt \"A\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n\n"
                     "msgctxt \"Q\"\nmsgid \"Q\"\nmsgstr \"Frage\"\n\n"
@@ -306,6 +340,22 @@ TEST(PoImport, RefusesEveryFaultyFileWithItsLineAndWritesNothing) {
         EXPECT_EQ(run.Err, expected + files.file + ": nichts geschrieben\n") << c.name;
         EXPECT_EQ(ReadBytes(files.file), files.original) << c.name;
     }
+}
+
+TEST(PoImport, EscapesThatAreNoNulPass) {
+    // An escaped backslash before a 0, an octal escape that is not 0, and a "\\0"
+    // in a comment are no NUL.
+    Files files;
+    const std::string po = files.dir.File("g.po");
+    WriteBytes(po, AsBytes(kShortHeader + "# kein \\0 hier\nmsgctxt \"" + kKeys[0] +
+                           "\"\nmsgid \"x\"\nmsgstr \"a\\\\0b\\101\"\n"));
+    TToolRun run = RunTool({"import", files.file, po, "-o", files.dir.File("n.gxt")});
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Code, 0);
+    TGXTFile table;
+    TTextOrder order{};
+    ASSERT_TRUE(ReadGXTFile(files.dir.File("n.gxt"), table, order));
+    EXPECT_EQ(table.Data[1].Text, "a\\0bA");
 }
 
 TEST(PoImport, FollowsTheFormatOptionBeforeTheFilesEnding) {

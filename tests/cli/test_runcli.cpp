@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <ostream>
 #include <sstream>
@@ -10,6 +12,7 @@
 
 #include "cli/cli.h"
 #include "platform/oscalls.h"
+#include "platform/unfinished.h"
 #include "platform/utf8path.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
@@ -24,6 +27,35 @@ class TFullBuffer : public std::streambuf {
   protected:
     int_type overflow(int_type) override { return traits_type::eof(); }
 };
+
+#ifndef _WIN32
+TEST(RunCli, NamesTheDataOfASaveThatWasKilled) {
+    TempDir state;
+    TempDir dir;
+    const char* old = std::getenv("XDG_STATE_HOME");
+    const std::string previous = old ? old : "";
+    ::setenv("XDG_STATE_HOME", state.Path().c_str(), 1);
+    const std::string staged = dir.File(".e.gxt.1.tmp");
+    WriteBytes(staged, SimpleGxt({"A"}, {"x"}));
+    const std::string note = WriteUnfinishedNote(dir.File("e.gxt"), staged);
+    std::ostringstream out, err;
+    const int code = cli::RunCli({"--help"}, out, err);
+    std::ostringstream laterOut, laterErr;
+    std::remove(staged.c_str());
+    cli::RunCli({"--help"}, laterOut, laterErr);
+    if (old) {
+        ::setenv("XDG_STATE_HOME", previous.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_STATE_HOME");
+    }
+    ASSERT_FALSE(note.empty());
+    EXPECT_EQ(code, 0) << "the note changes no outcome";
+    EXPECT_EQ(err.str(), "skrivolt-gxt: Das Speichern von „" + dir.File("e.gxt") +
+                             "“ wurde unterbrochen; die neuen Daten stehen vollständig in „" +
+                             staged + "“\n");
+    EXPECT_EQ(laterErr.str(), "") << "named while the staged copy is there, not after";
+}
+#endif
 
 TEST(RunCli, OutputThatCannotBeWrittenIsAnError) {
     TempDir dir;

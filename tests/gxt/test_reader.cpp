@@ -7,6 +7,8 @@
 
 #include "gxt/charset.h"
 #include "gxt/reader.h"
+#include "gxt/rules.h"
+#include "gxt/writer.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/results.h"
@@ -159,6 +161,16 @@ struct Refusal {
 };
 
 const std::string kPastEnd = "Lesen über Dateiende!";
+std::string Outside(const std::string& key, int entry) {
+    return "Falsches Dateiformat: der Text zum Schlüssel „" + key + "“ (Eintrag " +
+           std::to_string(entry) + ") läge außerhalb des Textteils!";
+}
+
+std::string Odd(const std::string& key, int entry) {
+    return "Falsches Dateiformat: der Text zum Schlüssel „" + key + "“ (Eintrag " +
+           std::to_string(entry) + ") begänne mitten in einem Zeichen!";
+}
+
 const std::string kNoKey =
     "Falsches Dateiformat: Text kann nicht Schlüssel zugeordnet werden, weil kein Index auf ihn "
     "zeigt!";
@@ -188,14 +200,15 @@ std::vector<Refusal> Refusals() {
         {"CutInsideKeyEntries", Truncated(20), kPastEnd},
         {"CutInsideTextTag", Truncated(40), kPastEnd},
         {"CutInsideTextSize", Truncated(44), kPastEnd},
-        {"NoTextUnitAtAll", test::BuildGxt('E', {{0, KeyField("A")}}, {}), kPastEnd},
+        {"NoTextUnitAtAll", test::BuildGxt('E', {{0, KeyField("A")}}, {}), Outside("A", 1)},
         {"UnitMissingItsSecondByte", test::BuildGxt('E', {{0, KeyField("A")}}, {0x41}), kPastEnd},
         {"KeySizeNotMultipleOf12", WithKeySize(13),
          "Falsches Dateiformat: Größe des Schlüsselteils nicht durch 12 teilbar!"},
         {"MoreThan3000Keys", tooMany, "Zu viele Texte in der Datei (mehr als 3000) !"},
         {"NoKeys", test::BuildGxt('E', {}, {0x41, 0, 0, 0}), kNoKey},
         {"NoKeyAtOffsetZero", test::BuildGxt('E', {{2, KeyField("A")}}, {0x41, 0, 0, 0}), kNoKey},
-        {"EmptyTextSectionNoKeyAtZero", test::BuildGxt('E', {{2, KeyField("A")}}, {}), kNoKey},
+        {"EmptyTextSectionNoKeyAtZero", test::BuildGxt('E', {{2, KeyField("A")}}, {}),
+         Outside("A", 1)},
         {"NegativeKeySize",
          [] {
              Bytes b = WithKeySize(-12);
@@ -418,16 +431,124 @@ TEST_F(ReaderTest, KeysSharingATextStartAllGetTheText) {
     EXPECT_EQ(Order(4), (std::vector<int32_t>{2, 1, 0, 0}));
 }
 
-TEST_F(ReaderTest, AKeyWhoseOffsetNamesNoTextStartGetsTheEmptyText) {
-    const Bytes units = {0x41, 0, 0x42, 0, 0, 0};
-    for (int32_t offset : {2, 1000, -4}) {
-        SCOPED_TRACE(offset);
-        ASSERT_TRUE(
-            Load(test::BuildGxt('E', {{offset, KeyField("OLD1")}, {0, KeyField("A")}}, units)));
-        EXPECT_EQ(table->Data[1].Text, "");
-        EXPECT_EQ(table->Data[2].Text, "AB");
-        EXPECT_EQ(Order(2), (std::vector<int32_t>{2, 0}));
+TEST_F(ReaderTest, AKeyInsideAnotherTextGetsItsRestAsTheGameReadsIt) {
+    // "AB!C" as units A, B with "!" high, C; then "D". Entry 1 points at B, entry 3
+    // at the first text's terminator, entry 4 at C.
+    const Bytes units = {0x41, 0, 0x42, 0x21, 0x43, 0, 0, 0, 0x44, 0, 0, 0};
+    TReadDetails details;
+    ASSERT_TRUE(Load(test::BuildGxt('E',
+                                    {{2, KeyField("IN")},
+                                     {0, KeyField("A")},
+                                     {6, KeyField("END")},
+                                     {4, KeyField("C")},
+                                     {8, KeyField("D")}},
+                                    units),
+                     &details));
+    EXPECT_EQ(table->Data[1].Text, "B!C");
+    EXPECT_EQ(table->Data[2].Text, "AB!C");
+    EXPECT_EQ(table->Data[3].Text, "");
+    EXPECT_EQ(table->Data[4].Text, "C");
+    EXPECT_EQ(table->Data[5].Text, "D");
+    EXPECT_EQ(Order(3), (std::vector<int32_t>{2, 5, 0}));
+    EXPECT_EQ(details.InnerStarts,
+              (std::vector<std::pair<int32_t, int32_t>>{{1, 2}, {3, 2}, {4, 2}}));
+    EXPECT_EQ(details.FirstHighBytes, (std::vector<uint8_t>{0x21, 0, 0, 0, 0}));
+}
+
+TEST_F(ReaderTest, AKeyInsideALongTextCrossingBlocks) {
+    // A text longer than a read block, with keys inside it on either side of a
+    // block boundary, including one whose unit straddles it.
+    Bytes units;
+    std::string whole;
+    for (int i = 0; i < 5000; ++i) {
+        const char ch = static_cast<char>('a' + i % 26);
+        units.push_back(static_cast<uint8_t>(ch));
+        units.push_back(0);
+        whole.push_back(ch);
     }
+    units.push_back(0);
+    units.push_back(0);
+    std::vector<test::KeyRecord> keys = {{0, KeyField("A")}};
+    // The text section starts at 22 + 12 * keys, so unit boundaries fall across
+    // block boundaries at several places.
+    const std::vector<int32_t> inside = {2, 4052, 4054, 4056, 8188, 8190, 9998};
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        keys.push_back({inside[i], KeyField("K" + std::to_string(i))});
+    }
+    ASSERT_TRUE(Load(test::BuildGxt('E', keys, units)));
+    EXPECT_EQ(table->Data[1].Text, whole);
+    for (std::size_t i = 0; i < inside.size(); ++i) {
+        SCOPED_TRACE(inside[i]);
+        EXPECT_EQ(table->Data[static_cast<int32_t>(i) + 2].Text.str(),
+                  whole.substr(static_cast<std::size_t>(inside[i] / 2)));
+    }
+}
+
+TEST_F(ReaderTest, AKeyInsideAnotherTextIsWarnedOfAndSavedAsATextOfItsOwn) {
+    const Bytes units = {0x41, 0, 0x42, 0, 0, 0};
+    TReadDetails details;
+    ASSERT_TRUE(
+        Load(test::BuildGxt('E', {{0, KeyField("A")}, {2, KeyField("B")}}, units), &details));
+    std::vector<std::string> described;
+    for (const TFinding& finding : FindProblems(*table, "e.gxt", &details)) {
+        described.push_back(std::to_string(finding.Entry) + " " + DescribeFinding(finding));
+    }
+    EXPECT_EQ(described,
+              std::vector<std::string>{
+                  "2 Warnung: der Text beginnt mitten im Text von Eintrag 1, Schlüssel „A“; das "
+                  "Spiel liest dessen Rest, und beim Speichern wird er ein eigener Text"});
+
+    const std::string saved = path + ".saved.gxt";
+    ASSERT_TRUE(WriteGXTFile(saved, *table, *order));
+    TReadDetails again;
+    ASSERT_TRUE(ReadGXTFile(saved, *table, *order, &again));
+    EXPECT_EQ(table->Data[1].Text, "AB");
+    EXPECT_EQ(table->Data[2].Text, "B");
+    EXPECT_TRUE(again.InnerStarts.empty());
+    EXPECT_EQ(again.TextOffsets, (std::vector<int32_t>{0, 6}));
+    EXPECT_TRUE(FindProblems(*table, "e.gxt", &again).empty());
+}
+
+TEST_F(ReaderTest, WhatTheWriterWritesWithoutKeysIsReadBackAndWarnedOf) {
+    TGXTFile empty;
+    empty.Language = 'E';
+    const TTextOrder noOrder{};
+    ASSERT_TRUE(WriteGXTFile(path, empty, noOrder));
+    EXPECT_EQ(test::ReadBytes(path).size(), 22u);
+    TReadDetails details;
+    ASSERT_TRUE(ReadGXTFile(path, *table, *order, &details));
+    EXPECT_EQ(table->Count, 0);
+    const std::vector<TFinding> findings = FindProblems(*table, "e.gxt", &details);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(DescribeFinding(findings[0]),
+              "Warnung: die Datei enthält keinen Schlüssel; das Spiel findet keinen Text");
+    EXPECT_FALSE(IsError(findings[0].Kind));
+}
+
+TEST_F(ReaderTest, AKeyOutsideTheTextsOrAtAnOddOffsetIsRefusedByName) {
+    const Bytes units = {0x41, 0, 0x42, 0, 0, 0};
+    const struct {
+        int32_t offset;
+        std::string message;
+    } cases[] = {
+        {6, Outside("OLD1", 1)},  // just past the last byte
+        {1000, Outside("OLD1", 1)}, {-2, Outside("OLD1", 1)},
+        {1, Odd("OLD1", 1)},        {3, Odd("OLD1", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        const TFileResult result =
+            Load(test::BuildGxt('E', {{c.offset, KeyField("OLD1")}, {0, KeyField("A")}}, units));
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Message, c.message);
+    }
+}
+
+TEST_F(ReaderTest, AFileWithoutKeysIsAnEmptyTable) {
+    table->Count = 3;
+    ASSERT_TRUE(Load(test::BuildGxt('F', {}, {})));
+    EXPECT_EQ(table->Count, 0);
+    EXPECT_EQ(table->Language, 'F');
 }
 
 TEST_F(ReaderTest, ALastTextWithoutTerminatorKeepsWhatWasRead) {

@@ -100,21 +100,68 @@ TEST_F(RoundTrip, AFullFileComesBackByteForByte) {
     EXPECT_EQ(test::ReadBytes(copy), bytes);
 }
 
-TEST_F(RoundTrip, UnitsOutsideTheGameFormComeBackInTheirDocumentedForm) {
-    const std::pair<Bytes, Bytes> cases[] = {
-        {{0x41, 0, 0x21, 0, 0, 0}, {0x41, 0x21, 0, 0}},
-        {{0x41, 0, 0x42, 0x21, 0, 0}, {0x41, 0, 0x42, 0, 0x21, 0, 0, 0}},
-        {{0x41, 0x83, 0, 0}, {0x41, 0, 0x83, 0, 0, 0}},
-        {{0x41, 0xC4, 0, 0}, {0x41, 0, 0xC4, 0, 0, 0}},
-        // A stored 0xC4 keeps its byte; it is not taken for the letter Ä (0x83).
-        {{0xC4, 0, 0, 0x21}, {0xC4, 0, 0, 0}},
+TEST_F(RoundTrip, UnitsOutsideTheGameFormComeBackAsStoredWhileTheTextIsUnchanged) {
+    // The units as stored; the text the table shows; the units the writer makes
+    // of that text once it is edited (an "x" appended).
+    const struct {
+        Bytes stored;
+        std::string text;
+        Bytes edited;
+    } cases[] = {
+        // "!" in a unit of its own after the first letter: no portrait by the file's rule.
+        {{0x6C, 0, 0x21, 0, 0, 0}, "l!", {0x6C, 0x21, 0x78, 0, 0, 0}},
+        {{0x41, 0, 0x21, 0, 0, 0}, "A!", {0x41, 0x21, 0x78, 0, 0, 0}},
+        // A high byte in mid-text.
+        {{0x41, 0, 0x42, 0x21, 0, 0}, "AB!", {0x41, 0, 0x42, 0, 0x21, 0, 0x78, 0, 0, 0}},
+        {{0x41, 0x83, 0, 0}, "A\x83", {0x41, 0, 0x83, 0, 0x78, 0, 0, 0}},
+        {{0x41, 0xC4, 0, 0}, "A\xC4", {0x41, 0, 0xC4, 0, 0x78, 0, 0, 0}},
+        // A terminator with a high byte.
+        {{0xC4, 0, 0, 0x21}, "\xC4", {0xC4, 0, 0x78, 0, 0, 0}},
+        {{0x41, 0, 0, 0x41}, "A", {0x41, 0, 0x78, 0, 0, 0}},
+        {{0, 0x41}, "", {0x78, 0, 0, 0}},
+        // A "!" in the first unit's high byte is the game's form: nothing kept aside.
+        {{0x6C, 0x21, 0x42, 0, 0, 0}, "l!B", {0x6C, 0x21, 0x42, 0, 0x78, 0, 0, 0}},
     };
-    for (const auto& [in, out] : cases) {
-        test::WriteBytes(source, test::BuildGxt('E', {{0, test::KeyField("K")}}, in));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Bytes file = test::BuildGxt('E', {{0, test::KeyField("K")}}, c.stored);
+        test::WriteBytes(source, file);
         ASSERT_TRUE(ReadGXTFile(source, *table, *order));
+        EXPECT_EQ(table->Data[1].Text, c.text);
         ASSERT_TRUE(WriteGXTFile(copy, *table, *order));
-        EXPECT_EQ(test::ReadBytes(copy), test::BuildGxt('E', {{0, test::KeyField("K")}}, out));
+        EXPECT_EQ(test::ReadBytes(copy), file) << "a save without changes";
+
+        table->Data[1].Text = c.text + "x";
+        ASSERT_TRUE(WriteGXTFile(copy, *table, *order));
+        EXPECT_EQ(test::ReadBytes(copy), test::BuildGxt('E', {{0, test::KeyField("K")}}, c.edited))
+            << "an edited text";
     }
+}
+
+TEST_F(RoundTrip, OddUnitsOfSeveralTextsAndKeysInsideThemComeBackAsStored) {
+    // Two texts with odd units, one in the game's form under two keys. A save
+    // keeps the odd units byte for byte; the shared text is stored once a key.
+    const Bytes units = {0x41, 0,    0x21, 0, 0x42, 0x43, 0, 0x41,  // "A", "!", "B"+C, end 0x4100
+                         0x6C, 0,    0x21, 0, 0,    0,              // "l", "!"
+                         0x5A, 0x21, 0,    0};                      // "Z!" as the game stores it
+    test::WriteBytes(source, test::BuildGxt('E',
+                                            {{0, test::KeyField("A")},
+                                             {8, test::KeyField("B")},
+                                             {14, test::KeyField("C")},
+                                             {14, test::KeyField("D")}},
+                                            units));
+    ASSERT_TRUE(ReadGXTFile(source, *table, *order));
+    ASSERT_TRUE(WriteGXTFile(copy, *table, *order));
+    TGXTFile back;
+    TTextOrder backOrder{};
+    ASSERT_TRUE(ReadGXTFile(copy, back, backOrder));
+    EXPECT_TRUE(back == *table) << "the table read back differs";
+    const Bytes written = test::ReadBytes(copy);
+    const Bytes expectedTexts = {0x41, 0, 0x21, 0,    0x42, 0x43, 0, 0x41, 0x6C, 0, 0x21,
+                                 0,    0, 0,    0x5A, 0x21, 0,    0, 0x5A, 0x21, 0, 0};
+    ASSERT_GE(written.size(), expectedTexts.size());
+    EXPECT_TRUE(std::equal(expectedTexts.begin(), expectedTexts.end(),
+                           written.end() - static_cast<std::ptrdiff_t>(expectedTexts.size())));
 }
 
 TEST_F(RoundTrip, ReadingAWrittenTableGivesItBack) {
@@ -131,7 +178,7 @@ TEST_F(RoundTrip, ReadingAWrittenTableGivesItBack) {
                 key.push_back(static_cast<char>(RandomByte(random)));
             for (auto i = random() % 30; i > 0; --i)
                 text.push_back(static_cast<char>(RandomByte(random)));
-            written->Data[n] = TGXTDataEntry{TKeyName(key), text, {}};
+            written->Data[n] = TGXTDataEntry{TKeyName(key), text, {}, {}};
             (*writtenOrder)[n] = n;
         }
         std::vector<int32_t> sequence(static_cast<std::size_t>(count));

@@ -38,13 +38,33 @@ TEST(TranslationTest, EveryKeyGetsItsState) {
     EXPECT_EQ(translation.Wanted(), 4);
 }
 
-TEST(TranslationTest, DuplicateKeysPairOnlyTheirFirstEntries) {
-    const auto reference = Table({"A", "A"}, {"x", "y"});
-    const auto file = Table({"A", "A"}, {"y", "x"});
+TEST(TranslationTest, DuplicateKeysPairInTheirOrder) {
+    const auto reference = Table({"A", "A", "B"}, {"x", "y", "z"});
+    const auto file = Table({"A", "A", "B"}, {"y", "y", "z"});
     const TTranslation translation = CompareWithReference(*file, *reference);
 
-    EXPECT_EQ(translation.Rows,
-              (std::vector<TTranslationRow>{{State::Translated, 1, 1}, {State::OnlyHere, 2, 0}}));
+    EXPECT_EQ(translation.Rows, (std::vector<TTranslationRow>{{State::Translated, 1, 1},
+                                                              {State::Untranslated, 2, 2},
+                                                              {State::Untranslated, 3, 3}}));
+    EXPECT_TRUE(translation.Missing.empty());
+    EXPECT_EQ(translation.OnlyHere, 0);
+}
+
+TEST(TranslationTest, AFileWithADuplicateKeyAgainstItselfHasNothingOnlyHere) {
+    const auto file = Table({"A", "B", "A"}, {"x", "y", "z"});
+    const TTranslation translation = CompareWithReference(*file, *file);
+    EXPECT_EQ(translation.Rows, (std::vector<TTranslationRow>{{State::Untranslated, 1, 1},
+                                                              {State::Untranslated, 2, 2},
+                                                              {State::Untranslated, 3, 3}}));
+    EXPECT_EQ(translation.OnlyHere, 0);
+}
+
+TEST(TranslationTest, MoreEntriesOfAKeyThanTheReferenceHasPairWithItsLast) {
+    const auto reference = Table({"A"}, {"x"});
+    const auto file = Table({"A", "A"}, {"x", "y"});
+    const TTranslation translation = CompareWithReference(*file, *reference);
+    EXPECT_EQ(translation.Rows, (std::vector<TTranslationRow>{{State::Untranslated, 1, 1},
+                                                              {State::Translated, 2, 1}}));
     EXPECT_TRUE(translation.Missing.empty());
 }
 

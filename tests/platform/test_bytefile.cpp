@@ -87,9 +87,9 @@ TEST(OpenRead, OpensWithoutBlockingAndThenReadsAsUsual) {
 }
 #endif
 
-TEST(OpenRead, AFolderIsRefusedAsBefore) {
+TEST(OpenRead, AFolderIsRefusedAsAFolder) {
     TempDir dir;
-    EXPECT_EQ(ReadRefusal(dir.Path()), "Dateizugriff verweigert");
+    EXPECT_EQ(ReadRefusal(dir.Path()), "„" + dir.Path() + "“ ist ein Ordner, keine Datei");
 }
 
 }  // namespace

@@ -98,6 +98,20 @@ TEST_F(CompareWithDiskTest, OtherBytesOfTheSameSizeAndANewTimeAreAChange) {
     EXPECT_EQ(CompareWithDisk(loaded, path), TDiskState::Changed);
 }
 
+TEST_F(CompareWithDiskTest, BeforeASaveOtherBytesWithTheTimeSetBackAreAChange) {
+    // As "touch -r" leaves it: the same size, the old time, other bytes.
+    test::WriteBytes(path, {1, 2, 3, 5});
+    SetTime(path, 0);
+    ASSERT_EQ(ModificationTimeNs(path), loaded.ModifiedNs);
+    EXPECT_EQ(CompareWithDisk(loaded, path, TDiskCheck::Bytes), TDiskState::Changed);
+    // The cheap look on regaining the focus trusts size and time.
+    EXPECT_EQ(CompareWithDisk(loaded, path, TDiskCheck::SizeAndTime), TDiskState::Unchanged);
+    // The same bytes back, the check before a save finds nothing.
+    test::WriteBytes(path, {1, 2, 3, 4});
+    SetTime(path, 0);
+    EXPECT_EQ(CompareWithDisk(loaded, path, TDiskCheck::Bytes), TDiskState::Unchanged);
+}
+
 TEST_F(CompareWithDiskTest, AnotherSizeIsAChangeWhateverTheTime) {
     test::WriteBytes(path, {1, 2, 3, 4, 5});
     SetTime(path, 0);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -293,6 +294,14 @@ TEST_F(InPlace, AWritableFileInAFolderThatRefusesNewFiles) {
     EXPECT_TRUE(tmp.Dir().Entries().empty());
 }
 
+TEST(ReplacementFile, AFolderAsTargetIsRefusedAsAFolder) {
+    TempDir dir;
+    const std::string folder = dir.File("sub");
+    std::filesystem::create_directory(PathFromUtf8(folder));
+    EXPECT_EQ(Refusal(folder), "„" + folder + "“ ist ein Ordner, keine Datei");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"sub"});
+}
+
 TEST(ReplacementFile, ANewFileInAFolderThatRefusesItNamesTheFolder) {
     TempDir dir;
     test::FaultyOs os;
@@ -351,26 +360,19 @@ TEST_F(ForeignOwner, IsKept) {
     EXPECT_EQ(StatOf(target).st_mode & 07777, 0640u);
 }
 
-TEST_F(ForeignOwner, WhereTheOwnerMayNotBeSetTheGroupStillIs) {
+TEST_F(ForeignOwner, WhereTheyMayNotBeSetTheFileIsWrittenInPlace) {
+    const ino_t inode = StatOf(target).st_ino;
     {
         test::FaultyOs os;
         os.Fail(test::OsCall::Fchown, 1, EPERM);
         Replace(target, {2, 3});
-        EXPECT_EQ(os.Count(test::OsCall::Fchown), 2);
+        EXPECT_EQ(os.Count(test::OsCall::Fchown), 1);
     }
     EXPECT_EQ(test::ReadBytes(target), (Bytes{2, 3}));
-    EXPECT_EQ(StatOf(target).st_uid, ::geteuid());
+    EXPECT_EQ(StatOf(target).st_ino, inode) << "replaced, not written in place";
+    EXPECT_EQ(StatOf(target).st_uid, kOwner);
     EXPECT_EQ(StatOf(target).st_gid, kGroup);
-}
-
-TEST_F(ForeignOwner, NeitherMayBeSetAndTheSaveStillSucceeds) {
-    {
-        test::FaultyOs os;
-        os.Fail(test::OsCall::Fchown, 1, EPERM);
-        os.Fail(test::OsCall::Fchown, 2, EPERM);
-        Replace(target, {2, 3});
-    }
-    EXPECT_EQ(test::ReadBytes(target), (Bytes{2, 3}));
+    EXPECT_EQ(StatOf(target).st_mode & 07777, 0640u);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }
 
@@ -381,6 +383,63 @@ TEST_F(ForeignOwner, AnotherFailureOfTheOwnerChangeStopsTheSave) {
     EXPECT_EQ(test::ReadBytes(target), Bytes{1});
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }
+
+// An extended attribute's value, or nothing when the file has none of that name.
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+    char value[1024];
+    const ssize_t size = ::getxattr(path.c_str(), name, value, sizeof value);
+    if (size < 0) return std::nullopt;
+    return std::string(value, static_cast<std::size_t>(size));
+}
+
+// An access ACL in the system's xattr form: the owner rw, user 12345 r, the
+// owning group r, the mask r, others nothing.
+std::string AccessAcl() {
+    std::string acl;
+    auto put = [&acl](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) acl.push_back(static_cast<char>(value >> (8 * i)));
+    };
+    const uint32_t anyone = 0xFFFFFFFF;
+    put(2, 4);  // the format's version
+    const uint32_t entries[][3] = {{0x01, 6, anyone},
+                                   {0x02, 4, 12345},
+                                   {0x04, 4, anyone},
+                                   {0x10, 4, anyone},
+                                   {0x20, 0, anyone}};
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    return acl;
+}
+
+TEST(ReplacementFile, KeepsExtendedAttributesAndTheAcl) {
+    TempDir dir;
+    const std::string target = dir.File("e.gxt");
+    test::WriteBytes(target, {1});
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const std::string note = "von Hand geprüft";
+    if (::setxattr(target.c_str(), "user.skrivolt.note", note.data(), note.size(), 0) != 0) {
+        GTEST_SKIP() << "the file system of " << dir.Path() << " keeps no user attributes";
+    }
+    const std::string acl = AccessAcl();
+    if (::setxattr(target.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
+        GTEST_SKIP() << "the file system of " << dir.Path() << " keeps no ACLs";
+    }
+    const std::optional<std::string> aclBefore = Attribute(target, "system.posix_acl_access");
+    const mode_t modeBefore = StatOf(target).st_mode & 07777;
+    const ino_t inode = StatOf(target).st_ino;
+
+    Replace(target, {2, 3});
+    EXPECT_EQ(test::ReadBytes(target), (Bytes{2, 3}));
+    EXPECT_NE(StatOf(target).st_ino, inode) << "the usual save replaces the file";
+    EXPECT_EQ(Attribute(target, "user.skrivolt.note"), note);
+    EXPECT_EQ(Attribute(target, "system.posix_acl_access"), aclBefore);
+    EXPECT_EQ(StatOf(target).st_mode & 07777, modeBefore) << "the group gained rights";
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
+}
+
 #endif
 
 }  // namespace

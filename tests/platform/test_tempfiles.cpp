@@ -11,10 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/bytefile.h"
+#include "platform/oscalls.h"
 #include "platform/tempfiles.h"
+#include "platform/unfinished.h"
 #include "platform/utf8path.h"
 #include "tests/support/specialfiles.h"
 #include "tests/support/tempdir.h"
@@ -225,6 +228,159 @@ TEST(TempFileCleanup, LeavesAnIgnoredSignalIgnored) {
     EXPECT_TRUE(child.Survives(SIGHUP)) << "a hang-up the process ignores ended it";
     EXPECT_EQ(child.EndWith(SIGTERM), SIGTERM);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{});
+}
+
+// An in-place save (the target has a second hard link) in a child process. The
+// second block copied into the target sends `signal` to the process, from this
+// thread or, with `otherThread`, while a second thread is there to take it.
+class CopyInAChild {
+  public:
+    static constexpr std::size_t kNewSize = 300000;
+
+    static Bytes NewBytes() {
+        Bytes bytes(kNewSize);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+        return bytes;
+    }
+
+    CopyInAChild(const std::string& target, const std::string& stateFolder, int signal,
+                 bool otherThread) {
+        pid_ = ::fork();
+        if (pid_ == 0) RunChild(target, stateFolder, signal, otherThread);
+    }
+
+    // How the child ended: the signal, or 100 + its exit code.
+    int Outcome() {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        return WIFSIGNALED(status) ? WTERMSIG(status) : 100 + WEXITSTATUS(status);
+    }
+
+  private:
+    [[noreturn]] static void RunChild(const std::string& target, const std::string& stateFolder,
+                                      int signal, bool otherThread) {
+        ::setenv("XDG_STATE_HOME", stateFolder.c_str(), 1);
+        InstallTempFileCleanup();
+        if (otherThread)
+            std::thread([] {
+                for (;;) ::pause();
+            }).detach();
+        try {
+            ReplacementFile output(target);
+            if (!output.InPlace()) ::_exit(3);
+            const Bytes bytes = NewBytes();
+            if (output.File().BlockWrite(bytes.data(), bytes.size()) != bytes.size()) ::_exit(4);
+            const auto realWrite = Os().write;
+            int blocks = 0;
+            Os().write = [=, &blocks](int fd, const void* buffer, size_t count) {
+                const ssize_t written = realWrite(fd, buffer, count);
+                // The note is short; the copy goes in large blocks.
+                if (count >= 4096 && ++blocks == 2) ::kill(::getpid(), signal);
+                return written;
+            };
+            output.Commit();
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(5);
+        }
+    }
+
+    pid_t pid_ = -1;
+};
+
+class SignalDuringInPlaceCopy : public ::testing::TestWithParam<SignalCase> {
+  protected:
+    void SetUp() override {
+        test::WriteBytes(target, Bytes(1000, 'o'));
+        ASSERT_EQ(::link(target.c_str(), dir.File("link.gxt").c_str()), 0);
+    }
+
+    TempDir dir;
+    TempDir state;
+    std::string target = dir.File("e.gxt");
+};
+
+TEST_P(SignalDuringInPlaceCopy, FinishesTheCopyFirst) {
+    for (bool otherThread : {false, true}) {
+        SCOPED_TRACE(otherThread ? "a second thread takes the signal" : "one thread");
+        test::WriteBytes(target, Bytes(1000, 'o'));
+        CopyInAChild child(target, state.Path(), GetParam().signal, otherThread);
+        EXPECT_EQ(child.Outcome(), GetParam().signal);
+        EXPECT_TRUE(test::ReadBytes(target) == CopyInAChild::NewBytes())
+            << "the target is half new";
+        EXPECT_TRUE(test::ReadBytes(dir.File("link.gxt")) == CopyInAChild::NewBytes());
+        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt", "link.gxt"}));
+        const std::filesystem::path notes = state.Path() + "/skrivolt";
+        EXPECT_TRUE(!std::filesystem::exists(notes) || std::filesystem::is_empty(notes))
+            << "a note outlived a finished copy";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringInPlaceCopy,
+                         ::testing::Values(SignalCase{"SIGINT", SIGINT},
+                                           SignalCase{"SIGTERM", SIGTERM},
+                                           SignalCase{"SIGHUP", SIGHUP}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Sets XDG_STATE_HOME for the life of the object.
+class StateHome {
+  public:
+    explicit StateHome(const std::string& folder) {
+        const char* old = std::getenv("XDG_STATE_HOME");
+        hadOld_ = old != nullptr;
+        if (hadOld_) old_ = old;
+        ::setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHome() {
+        if (hadOld_) {
+            ::setenv("XDG_STATE_HOME", old_.c_str(), 1);
+        } else {
+            ::unsetenv("XDG_STATE_HOME");
+        }
+    }
+
+  private:
+    bool hadOld_ = false;
+    std::string old_;
+};
+
+TEST(KilledDuringInPlaceCopy, LeavesTheStagedCopyAndNamesIt) {
+    TempDir dir;
+    TempDir state;
+    const std::string target = dir.File("e.gxt");
+    test::WriteBytes(target, Bytes(1000, 'o'));
+    ASSERT_EQ(::link(target.c_str(), dir.File("link.gxt").c_str()), 0);
+    CopyInAChild child(target, state.Path(), SIGKILL, false);
+    ASSERT_EQ(child.Outcome(), SIGKILL);
+
+    const std::vector<std::string> entries = dir.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    const std::string staged = dir.File(entries[0]);
+    EXPECT_EQ(entries[0].rfind(".e.gxt.", 0), 0u) << entries[0];
+    EXPECT_TRUE(test::ReadBytes(staged) == CopyInAChild::NewBytes()) << "the staged copy";
+
+    const StateHome home(state.Path());
+    const std::vector<std::string> messages = UnfinishedSaveMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Das Speichern von „" + target +
+                               "“ wurde unterbrochen; die neuen Daten stehen vollständig in „" +
+                               staged + "“");
+    EXPECT_EQ(UnfinishedSaveMessages(), messages) << "named again until the copy is dealt with";
+
+    std::filesystem::remove(staged);
+    EXPECT_TRUE(UnfinishedSaveMessages().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(state.Path() + "/skrivolt")) << "the note stays";
+}
+
+TEST(KilledDuringInPlaceCopy, NoNoteWithoutAStagedCopy) {
+    TempDir state;
+    const StateHome home(state.Path());
+    EXPECT_TRUE(UnfinishedSaveMessages().empty()) << "no folder yet";
+    const std::string note = WriteUnfinishedNote("/a/e.gxt", state.Path() + "/gone.tmp");
+    ASSERT_FALSE(note.empty());
+    EXPECT_TRUE(std::filesystem::exists(note));
+    EXPECT_TRUE(UnfinishedSaveMessages().empty());
+    EXPECT_FALSE(std::filesystem::exists(note));
 }
 
 #endif

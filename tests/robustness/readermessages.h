@@ -18,10 +18,24 @@ inline constexpr std::array<std::string_view, 6> kReaderMessages = {
     "Integerüberlauf",
 };
 
-// True when `message` is one of kReaderMessages.
+// The messages that name the key whose text lies outside the text section or
+// starts half-way through a unit: before and after the key and its entry.
+inline constexpr std::string_view kKeyMessageStart =
+    "Falsches Dateiformat: der Text zum Schlüssel „";
+inline constexpr std::array<std::string_view, 2> kKeyMessageEnds = {
+    ") läge außerhalb des Textteils!", ") begänne mitten in einem Zeichen!"};
+
+// True when `message` is one of kReaderMessages or names a key as above.
 inline bool IsReaderMessage(std::string_view message) {
-    return std::find(kReaderMessages.begin(), kReaderMessages.end(), message) !=
-           kReaderMessages.end();
+    if (std::find(kReaderMessages.begin(), kReaderMessages.end(), message) !=
+        kReaderMessages.end()) {
+        return true;
+    }
+    if (!message.starts_with(kKeyMessageStart) || message.find("“ (Eintrag ") == message.npos) {
+        return false;
+    }
+    return std::any_of(kKeyMessageEnds.begin(), kKeyMessageEnds.end(),
+                       [&](std::string_view end) { return message.ends_with(end); });
 }
 
 }  // namespace skrivolt::test

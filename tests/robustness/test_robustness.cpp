@@ -25,7 +25,9 @@ using test::KeyRecord;
 // them over, room for the path and the message, and a small multiple of the
 // file's size for the texts and the key positions.
 constexpr std::size_t kFixedHeap = sizeof(TGXTFile) + sizeof(TTextOrder) + 16 * 1024;
-constexpr std::size_t kHeapPerFileByte = 4;
+// A text in units the table cannot show keeps them as stored besides its
+// characters: two copies of its bytes, and room to read them in.
+constexpr std::size_t kHeapPerFileByte = 6;
 
 const std::string kPastEnd = "Fehler: Lesen über Dateiende!";
 const std::string kNoKey =
@@ -108,9 +110,12 @@ TEST_F(Robustness, EveryCutOfAFileEndsInAMessageOrLoadsWhatItHolds) {
     for (std::size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         const Outcome outcome = ExpectWellBehaved(Bytes(whole.begin(), whole.begin() + size));
-        // Cut before its first text unit, a file is always short of bytes.
-        if (size <= textSection + 1) {
+        // Cut before its text section, a file is always short of bytes; with
+        // less than one unit of text, short of bytes or of the keys' texts.
+        if (size < textSection) {
             EXPECT_EQ(outcome.messages, std::vector{kPastEnd});
+        } else if (size <= textSection + 1) {
+            EXPECT_FALSE(outcome.accepted);
         }
     }
 }
@@ -221,7 +226,9 @@ std::vector<Hostile> HostileFiles() {
         {"MostNegativeKeySize", WithKeySize(-2147483640, tdat), kNoKey},
         {"3000KeysAnnouncedNoneThere", WithKeySize(36000, {}), kPastEnd},
         {"OffsetsThatOverflow", KeysAt(3000, INT_MAX - 21, Units(1, 'A', 0, true)), kOverflow},
-        {"EveryKeyPastTheEnd", KeysAt(3000, INT_MAX - 36022, Units(1, 'A', 0, true)), kNoKey},
+        {"EveryKeyPastTheEnd", KeysAt(3000, INT_MAX - 36022, Units(1, 'A', 0, true)),
+         "Fehler: Falsches Dateiformat: der Text zum Schlüssel „K0“ (Eintrag 1) läge außerhalb "
+         "des Textteils!"},
         // The 3000 keys share one long text; the byte after it belongs to none.
         {"SharedTextThenAStrayByte", KeysAt(3000, 0, strayAfterShared), kNoKey},
         {"LongTextWithoutTerminator", KeysAt(1, 0, Units(500000, 'A', 0, false)), ""},

@@ -8,7 +8,9 @@
 #include <QTranslator>
 
 #include "platform/tempfiles.h"
+#include "platform/unfinished.h"
 #include "ui/dialogs/dialogs.h"
+#include "ui/document/bytestrings.h"
 #include "ui/widgets/appearance.h"
 #include "ui/window/UMain.h"
 #include "ui/window/settings.h"
@@ -42,6 +44,9 @@ int RunEditor(int argc, char* argv[], bool quitOnceShown) {
 
     TFMain window(dialogs, std::move(options));
     window.show();
+    for (const std::string& message : UnfinishedSaveMessages()) {
+        dialogs.ShowWarning(&window, MessageFromUtf8(message));
+    }
     if (quitOnceShown) QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     const int result = QApplication::exec();
     return result;

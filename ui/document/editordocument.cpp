@@ -159,8 +159,8 @@ void TEditorDocument::RestoreTextOrder(const std::vector<int32_t>& used) {
     skrivolt::RestoreTextOrder(data_.TextOrder, used);
 }
 
-TDiskState TEditorDocument::DiskState() const {
-    return CompareWithDisk(data_.Fingerprint, data_.GXTFileName);
+TDiskState TEditorDocument::DiskState(TDiskCheck check) const {
+    return CompareWithDisk(data_.Fingerprint, data_.GXTFileName, check);
 }
 
 void TEditorDocument::TakeDiskTime() {

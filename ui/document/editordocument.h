@@ -87,8 +87,8 @@ class TEditorDocument : public QObject {
     void RestoreTextOrder(const std::vector<int32_t>& used);
 
     // Another program and the file: how the file on disk stands against what
-    // was loaded or saved.
-    TDiskState DiskState() const;
+    // was loaded or saved. Before a save the bytes decide (TDiskCheck::Bytes).
+    TDiskState DiskState(TDiskCheck check = TDiskCheck::SizeAndTime) const;
     // Only the file's time moved: the bytes need not be read again next time.
     void TakeDiskTime();
     // Whether the file as it is now has not been told of yet; from now on it has been.

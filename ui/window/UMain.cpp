@@ -511,7 +511,7 @@ void TFMain::CommitPendingEdits() {
 bool TFMain::SaveCurrentFile() {
     CommitPendingEdits();
     const std::string& path = document_->FileName();
-    if (document_->DiskState() == TDiskState::Changed) {
+    if (document_->DiskState(TDiskCheck::Bytes) == TDiskState::Changed) {
         // The focus coming back from this question is no occasion to tell it again.
         document_->MarkOutsideChangeTold();
         const QString question = OutsideChangeBeforeSaveQuestion(PathFromNative(path));
