@@ -149,6 +149,20 @@ std::string DescribeProgress(const TTranslation& translation) {
            " übersetzt (" + std::to_string(percent) + " %)";
 }
 
+void UpdateTextState(TTranslation& translation, const TGXTFile& file, const TGXTFile& reference,
+                     int32_t entry) {
+    TTranslationRow& row = translation.Rows[static_cast<std::size_t>(entry - 1)];
+    // A key the reference lacks stays OnlyHere whatever its text.
+    if (row.ReferenceEntry == 0) return;
+    const TTranslationState state =
+        StateOf(file.Data[entry].Text, reference.Data[row.ReferenceEntry].Text);
+    if (state == row.State) return;
+    (row.State == TTranslationState::Translated ? translation.Translated
+                                                : translation.Untranslated) -= 1;
+    row.State = state;
+    Count(translation, state);
+}
+
 std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile& reference,
                                             const TTranslation& translation) {
     std::vector<TFinding> findings;
@@ -158,6 +172,21 @@ std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile
                      findings);
     }
     return findings;
+}
+
+void UpdateReferenceProblems(std::vector<TFinding>& problems, const TGXTFile& file,
+                             const TGXTFile& reference, const TTranslation& translation,
+                             int32_t entry) {
+    const auto ofEntry =
+        std::equal_range(problems.begin(), problems.end(), TFinding{entry},
+                         [](const TFinding& a, const TFinding& b) { return a.Entry < b.Entry; });
+    std::vector<TFinding> now;
+    const TTranslationRow& row = translation.Rows[static_cast<std::size_t>(entry - 1)];
+    if (row.ReferenceEntry != 0) {
+        CompareTexts(entry, file.Data[entry].Text, reference.Data[row.ReferenceEntry].Text, now);
+    }
+    const auto at = problems.erase(ofEntry.first, ofEntry.second);
+    problems.insert(at, now.begin(), now.end());
 }
 
 std::vector<TFinding> WithReferenceProblems(std::vector<TFinding> findings,

@@ -51,6 +51,11 @@ struct TTranslation {
 // Pairs the keys of `file` with those of `reference`.
 TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& reference);
 
+// After the text of entry `entry` of `file` changed (its key did not): its
+// state and the counts as CompareWithReference would give them now.
+void UpdateTextState(TTranslation& translation, const TGXTFile& file, const TGXTFile& reference,
+                     int32_t entry);
+
 // "1234 von 2596 übersetzt (47 %)": the percentage rounded down, so 100 % means all.
 std::string DescribeProgress(const TTranslation& translation);
 
@@ -59,6 +64,12 @@ std::string DescribeProgress(const TTranslation& translation);
 // in entry order. DescribeFinding words them.
 std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile& reference,
                                             const TTranslation& translation);
+
+// After the text of entry `entry` changed (its key did not): `problems`, the
+// result of FindReferenceProblems before, as FindReferenceProblems gives it now.
+void UpdateReferenceProblems(std::vector<TFinding>& problems, const TGXTFile& file,
+                             const TGXTFile& reference, const TTranslation& translation,
+                             int32_t entry);
 
 // `findings` of the game's rules (file first, then by entry) with the
 // reference's among them: each entry's rule findings, then its reference ones.

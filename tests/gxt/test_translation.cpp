@@ -205,5 +205,44 @@ TEST(TranslationTest, ReferenceProblemsJoinTheRulesFindingsByEntry) {
     EXPECT_EQ(WithReferenceProblems(rules, {}), rules);
 }
 
+struct TextEditCase {
+    const char* name;
+    int32_t entry;
+    std::string text;
+};
+
+class TextEditTest : public ::testing::TestWithParam<TextEditCase> {};
+
+// Updating one row after a text edit gives what comparing everything anew gives.
+TEST_P(TextEditTest, OneRowUpdatedIsTheWholeComparison) {
+    auto reference = Table({"A", "B", "B", "C", "D"}, {"Car", "#g1#g", "Two", "%d", "x\ny"});
+    auto file =
+        Table({"A", "B", "B", "C", "E"}, {"Auto", "#g1#g", "Zwei", "kein Format", "nur hier"});
+    TTranslation translation = CompareWithReference(*file, *reference);
+    std::vector<TFinding> problems = FindReferenceProblems(*file, *reference, translation);
+    const TextEditCase& c = GetParam();
+    file->Data[c.entry].Text = TText(c.text);
+    UpdateTextState(translation, *file, *reference, c.entry);
+    UpdateReferenceProblems(problems, *file, *reference, translation, c.entry);
+    const TTranslation whole = CompareWithReference(*file, *reference);
+    EXPECT_EQ(translation.Rows, whole.Rows);
+    EXPECT_EQ(translation.Missing, whole.Missing);
+    EXPECT_EQ(translation.Translated, whole.Translated);
+    EXPECT_EQ(translation.Untranslated, whole.Untranslated);
+    EXPECT_EQ(translation.OnlyHere, whole.OnlyHere);
+    EXPECT_EQ(problems, FindReferenceProblems(*file, *reference, whole));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TextEditTest,
+                         ::testing::Values(TextEditCase{"TranslatedBecomesUntranslated", 1, "Car"},
+                                           TextEditCase{"UntranslatedBecomesTranslated", 2,
+                                                        "#g1#g!"},
+                                           TextEditCase{"GainsAProblem", 2, "#g1"},
+                                           TextEditCase{"LosesItsProblem", 4, "%d Stück"},
+                                           TextEditCase{"SecondOfADuplicateKey", 3, "Two"},
+                                           TextEditCase{"OnlyHereStaysOnlyHere", 5, "x\ny"},
+                                           TextEditCase{"Unchanged", 1, "Auto"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace skrivolt

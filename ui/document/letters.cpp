@@ -35,11 +35,26 @@ QString TextCharRefusal(char32_t ch, TCharTable table) {
 
 TStoredTextValidator::TStoredTextValidator(QObject* parent) : QValidator(parent) {}
 
+void TStoredTextValidator::SetTable(TCharTable table) {
+    table_ = table;
+    accepted_.clear();
+    acceptedBytes_.clear();
+}
+
 QValidator::State TStoredTextValidator::validate(QString& input, int&) const {
     char32_t refused = 0;
-    if (StoredFromText(input, table_, &refused)) return Acceptable;
+    if (std::optional<std::string> stored = StoredFromText(input, table_, &refused)) {
+        accepted_ = input;
+        acceptedBytes_ = std::move(*stored);
+        return Acceptable;
+    }
     emit CharacterRefused(TextCharRefusal(refused, table_));
     return Invalid;
+}
+
+std::optional<std::string> TStoredTextValidator::StoredFor(const QString& text) const {
+    if (text == accepted_) return acceptedBytes_;
+    return StoredFromText(text, table_);
 }
 
 }  // namespace skrivolt

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <QValidator>
+#include <optional>
+#include <string>
 
 #include "gxt/charset.h"
 
@@ -27,10 +29,13 @@ class TStoredTextValidator : public QValidator {
   public:
     explicit TStoredTextValidator(QObject* parent = nullptr);
 
-    void SetTable(TCharTable table) { table_ = table; }
+    void SetTable(TCharTable table);
     TCharTable Table() const { return table_; }
 
     State validate(QString& input, int& pos) const override;
+    // `text` in the table's bytes; nothing when it holds a character the table
+    // cannot. The text validate() accepted last is not converted again.
+    std::optional<std::string> StoredFor(const QString& text) const;
 
   signals:
     // An edit was refused; `message` names the character and says why.
@@ -38,6 +43,9 @@ class TStoredTextValidator : public QValidator {
 
   private:
     TCharTable table_ = TCharTable::Game;
+    // What validate() accepted last, and its bytes in table_.
+    mutable QString accepted_;
+    mutable std::string acceptedBytes_;
 };
 
 }  // namespace skrivolt

@@ -252,7 +252,15 @@ void TReferenceModel::EndRemap() {
 void TReferenceModel::SourceDataChanged(const QModelIndex& first, const QModelIndex& last,
                                         const QList<int>& roles) {
     const bool textsChanged = roles.isEmpty() || roles.contains(Qt::DisplayRole);
-    if (reference_ && textsChanged) {
+    const bool oneText = first.row() == last.row() && first.column() == TGXTTableModel::TextColumn;
+    if (reference_ && textsChanged && oneText) {
+        // A text alone changes no pairing: only its row's state and problems.
+        const int32_t entry = first.row() + 1;
+        UpdateTextState(translation_, *table_->Table(), *reference_, entry);
+        if (problems_) {
+            UpdateReferenceProblems(*problems_, *table_->Table(), *reference_, translation_, entry);
+        }
+    } else if (reference_ && textsChanged) {
         const TTranslation next = CompareWithReference(*table_->Table(), *reference_);
         if (next.Missing != translation_.Missing) {
             // A renamed key: missing keys come or go, or move.

@@ -79,6 +79,10 @@ void TTextField::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
+std::optional<std::string> TTextField::StoredText() const {
+    return validator_->StoredFor(text());
+}
+
 bool IsUndoOrRedoKey(const QKeyEvent& event) {
     const QKeyCombination pressed = event.keyCombination();
     return event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo) ||

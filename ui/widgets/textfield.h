@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <optional>
+#include <string>
 
 #include "gxt/charset.h"
 
@@ -18,6 +20,9 @@ class TTextField : public QLineEdit {
 
     // Shows `text`, a text in the character table `table`.
     void ShowText(const QString& text, TCharTable table);
+    // The field's text in that table's bytes; nothing when it holds a
+    // character the table cannot. What was typed last is converted only once.
+    std::optional<std::string> StoredText() const;
 
     // Longer texts are held whole and can be typed into, but not drawn: laying
     // out a line of millions of characters would take minutes and gigabytes.

@@ -637,9 +637,12 @@ void TFMain::LvGXTSelectItem() {
 void TFMain::ShowEditRow() {
     if (!editRow_.isValid()) return;
     const int row = editRow_.row();
-    const QString text = model_->Text(row);
-    // While the user types, the field holds the row's text already.
-    if (EdText->text() != text) EdText->ShowText(text, document_->TextTable(row));
+    // While the user types, the field holds the row's text already: it is
+    // neither converted back nor compared.
+    if (!typing_) {
+        const QString text = model_->Text(row);
+        if (EdText->text() != text) EdText->ShowText(text, document_->TextTable(row));
+    }
     EdText->setReadOnly(false);
     SetLabelText(LbKeyName, model_->Key(editRow_.row()));
     UpdatePreview();
@@ -661,10 +664,11 @@ void TFMain::EdTextChange() {
     }
     const int row = editRow_.row();
     // The field takes only what the row's table holds.
-    std::optional<std::string> stored = StoredFromText(EdText->text(), document_->TextTable(row));
+    std::optional<std::string> stored = EdText->StoredText();
     if (!stored) throw Error("Der Text passt nicht zu seiner Zeichentabelle.");
     TText text(std::move(*stored));
     if (text == model_->Entry(row).Text) return;
+    const QScopedValueRollback typing(typing_, true);
     document_->UndoStack().push(
         new TEditTextCommand(*document_, RowSelector(), row, std::move(text)));
 }

@@ -316,6 +316,8 @@ class TFMain : public QMainWindow {
         QString name;
     };
     std::optional<TPendingRename> pendingRename_;
+    // While a keystroke in the text field becomes an undo step.
+    bool typing_ = false;
     // While the list is rebuilt, rows that leave the selection are not shown.
     bool rebuildingList_ = false;
     // The language CbLanguage showed before the user's latest choice; a

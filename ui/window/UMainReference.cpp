@@ -236,7 +236,7 @@ void TFMain::AddTypedKey() {
         dialogs_.ShowWarning(this, MessageFromUtf8(TooManyEntriesMessage()));
         return;
     }
-    std::optional<std::string> stored = StoredFromText(EdText->text(), charTable);
+    std::optional<std::string> stored = EdText->StoredText();
     if (!stored) throw Error("Der Text passt nicht zu seiner Zeichentabelle.");
     TGXTDataEntry added;
     added.Key = source.Key;
