@@ -68,9 +68,11 @@ class TInsertCommand : public TTableCommand {
     void undo() override;
     void redo() override;
 
-  private:
+  protected:
     int row_;
     TGXTDataEntry entry_;
+
+  private:
     std::vector<int32_t> orderBefore_;
 };
 

@@ -6,29 +6,11 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
-TAddTypedKeyCommand::TAddTypedKeyCommand(TEditorDocument& document, TShowRows showRows, int row,
-                                         TGXTDataEntry entry)
-    : TTableCommand(document, std::move(showRows), u"Schlüssel hinzufügen"_s),
-      row_(row),
-      entry_(std::move(entry)) {}
-
 bool TAddTypedKeyCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = dynamic_cast<const TEditTextCommand*>(other);
     if (!next || next->Row() != row_) return false;
     entry_.Text = next->After();
     return true;
-}
-
-void TAddTypedKeyCommand::undo() {
-    document_.RemoveEntries(row_, 1);
-    document_.RestoreTextOrder(orderBefore_);
-    Show({});
-}
-
-void TAddTypedKeyCommand::redo() {
-    orderBefore_ = document_.UsedTextOrder();
-    document_.InsertEntries(row_, {entry_});
-    Show({row_});
 }
 
 TTakeOverCommand::TTakeOverCommand(TEditorDocument& document, TShowRows showRows,

@@ -8,19 +8,11 @@ namespace skrivolt {
 
 // A key only the reference had, added by typing its text: the keystrokes that
 // follow on its row merge into this one step, as typing on any row does.
-class TAddTypedKeyCommand : public TTableCommand {
+class TAddTypedKeyCommand : public TInsertCommand {
   public:
-    TAddTypedKeyCommand(TEditorDocument& document, TShowRows showRows, int row,
-                        TGXTDataEntry entry);
+    using TInsertCommand::TInsertCommand;
     int id() const override { return static_cast<int>(TMergeId::Typing); }
     bool mergeWith(const QUndoCommand* other) override;
-    void undo() override;
-    void redo() override;
-
-  private:
-    int row_;
-    TGXTDataEntry entry_;
-    std::vector<int32_t> orderBefore_;
 };
 
 // New entries, each at its own place: appended, then moved by `order`, the
