@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 
+#include "tests/support/specialfiles.h"
 #include "tests/ui/windowtest.h"
 #include "ui/document/bytestrings.h"
 #include "ui/widgets/gxtlistview.h"
@@ -142,6 +144,40 @@ TEST_F(LoadTest, MissingLanguageFileIsReportedAndChangesNothing) {
     EXPECT_TRUE(Ctl(window).CbLanguage->isEnabled());
     EXPECT_EQ(Ctl(window).CbLanguage->currentIndex(), 1);
 }
+
+#ifndef _WIN32
+struct NotAFileCase {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    std::string saying;
+};
+
+class LanguageNotAFileTest : public LoadTest, public ::testing::WithParamInterface<NotAFileCase> {};
+
+TEST_P(LanguageNotAFileTest, IsNamedForWhatItIsAndChangesNothing) {
+    const std::string loaded = WriteGxt("loaded.gxt", {"KEY"}, {"text"});
+    TFMain& window = Start({loaded});
+    const TWindowView before = View();
+    GetParam().make(dir.File("g.gxt"));
+    Ctl(window).EdGTADir->setText(PathFromNative(dir.Path()));
+    ChooseLanguage(1);
+
+    const std::vector<std::string> messages = errors.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(GetParam().saying), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("existiert nicht"), std::string::npos) << messages[0];
+    EXPECT_EQ(View(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LanguageNotAFileTest,
+                         ::testing::Values(NotAFileCase{"Fifo", MakeFifo, "benannte Pipe (FIFO)"},
+                                           NotAFileCase{"Folder",
+                                                        [](const std::string& path) {
+                                                            std::filesystem::create_directory(path);
+                                                        },
+                                                        "ist ein Ordner"}),
+                         [](const auto& p) { return std::string(p.param.name); });
+#endif
 
 TEST_F(LoadTest, EmptyDataDirectoryLooksAtTheRoot) {
     if (std::filesystem::exists("/e.gxt")) GTEST_SKIP() << "/e.gxt exists on this machine";

@@ -450,7 +450,9 @@ void TFMain::CbLanguageChange() {
     const std::optional<QString> languageFile = LanguageFilePath(EdGTADir->text(), chosen);
     if (!languageFile) return;
     const QString& path = *languageFile;
-    if (!QFileInfo(path).isFile()) {
+    // Something else in the file's place (a folder, a pipe) is refused by the
+    // reader, which says what it is.
+    if (!QFileInfo::exists(path)) {
         // The missing file is reported, and its language stays shown.
         shownLanguage_ = chosen;
         dialogs_.ShowErrorBox(this, u"Fehler: Datei existiert nicht: "_s + path);
