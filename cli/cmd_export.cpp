@@ -1,4 +1,3 @@
-#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -17,10 +16,6 @@ bool WritesInput(const TCommandLine& line) {
            (line.Reference && SameFile(*line.Reference, *line.Output));
 }
 
-std::string FileName(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
-
 int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (WritesInput(line)) {
         PrintOutputIsInput(err, *line.Output);
@@ -35,7 +30,7 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(
         line.Format == "po" ? exchange::TExchangeFormat::Po : exchange::TExchangeFormat::Csv,
-        exchange::ShownAsLoaded(*loaded.Table, path), FileName(path),
+        exchange::ShownAsLoaded(*loaded.Table, path), exchange::FileNameOf(path),
         line.Reference ? &shownReference : nullptr);
     if (!exported.Ok()) {
         err << (exported.ProblemInTable ? exchange::EscapeControls(path)

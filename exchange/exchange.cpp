@@ -8,6 +8,7 @@
 #include "exchange/tablecsv.h"
 #include "exchange/tablepo.h"
 #include "platform/errors.h"
+#include "platform/utf8path.h"
 
 namespace skrivolt::exchange {
 
@@ -40,6 +41,10 @@ std::string MoreProblems(int64_t more) {
 }
 
 }  // namespace
+
+std::string FileNameOf(const std::string& path) {
+    return Utf8FromPath(PathFromUtf8(path).filename());
+}
 
 TExchangeFormat FormatForName(std::string_view path) {
     std::string extension = std::filesystem::path(path).extension().string();

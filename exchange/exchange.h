@@ -13,6 +13,10 @@ namespace skrivolt::exchange {
 
 enum class TExchangeFormat { Csv, Po };
 
+// The name of the file at `path` without its folder, as a PO file's header
+// and the messages name it.
+std::string FileNameOf(const std::string& path);
+
 // The format a file's name says: ".po" in any case is PO, everything else CSV.
 TExchangeFormat FormatForName(std::string_view path);
 

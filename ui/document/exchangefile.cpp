@@ -5,7 +5,6 @@
 
 #include "exchange/exchange.h"
 #include "platform/errors.h"
-#include "platform/utf8path.h"
 #include "platform/wholefile.h"
 #include "ui/document/bytestrings.h"
 #include "ui/document/editcommands.h"
@@ -22,11 +21,6 @@ exchange::TShownTable ShownTable(const TEditorDocument& document) {
     return {document.Table(), document.CharTable()};
 }
 
-// The file's name without its folder, as the tool names its files.
-std::string FileNameOnly(const std::string& path) {
-    return Utf8FromPath(PathFromUtf8(path).filename());
-}
-
 QStringList ToLines(const std::vector<std::string>& lines) {
     QStringList shown;
     for (const std::string& line : lines) shown << MessageFromUtf8(line);
@@ -40,8 +34,8 @@ TFileResult ExportDocument(const TEditorDocument& document, const std::string& p
     const exchange::TShownTable referenceShown{reference ? reference->GXTFile : document.Table(),
                                                document.ReferenceCharTable()};
     const exchange::TExportResult exported = exchange::ExportTable(
-        exchange::FormatForName(path), ShownTable(document), FileNameOnly(document.FileName()),
-        reference ? &referenceShown : nullptr);
+        exchange::FormatForName(path), ShownTable(document),
+        exchange::FileNameOf(document.FileName()), reference ? &referenceShown : nullptr);
     if (!exported.Ok()) return TFileResult::Failed(exported.Problem);
     try {
         WriteWholeFile(path, exported.Bytes);
@@ -60,7 +54,7 @@ TImportOutcome ImportIntoDocument(TEditorDocument& document, const std::string& 
         outcome.failure = MessageFromUtf8(ErrorMessage(error));
         return outcome;
     }
-    const std::string source = FileNameOnly(path);
+    const std::string source = exchange::FileNameOf(path);
     const exchange::TImportResult result =
         exchange::ImportTable(exchange::FormatForName(path), bytes, ShownTable(document));
     outcome.problems = ToLines(exchange::ProblemLines(result, source));
