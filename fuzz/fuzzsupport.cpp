@@ -65,8 +65,10 @@ void CheckReadOutcome(const TFileResult& result, const TGXTFile& table, const TT
         return;
     }
     Require(result.Message.empty(), "an accepted file must carry no message");
-    Require(table.Count >= 1 && table.Count <= kMaxEntries, "accepted Count out of range");
-    Require(textCount >= 1 && textCount <= table.Count, "more texts than keys");
+    // A file without keys is an empty table; every key has a text.
+    Require(table.Count >= 0 && table.Count <= kMaxEntries, "accepted Count out of range");
+    Require(textCount <= table.Count, "more texts than keys");
+    Require((textCount >= 1) == (table.Count >= 1), "keys without texts");
     std::set<int32_t> seen;
     for (int32_t k = 1; k <= kMaxEntries; ++k) {
         if (k > textCount) {
