@@ -271,7 +271,12 @@ TEST_F(RecoveryTest, TheOfferNamesTheAbsolutePathWhicheverFolderTheNextStartIsIn
     const std::string inA = WriteGxt("a/e.gxt", {"KEY"}, {"englisch"});
     const std::string inB = WriteGxt("b/e.gxt", {"KEY"}, {"spanisch"});
     const Bytes bytesOfB = ReadBytes(inB);
-    const std::filesystem::path before = std::filesystem::current_path();
+    // Back to the folder before at the end, whatever happens; until then a
+    // save to a relative path lands in the scratch folder.
+    struct TBack {
+        std::filesystem::path folder = std::filesystem::current_path();
+        ~TBack() { std::filesystem::current_path(folder); }
+    } back;
 
     std::filesystem::current_path(dir.File("a"));
     Start({"e.gxt"});
@@ -282,7 +287,6 @@ TEST_F(RecoveryTest, TheOfferNamesTheAbsolutePathWhicheverFolderTheNextStartIsIn
     std::filesystem::current_path(dir.File("b"));
     dialogs.yesNoAnswers = {true};
     Start();
-    std::filesystem::current_path(before);
     EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{OfferFor(inA)});
     EXPECT_EQ(Window().Document().FileName(), inA);
     Save();
