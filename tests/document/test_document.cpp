@@ -425,6 +425,25 @@ TEST_F(RecoveryTest, LeftoversOfAnInterruptedWriteGoAtTheNextSearchUnlessTheirWi
     EXPECT_EQ(KeptIn(kept).size(), 1u);
 }
 
+TEST_F(RecoveryTest, APairKeptBeforeWindowsHadIdsIsFoundAndCanBeDropped) {
+    // One pair per path, named by the path's hash alone, and no lock.
+    std::filesystem::create_directory(kept);
+    const std::string stem = kept + "/wiederherstellung-00000000000000aa";
+    WriteBytes(stem + ".gxt", SimpleGxt({"ALPHA"}, {"alt"}));
+    const std::string note = "Skrivolt-Wiederherstellung 1\n0 0 0 0\n" + file;
+    WriteBytes(stem + ".datei", Bytes(note.begin(), note.end()));
+
+    TEditorDocument next;
+    next.KeepRecoveryIn(kept, 0);
+    const std::vector<TRecoveredEdits> found = next.FindRecoveries();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].originalPath, file);
+    next.DropRecovery(found[0]);
+    next.EndRecoveryOffer();
+    EXPECT_TRUE(KeptIn(kept).empty());
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::is_empty(kept); }));
+}
+
 TEST_F(RecoveryTest, TheFileTheEditsWereMadeOnIsToldApartFromAChangedOrMissingOne) {
     Crashed(file, 0, "verwaist");
     const TRecoveredEdits edits = KeptIn(kept).at(0);
