@@ -275,8 +275,7 @@ int main(int argc, char** argv) {
     }
     const std::string referenceSettings = dir.File("reference.ini");
     WriteReferenceFile(QString::fromLocal8Bit(referenceSettings.c_str()),
-                       QString::fromLocal8Bit(file.c_str()),
-                       QString::fromLocal8Bit(reference.c_str()));
+                       QString::fromLocal8Bit(file.c_str()), reference);
 
     benchmark::RegisterBenchmark("start/no file", Start, std::vector<std::string>{})
         ->UseRealTime()

@@ -6,10 +6,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include "gxt/reader.h"
 #include "tests/support/gxtbytes.h"
@@ -182,12 +185,53 @@ TEST_F(DocumentTest, OpeningAndClosingAReferenceIsAnnounced) {
     EXPECT_EQ(changed.count(), 2);
 }
 
-TEST_F(DocumentTest, UnsavedEditsAreKeptAndRestoredAsUnsaved) {
-    const std::string kept = dir.File("kept");
-    document.KeepRecoveryIn(kept, 0);
-    Load();
-    Type(0, "gerettet");
-    ASSERT_TRUE(WaitFor([&] { return document.FindRecoveries().size() == 1; }));
+// What the recovery folder holds, running windows' edits included.
+std::vector<TRecoveredEdits> KeptIn(const std::string& folder) {
+    return TRecoveryStore(folder).Kept();
+}
+
+// The working folder for as long as it lives.
+class TWorkingFolder {
+  public:
+    explicit TWorkingFolder(const std::string& path) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(path);
+    }
+    ~TWorkingFolder() { std::filesystem::current_path(before_); }
+
+  private:
+    std::filesystem::path before_;
+};
+
+class RecoveryTest : public DocumentTest {
+  protected:
+    // A document that keeps its edits in `kept`, loaded with `path` and edited.
+    std::unique_ptr<TEditorDocument> Edited(const std::string& path, int row, const char* text) {
+        auto edited = std::make_unique<TEditorDocument>();
+        edited->KeepRecoveryIn(kept, 0);
+        EXPECT_TRUE(edited->Load(path));
+        edited->UndoStack().push(new TEditTextCommand(*edited, {}, row, TText(text)));
+        return edited;
+    }
+
+    // Edits as Edited does, waits until they are kept, and ends the document as a kill would.
+    void Crashed(const std::string& path, int row, const char* text) {
+        const std::size_t before = KeptIn(kept).size();
+        auto edited = Edited(path, row, text);
+        ASSERT_TRUE(KeptBecomes(before + 1));
+    }
+
+    bool KeptBecomes(std::size_t pairs) const {
+        return WaitFor([&] { return KeptIn(kept).size() == pairs; });
+    }
+
+    std::string kept = dir.File("kept");
+};
+
+TEST_F(RecoveryTest, UnsavedEditsAreKeptAndRestoredAsUnsaved) {
+    auto crashed = Edited(file, 0, "gerettet");
+    ASSERT_TRUE(KeptBecomes(1));
+    // Ended as a kill would: nothing is discarded.
+    crashed.reset();
 
     TEditorDocument next;
     next.KeepRecoveryIn(kept, 0);
@@ -198,19 +242,223 @@ TEST_F(DocumentTest, UnsavedEditsAreKeptAndRestoredAsUnsaved) {
     EXPECT_EQ(next.FileName(), file);
     EXPECT_TRUE(next.isModified());
     EXPECT_EQ(next.Entry(0).Text.str(), "gerettet");
+    // Kept anew as the restoring document's, in place of the pair it came from.
+    ASSERT_TRUE(WaitFor([&] {
+        const auto now = KeptIn(kept);
+        return now.size() == 1 && now[0].notePath != found[0].notePath;
+    }));
     // Saved: nothing is left to recover.
     ASSERT_TRUE(next.Save());
-    EXPECT_TRUE(WaitFor([&] { return next.FindRecoveries().empty(); }));
+    EXPECT_TRUE(KeptBecomes(0));
 }
 
-TEST_F(DocumentTest, UndoingBackToTheFileDropsTheRecovery) {
-    const std::string kept = dir.File("kept");
+TEST_F(RecoveryTest, TheEditsOfAKilledProcessAreFoundOnlyOnceItIsGone) {
+    QProcess other;
+    other.start(QCoreApplication::applicationFilePath(),
+                {u"--keep-an-edit-until-killed"_s, QString::fromStdString(file),
+                 QString::fromStdString(kept)});
+    ASSERT_TRUE(other.waitForStarted(5000));
+    ASSERT_TRUE(WaitFor([&] { return other.readAllStandardOutput().contains("kept"); }));
+    ASSERT_EQ(KeptIn(kept).size(), 1u);
+
+    TEditorDocument next;
+    next.KeepRecoveryIn(kept, 0);
+    EXPECT_TRUE(next.FindRecoveries().empty());
+    next.DropRecovery(KeptIn(kept).at(0));
+
+    // Killed outright, it leaves its lock file behind, which no longer counts.
+    other.kill();
+    ASSERT_TRUE(other.waitForFinished(5000));
+    const std::vector<TRecoveredEdits> found = next.FindRecoveries();
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(next.Restore(found[0]), "");
+    EXPECT_EQ(next.Entry(0).Text.str(), "aus dem anderen Prozess");
+}
+
+TEST_F(RecoveryTest, UndoingBackToTheFileDropsTheRecovery) {
     document.KeepRecoveryIn(kept, 0);
     Load();
     Type(0, "x");
-    ASSERT_TRUE(WaitFor([&] { return document.FindRecoveries().size() == 1; }));
+    ASSERT_TRUE(KeptBecomes(1));
     document.UndoStack().undo();
-    EXPECT_TRUE(WaitFor([&] { return document.FindRecoveries().empty(); }));
+    EXPECT_TRUE(KeptBecomes(0));
+}
+
+TEST_F(RecoveryTest, TwoDocumentsOnOneFileKeepTheirOwnEditsAndLoseNoneWhenEndedInTurn) {
+    auto first = Edited(file, 0, "erstes");
+    auto second = Edited(file, 1, "zweites");
+    ASSERT_TRUE(KeptBecomes(2));
+
+    // While both run, a third finds nothing to offer.
+    {
+        TEditorDocument third;
+        third.KeepRecoveryIn(kept, 0);
+        EXPECT_TRUE(third.FindRecoveries().empty());
+    }
+
+    first.reset();
+    TEditorDocument afterFirst;
+    afterFirst.KeepRecoveryIn(kept, 0);
+    std::vector<TRecoveredEdits> found = afterFirst.FindRecoveries();
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(afterFirst.Restore(found[0]), "");
+    EXPECT_EQ(afterFirst.Entry(0).Text.str(), "erstes");
+    EXPECT_EQ(afterFirst.Entry(1).Text.str(), "zwei");
+    afterFirst.EndRecoveryOffer();
+
+    second.reset();
+    TEditorDocument afterSecond;
+    afterSecond.KeepRecoveryIn(kept, 0);
+    // The restored first edits belong to a running document now.
+    ASSERT_TRUE(WaitFor([&] { return afterSecond.FindRecoveries().size() == 1; }));
+    found = afterSecond.FindRecoveries();
+    ASSERT_EQ(afterSecond.Restore(found[0]), "");
+    EXPECT_EQ(afterSecond.Entry(0).Text.str(), "eins");
+    EXPECT_EQ(afterSecond.Entry(1).Text.str(), "zweites");
+    afterSecond.EndRecoveryOffer();
+    // Both edits are kept, each once.
+    ASSERT_TRUE(WaitFor([&] {
+        std::vector<std::string> texts;
+        for (const TRecoveredEdits& edits : KeptIn(kept)) {
+            TGXTDocument table;
+            if (!LoadGXTDocument(table, edits.tablePath)) return false;
+            texts.push_back(table.GXTFile.Data[1].Text.str() + "/" +
+                            table.GXTFile.Data[2].Text.str());
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts == std::vector<std::string>{"eins/zweites", "erstes/zwei"};
+    }));
+}
+
+TEST_F(RecoveryTest, ARunningDocumentsEditsAreNeitherFoundNorDroppedByAnother) {
+    auto running = Edited(file, 0, "lebt");
+    ASSERT_TRUE(KeptBecomes(1));
+    const TRecoveredEdits edits = KeptIn(kept).at(0);
+
+    TEditorDocument other;
+    other.KeepRecoveryIn(kept, 0);
+    EXPECT_TRUE(other.FindRecoveries().empty());
+    other.DropRecovery(edits);
+    EXPECT_TRUE(std::filesystem::exists(edits.notePath));
+    EXPECT_TRUE(std::filesystem::exists(edits.tablePath));
+    // A store without a claim removes nothing either.
+    TRecoveryStore(kept).Remove(edits);
+    EXPECT_EQ(KeptIn(kept).size(), 1u);
+
+    // Once it has ended, its edits are found and may be dropped.
+    running.reset();
+    const std::vector<TRecoveredEdits> found = other.FindRecoveries();
+    ASSERT_EQ(found.size(), 1u);
+    other.DropRecovery(found[0]);
+    EXPECT_TRUE(KeptIn(kept).empty());
+}
+
+TEST_F(RecoveryTest, EditsFoundByOneDocumentAreNotFoundByAnotherUntilItsOfferEnds) {
+    Crashed(file, 0, "verwaist");
+    ASSERT_EQ(KeptIn(kept).size(), 1u);
+    TEditorDocument offering;
+    offering.KeepRecoveryIn(kept, 0);
+    ASSERT_EQ(offering.FindRecoveries().size(), 1u);
+    TEditorDocument starting;
+    starting.KeepRecoveryIn(kept, 0);
+    EXPECT_TRUE(starting.FindRecoveries().empty());
+    offering.EndRecoveryOffer();
+    EXPECT_TRUE(WaitFor([&] { return starting.FindRecoveries().size() == 1; }));
+}
+
+TEST_F(RecoveryTest, TheSameNameInTwoFoldersIsKeptAsTwoAbsolutePaths) {
+    for (const char* folder : {"a", "b"}) {
+        std::filesystem::create_directory(dir.File(folder));
+        WriteBytes(dir.File(folder) + "/e.gxt", SimpleGxt({"K"}, {folder}));
+    }
+    std::vector<std::unique_ptr<TEditorDocument>> documents;
+    {
+        TWorkingFolder in(dir.File("a"));
+        documents.push_back(Edited("e.gxt", 0, "aus a"));
+        // Written while the working folder is still a's.
+        ASSERT_TRUE(KeptBecomes(1));
+    }
+    {
+        TWorkingFolder in(dir.File("b"));
+        documents.push_back(Edited("./e.gxt", 0, "aus b"));
+        ASSERT_TRUE(KeptBecomes(2));
+    }
+    documents.clear();
+
+    TEditorDocument next;
+    next.KeepRecoveryIn(kept, 0);
+    std::map<std::string, std::string> textOfPath;
+    for (const TRecoveredEdits& edits : next.FindRecoveries()) {
+        TGXTDocument table;
+        ASSERT_TRUE(LoadGXTDocument(table, edits.tablePath));
+        textOfPath[edits.originalPath] = table.GXTFile.Data[1].Text.str();
+    }
+    const std::map<std::string, std::string> expected{{dir.File("a/e.gxt"), "aus a"},
+                                                      {dir.File("b/e.gxt"), "aus b"}};
+    EXPECT_EQ(textOfPath, expected);
+}
+
+TEST_F(RecoveryTest, LeftoversOfAnInterruptedWriteGoAtTheNextSearchUnlessTheirWindowRuns) {
+    auto running = Edited(file, 0, "lebt");
+    ASSERT_TRUE(KeptBecomes(1));
+    const std::string owner = KeptIn(kept).at(0).owner;
+    ASSERT_FALSE(owner.empty());
+    const std::vector<std::string> leftovers{
+        // An ended window's table and note, cut short mid-write.
+        "wiederherstellung-0123456789abcdef0123456789abcdef-00000000000000aa.gxt.4711.tmp",
+        "wiederherstellung-0123456789abcdef0123456789abcdef-00000000000000aa.datei.12.tmp",
+        // One of the single pair per path kept before windows had ids.
+        "wiederherstellung-00000000000000aa.gxt.815.tmp",
+    };
+    const std::string ofRunning =
+        kept + "/wiederherstellung-" + owner + "-00000000000000bb.gxt.99.tmp";
+    for (const std::string& name : leftovers) WriteBytes(kept + "/" + name, Bytes{'G', 'B'});
+    WriteBytes(ofRunning, Bytes{'G', 'B'});
+
+    TEditorDocument next;
+    next.KeepRecoveryIn(kept, 0);
+    EXPECT_TRUE(next.FindRecoveries().empty());
+    for (const std::string& name : leftovers) {
+        EXPECT_FALSE(std::filesystem::exists(kept + "/" + name)) << name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(ofRunning));
+    EXPECT_EQ(KeptIn(kept).size(), 1u);
+}
+
+TEST_F(RecoveryTest, APairKeptBeforeWindowsHadIdsIsFoundAndCanBeDropped) {
+    // One pair per path, named by the path's hash alone, and no lock.
+    std::filesystem::create_directory(kept);
+    const std::string stem = kept + "/wiederherstellung-00000000000000aa";
+    WriteBytes(stem + ".gxt", SimpleGxt({"ALPHA"}, {"alt"}));
+    const std::string note = "Skrivolt-Wiederherstellung 1\n0 0 0 0\n" + file;
+    WriteBytes(stem + ".datei", Bytes(note.begin(), note.end()));
+
+    TEditorDocument next;
+    next.KeepRecoveryIn(kept, 0);
+    const std::vector<TRecoveredEdits> found = next.FindRecoveries();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].originalPath, file);
+    next.DropRecovery(found[0]);
+    next.EndRecoveryOffer();
+    EXPECT_TRUE(KeptIn(kept).empty());
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::is_empty(kept); }));
+}
+
+TEST_F(RecoveryTest, TheFileTheEditsWereMadeOnIsToldApartFromAChangedOrMissingOne) {
+    Crashed(file, 0, "verwaist");
+    const TRecoveredEdits edits = KeptIn(kept).at(0);
+    EXPECT_EQ(RecoveredFileState(edits), TDiskState::Unchanged);
+
+    // The same size, the time set back: only the bytes tell.
+    const auto time = std::filesystem::last_write_time(file);
+    Bytes changed = ReadBytes(file);
+    changed.back() ^= 1;
+    WriteBytes(file, changed);
+    std::filesystem::last_write_time(file, time);
+    EXPECT_EQ(RecoveredFileState(edits), TDiskState::Changed);
+
+    std::filesystem::remove(file);
+    EXPECT_EQ(RecoveredFileState(edits), TDiskState::Missing);
 }
 
 // CSV and PO files
@@ -267,4 +515,17 @@ TEST_F(DocumentTest, ExportedTablesComeBackUnchanged) {
 }
 
 }  // namespace
+
+int KeepAnEditUntilKilled(const char* file, const char* folder) {
+    TEditorDocument document;
+    document.KeepRecoveryIn(folder, 0);
+    if (!document.Load(file)) return 1;
+    document.UndoStack().push(
+        new TEditTextCommand(document, {}, 0, TText("aus dem anderen Prozess")));
+    if (!WaitFor([&] { return KeptIn(folder).size() == 1; })) return 1;
+    std::printf("kept\n");
+    std::fflush(stdout);
+    for (;;) QThread::sleep(1);
+}
+
 }  // namespace skrivolt::test

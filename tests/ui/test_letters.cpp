@@ -126,6 +126,28 @@ TEST_F(LettersTest, TypingWhatTheGameCannotDrawIsRefusedWithItsMessage) {
     EXPECT_FALSE(Window().HasUnsavedEdits());
 }
 
+TEST_F(LettersTest, ReplacingWithWhatTheGameCannotDrawGivesTheTextFieldsMessage) {
+    const std::string path = WriteGxt("e.gxt", {"a", "netui1"}, {"x", "x"});
+    const Bytes original = ReadBytes(path);
+    Start({path});
+    TypeIntoRow(0, u"€"_s);
+    ASSERT_EQ(dialogs.warnings.size(), 1u);
+    const QString fieldMessage = dialogs.warnings[0];
+    EXPECT_EQ(fieldMessage,
+              u"Kann nicht in den Text: das Spiel kann „€“ nicht darstellen (U+20AC)."_s);
+
+    // The lobby text could take it, the game's text cannot: nothing is replaced.
+    dialogs.replaceAnswers.push_back(TReplaceRequest{u"x"_s, u"€"_s});
+    Action("AcReplace")->trigger();
+    ASSERT_EQ(dialogs.replaceDialogs.size(), 1u);
+    EXPECT_EQ(dialogs.replaceDialogs[0].count, fieldMessage);
+    EXPECT_EQ(dialogs.warnings, (std::vector<QString>{fieldMessage, fieldMessage}));
+    EXPECT_EQ(Row(0)->text(1), u"x"_s);
+    EXPECT_EQ(Row(1)->text(1), u"x"_s);
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
 TEST_F(LettersTest, APasteWithOneCharacterTheTableLacksIsRefusedWhole) {
     Start({WriteGxt("e.gxt", {"a"}, {"x"})});
     ClickRow(0);

@@ -169,8 +169,7 @@ TEST_F(ReferenceTest, AReferenceThatCannotBeReadIsReportedAsALoadError) {
     EXPECT_TRUE(dialogs.errorBoxes[0].startsWith(u"Fehler: "_s));
     EXPECT_EQ(Ctl(Window()).LvGXT->model()->columnCount(), 2);
     EXPECT_EQ(Window().ReferenceDocument(), nullptr);
-    EXPECT_TRUE(
-        ReadReferenceFile(PathFromNative(settingsPath), PathFromNative(filePath)).isEmpty());
+    EXPECT_TRUE(ReadReferenceFile(PathFromNative(settingsPath), PathFromNative(filePath)).empty());
 }
 
 TEST_F(ReferenceTest, ReferenceFindingsAreTheReferenceColumnsTooltip) {
@@ -416,6 +415,62 @@ TEST_F(ReferenceTest, TheReferenceIsRememberedForItsFileAndReopened) {
     EXPECT_EQ(dialogs.warnings, std::vector<QString>{});
 }
 
+TEST_F(ReferenceTest, AReferenceWithALineBreakOrBytesThatAreNoUtf8IsRememberedAsItIs) {
+    // Each folder name would break the settings file's lines or lose bytes as text.
+    const std::vector<std::string> folders = {
+        "neu\n[Paths]\nGTA2Data=anderswo",
+        "r\xFC"
+        "ck",
+        "wagen\rr\xFC"
+        "cklauf",
+        " rand ",
+    };
+    for (const std::string& folder : folders) {
+        std::filesystem::create_directory(dir.File(folder));
+        const std::string reference =
+            WriteGxt(folder + "/english.gxt", kReferenceKeys, kReferenceTexts);
+        Start({"--reference", reference, filePath});
+        ASSERT_NE(Window().ReferenceDocument(), nullptr);
+        Close();
+        Start({filePath});
+        ASSERT_NE(Window().ReferenceDocument(), nullptr) << folder;
+        EXPECT_EQ(Window().ReferenceDocument()->GXTFileName, reference);
+        EXPECT_EQ(dialogs.warnings, std::vector<QString>{});
+        // The file keeps its own lines: the data directory is the one remembered.
+        EXPECT_EQ(ReadDataDirectory(PathFromNative(settingsPath)), Ctl(Window()).EdGTADir->text());
+        EXPECT_NE(ReadDataDirectory(PathFromNative(settingsPath)), u"anderswo"_s);
+        Close();
+    }
+}
+
+TEST(ReferenceSettings, EveryPathComesBackByteForByteAndAPlainOneStaysReadable) {
+    TempDir dir;
+    const QString settings = PathFromNative(dir.File("s.ini"));
+    const QString file = PathFromNative(dir.File("e.gxt"));
+    WriteDataDirectory(settings, u"/spiele/gta2/data"_s);
+    const std::vector<std::string> paths = {
+        "/a/b.gxt",
+        "/neu\nzeile.gxt",
+        "/r\xFC"
+        "ck.gxt",
+        "/tab\t.gxt",
+        " /rand.gxt ",
+        "/wieder/schlicht.gxt",
+        "",
+    };
+    for (const std::string& path : paths) {
+        WriteReferenceFile(settings, file, path);
+        EXPECT_EQ(ReadReferenceFile(settings, file), path);
+        EXPECT_EQ(ReadDataDirectory(settings), u"/spiele/gta2/data"_s);
+    }
+    // A plain path stands in the file as it is, and nothing else of it is left.
+    WriteReferenceFile(settings, file, "/klar/lesbar.gxt");
+    const Bytes bytes = ReadBytes(dir.File("s.ini"));
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("=/klar/lesbar.gxt\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Bytes="), text.find("Bytes=\n")) << text;
+}
+
 TEST_F(ReferenceTest, AReferenceNoLongerReadableIsNamedAndTheFileOpensAlone) {
     StartWithReference();
     Close();
@@ -438,7 +493,7 @@ TEST_F(ReferenceTest, TheCommandLineNamesTheReference) {
     EXPECT_EQ(Window().Document().FileName(), filePath);
     EXPECT_EQ(Progress()->text(), u"3 von 6 übersetzt (50 %)"_s);
     EXPECT_EQ(ReadReferenceFile(PathFromNative(settingsPath), PathFromNative(filePath)),
-              PathFromNative(referencePath));
+              referencePath);
 }
 
 TEST_F(ReferenceTest, ACommandLineReferenceWithoutAFileIsRefused) {

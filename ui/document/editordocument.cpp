@@ -200,6 +200,10 @@ void TEditorDocument::DropRecovery(const TRecoveredEdits& edits) {
     if (recoveryStore_) recoveryStore_->Remove(edits);
 }
 
+void TEditorDocument::EndRecoveryOffer() {
+    if (recovery_) recovery_->ReleaseClaims();
+}
+
 std::string TEditorDocument::Restore(const TRecoveredEdits& edits, TReferenceRead* reference,
                                      TFileResult* referenceFailure) {
     std::string failure = RestoreEdits(data_, edits);
@@ -207,7 +211,8 @@ std::string TEditorDocument::Restore(const TRecoveredEdits& edits, TReferenceRea
     TakeNewTable(nullptr, reference, referenceFailure);
     // Shown as edits of the original file, which "Speichern" writes to.
     undoStack_.resetClean();
-    if (recovery_) recovery_->WriteNow();
+    // Kept anew as this window's; the edits they came from go once that is written.
+    if (recovery_) recovery_->Adopt(edits);
     return {};
 }
 

@@ -104,10 +104,18 @@ class TEditorDocument : public QObject {
     // Keeps the unsaved edits in `folder` a while after each change (see
     // TRecoveryKeeper); without this call none are kept.
     void KeepRecoveryIn(const std::string& folder, int delayMs);
-    // The edits a crash left in that folder.
+    // The edits left in that folder by windows that have ended (a crash, a
+    // kill); those of windows still running are never among them. They stay
+    // claimed for this window until EndRecoveryOffer, so that no other window
+    // offers them meanwhile.
     std::vector<TRecoveredEdits> FindRecoveries() const;
+    // Removes edits FindRecoveries offered; never those of a running window.
     void DropRecovery(const TRecoveredEdits& edits);
-    // Loads `edits` as unsaved edits of their file; the load's failure
+    // The offer is over: edits found and neither restored nor dropped are
+    // free for the next window again.
+    void EndRecoveryOffer();
+    // Loads `edits` as unsaved edits of their file, kept from now on as this
+    // window's (the pair they came from goes once that is written); the load's failure
     // message, empty when it worked.
     // The reference `reference` reads comes with it, as with Load.
     std::string Restore(const TRecoveredEdits& edits, TReferenceRead* reference = nullptr,

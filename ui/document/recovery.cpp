@@ -1,5 +1,6 @@
 #include "ui/document/recovery.h"
 
+#include <QUuid>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "gxt/writer.h"
 #include "platform/bytefile.h"
 #include "platform/errors.h"
+#include "platform/utf8path.h"
 #include "ui/document/bytestrings.h"
 
 namespace skrivolt {
@@ -21,6 +23,8 @@ namespace fs = std::filesystem;
 const std::string kTablePrefix = "wiederherstellung-";
 const std::string kTableExtension = ".gxt";
 const std::string kNoteExtension = ".datei";
+const std::string kLockExtension = ".lock";
+const std::string kTempExtension = ".tmp";
 const std::string kNoteHeader = "Skrivolt-Wiederherstellung 1\n";
 
 std::string Hex(uint64_t value) {
@@ -31,12 +35,12 @@ std::string Hex(uint64_t value) {
 
 // The note: a header line, the original's fingerprint on one line, then the
 // original's path to the end, its bytes as they are (a path may hold newlines).
-std::string NoteBytes(const TGXTDocument& document) {
+std::string NoteBytes(const TGXTDocument& document, const std::string& absolutePath) {
     const TFileFingerprint& print = document.Fingerprint;
     std::ostringstream note;
     note << kNoteHeader << (print.Taken ? 1 : 0) << ' ' << print.Size << ' ' << print.ModifiedNs
          << ' ' << print.Hash << '\n'
-         << document.GXTFileName;
+         << absolutePath;
     return note.str();
 }
 
@@ -64,6 +68,14 @@ std::optional<TRecoveredEdits> ParseNote(const std::string& bytes) {
     return edits;
 }
 
+// The window whose file this is: the id after the prefix, up to the next
+// "-" or ".". Files of earlier versions have no id; their one name stands for
+// a window long ended.
+std::string OwnerOf(const std::string& fileName) {
+    const std::string rest = fileName.substr(kTablePrefix.size());
+    return rest.substr(0, rest.find_first_of("-."));
+}
+
 void WriteSmallFile(const std::string& path, const std::string& bytes) {
     ReplacementFile file(path);
     if (file.File().BlockWrite(bytes.data(), bytes.size()) != bytes.size()) {
@@ -74,50 +86,106 @@ void WriteSmallFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string TRecoveryStore::TablePath(const std::string& originalPath) const {
+TRecoveryStore::TRecoveryStore(std::string folder)
+    : folder_(std::move(folder)),
+      owner_(QUuid::createUuid().toString(QUuid::Id128).toStdString()) {}
+
+TRecoveryStore::~TRecoveryStore() = default;
+
+std::string TRecoveryStore::FilePath(const std::string& absolutePath,
+                                     const std::string& extension) const {
     TFnvHasher hasher;
-    hasher.Add(originalPath.data(), originalPath.size());
-    return (fs::path(folder_) / (kTablePrefix + Hex(hasher.Value()) + kTableExtension)).string();
+    hasher.Add(absolutePath.data(), absolutePath.size());
+    return Utf8FromPath(PathFromUtf8(folder_) / PathFromUtf8(kTablePrefix + owner_ + '-' +
+                                                             Hex(hasher.Value()) + extension));
 }
 
-std::string TRecoveryStore::NotePath(const std::string& originalPath) const {
-    return fs::path(TablePath(originalPath)).replace_extension(kNoteExtension).string();
+std::string TRecoveryStore::LockPath(const std::string& owner) const {
+    return Utf8FromPath(PathFromUtf8(folder_) /
+                        PathFromUtf8(kTablePrefix + owner + kLockExtension));
+}
+
+void TRecoveryStore::Write(const TGXTDocument& document, const std::string& absolutePath) const {
+    std::error_code error;
+    fs::create_directories(PathFromUtf8(folder_), error);
+    if (error) throw Error("der Ordner " + folder_ + " kann nicht angelegt werden");
+    {
+        // The lock before the first file: edits are never there unguarded.
+        const std::lock_guard guard(mutex_);
+        if (!lock_) {
+            auto lock = std::make_unique<QLockFile>(PathFromNative(LockPath(owner_)));
+            // A window may run for days; only its process ending frees the lock.
+            lock->setStaleLockTime(0);
+            if (!lock->tryLock(0)) {
+                throw Error("die Sperrdatei " + LockPath(owner_) + " kann nicht angelegt werden");
+            }
+            lock_ = std::move(lock);
+        }
+    }
+    const TFileResult result = SaveGXTDocument(document, FilePath(absolutePath, kTableExtension));
+    if (!result) throw Error(result.Message);
+    // The note last: a table without its note is never offered.
+    WriteSmallFile(FilePath(absolutePath, kNoteExtension), NoteBytes(document, absolutePath));
 }
 
 void TRecoveryStore::Write(const TGXTDocument& document) const {
-    std::error_code error;
-    fs::create_directories(folder_, error);
-    if (error) throw Error("der Ordner " + folder_ + " kann nicht angelegt werden");
-    const TFileResult result = SaveGXTDocument(document, TablePath(document.GXTFileName));
-    if (!result) throw Error(result.Message);
-    // The note last: a table without its note is never offered.
-    WriteSmallFile(NotePath(document.GXTFileName), NoteBytes(document));
+    Write(document, AbsoluteFilePath(document.GXTFileName));
 }
 
-void TRecoveryStore::Remove(const std::string& originalPath) const {
+void TRecoveryStore::Remove(const std::string& absolutePath) const {
     std::error_code ignored;
-    fs::remove(NotePath(originalPath), ignored);
-    fs::remove(TablePath(originalPath), ignored);
+    fs::remove(PathFromUtf8(FilePath(absolutePath, kNoteExtension)), ignored);
+    fs::remove(PathFromUtf8(FilePath(absolutePath, kTableExtension)), ignored);
+}
+
+bool TRecoveryStore::MayRemove(const std::string& owner) const {
+    const std::lock_guard guard(mutex_);
+    return owner == owner_ || claims_.count(owner) != 0;
 }
 
 void TRecoveryStore::Remove(const TRecoveredEdits& edits) const {
+    if (!MayRemove(edits.owner)) return;
     std::error_code ignored;
-    fs::remove(edits.notePath, ignored);
-    fs::remove(edits.tablePath, ignored);
+    fs::remove(PathFromUtf8(edits.notePath), ignored);
+    fs::remove(PathFromUtf8(edits.tablePath), ignored);
 }
 
-std::vector<TRecoveredEdits> TRecoveryStore::Find() const {
+bool TRecoveryStore::Claim(const std::string& owner) const {
+    const std::lock_guard guard(mutex_);
+    if (owner == owner_) return false;
+    if (claims_.count(owner) != 0) return true;
+    auto lock = std::make_unique<QLockFile>(PathFromNative(LockPath(owner)));
+    lock->setStaleLockTime(0);
+    // Taken only when no running process holds it; a lock left by a process
+    // that ended is removed and taken.
+    if (!lock->tryLock(0)) return false;
+    claims_.emplace(owner, std::move(lock));
+    return true;
+}
+
+void TRecoveryStore::Release() const {
+    const std::lock_guard guard(mutex_);
+    claims_.clear();
+}
+
+void TRecoveryStore::Release(const std::string& owner) const {
+    const std::lock_guard guard(mutex_);
+    claims_.erase(owner);
+}
+
+std::vector<TRecoveredEdits> TRecoveryStore::Kept() const {
     std::vector<TRecoveredEdits> found;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder_, error)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(PathFromUtf8(folder_), error)) {
         const fs::path& note = entry.path();
         if (note.extension() != kNoteExtension || !entry.is_regular_file(error)) continue;
         try {
-            std::optional<TRecoveredEdits> edits = ParseNote(ReadSmallFile(note.string()));
-            const std::string table = fs::path(note).replace_extension(kTableExtension).string();
+            std::optional<TRecoveredEdits> edits = ParseNote(ReadSmallFile(Utf8FromPath(note)));
+            const fs::path table = fs::path(note).replace_extension(kTableExtension);
             if (!edits || !fs::is_regular_file(table, error)) continue;
-            edits->notePath = note.string();
-            edits->tablePath = table;
+            edits->notePath = Utf8FromPath(note);
+            edits->tablePath = Utf8FromPath(table);
+            edits->owner = OwnerOf(Utf8FromPath(note.filename()));
             found.push_back(std::move(*edits));
         } catch (const Error&) {
             // A note that can't be read offers nothing.
@@ -126,6 +194,56 @@ std::vector<TRecoveredEdits> TRecoveryStore::Find() const {
     std::sort(found.begin(), found.end(),
               [](const auto& a, const auto& b) { return a.notePath < b.notePath; });
     return found;
+}
+
+std::vector<TRecoveredEdits> TRecoveryStore::Find() const {
+    // Leftovers first: temporary files of a write a crash cut short, and the
+    // locks of windows that ended without edits kept.
+    std::vector<fs::path> leftovers;
+    std::vector<std::string> locks;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(PathFromUtf8(folder_), error)) {
+        const std::string name = Utf8FromPath(entry.path().filename());
+        if (name.rfind(kTablePrefix, 0) != 0) continue;
+        if (name.size() > kTempExtension.size() &&
+            name.compare(name.size() - kTempExtension.size(), kTempExtension.size(),
+                         kTempExtension) == 0) {
+            leftovers.push_back(entry.path());
+        } else if (entry.path().extension() == kLockExtension) {
+            locks.push_back(OwnerOf(name));
+        }
+    }
+    for (const fs::path& leftover : leftovers) {
+        if (Claim(OwnerOf(Utf8FromPath(leftover.filename())))) fs::remove(leftover, error);
+    }
+    std::vector<TRecoveredEdits> found;
+    for (TRecoveredEdits& edits : Kept()) {
+        if (Claim(edits.owner)) found.push_back(std::move(edits));
+    }
+    for (const std::string& owner : locks) {
+        const bool kept = std::any_of(found.begin(), found.end(),
+                                      [&](const auto& edits) { return edits.owner == owner; });
+        // Claiming an ended window's lock and letting go of it removes the file.
+        if (!kept && Claim(owner)) Release(owner);
+    }
+    return found;
+}
+
+std::string AbsoluteFilePath(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(PathFromUtf8(path), error);
+    if (error) return path;
+    // "." parts go; ".." stays, since after a link it does not undo the folder before it.
+    fs::path cleaned;
+    for (const fs::path& part : absolute) {
+        if (part == "." || part.empty()) continue;
+        cleaned /= part;
+    }
+    return Utf8FromPath(cleaned);
+}
+
+TDiskState RecoveredFileState(const TRecoveredEdits& edits) {
+    return CompareWithDisk(edits.originalFingerprint, edits.originalPath, TDiskCheck::Bytes);
 }
 
 std::string RestoreEdits(TGXTDocument& document, const TRecoveredEdits& edits) {
@@ -159,21 +277,42 @@ void TRecoveryKeeper::Follow(bool unsaved) {
 }
 
 void TRecoveryKeeper::WriteNow() {
+    Write(std::nullopt);
+}
+
+void TRecoveryKeeper::Adopt(const TRecoveredEdits& restored) {
+    Write(restored);
+}
+
+void TRecoveryKeeper::Write(std::optional<TRecoveredEdits> replaced) {
     timer_.stop();
     if (!unsaved_() || document_.GXTFileName.empty()) return;
+    const std::string path = AbsoluteFilePath(document_.GXTFileName);
     // Edits of another file than the one kept before replace its recovery.
-    if (!keptFor_.empty() && keptFor_ != document_.GXTFileName) Discard();
-    keptFor_ = document_.GXTFileName;
+    if (!keptFor_.empty() && keptFor_ != path) Discard();
+    keptFor_ = path;
     auto copy = std::make_shared<const TGXTDocument>(document_);
-    worker_.start([this, copy] {
+    worker_.start([this, copy, path, replaced = std::move(replaced)] {
         try {
-            store_.Write(*copy);
+            store_.Write(*copy, path);
         } catch (const Error& error) {
             const QString message = MessageFromUtf8(error.what());
             QMetaObject::invokeMethod(
                 this, [this, message] { ReportFailure(message); }, Qt::QueuedConnection);
+            // The restored edits stay where they were until they are kept anew.
+            if (replaced) store_.Release(replaced->owner);
+            return;
+        }
+        if (replaced) {
+            store_.Remove(*replaced);
+            store_.Release(replaced->owner);
         }
     });
+}
+
+void TRecoveryKeeper::ReleaseClaims() {
+    // Behind a restore's write, which removes the edits it came from first.
+    worker_.start([this] { store_.Release(); });
 }
 
 void TRecoveryKeeper::ReportFailure(const QString& message) {

@@ -410,6 +410,9 @@ void TFMain::FormCreate() {
 }
 
 bool TFMain::OfferRecovery() {
+    // Only edits of windows that have ended are offered; those of a window
+    // still running are its own business.
+    bool restored = false;
     for (const TRecoveredEdits& edits : document_->FindRecoveries()) {
         const QString question = u"Skrivolt wurde beendet, ohne die Änderungen an "_s +
                                  PathFromNative(edits.originalPath) +
@@ -417,11 +420,36 @@ bool TFMain::OfferRecovery() {
                                  u"vorhanden. Wiederherstellen?"_s;
         if (!dialogs_.AskYesNo(this, question)) {
             document_->DropRecovery(edits);
-        } else if (RestoreRecovery(edits)) {
-            return true;
+        } else if (ConfirmRestoreOntoFile(edits) && RestoreRecovery(edits)) {
+            restored = true;
+            break;
         }
     }
-    return false;
+    document_->EndRecoveryOffer();
+    return restored;
+}
+
+bool TFMain::ConfirmRestoreOntoFile(const TRecoveredEdits& edits) {
+    const QString path = PathFromNative(edits.originalPath);
+    QString question;
+    switch (RecoveredFileState(edits)) {
+        case TDiskState::Unchanged:
+            return true;
+        case TDiskState::Changed:
+            question = u"Die Datei "_s + path +
+                       u" ist nicht mehr die, an der diese Änderungen gemacht wurden: Ein anderes "
+                       u"Programm hat sie inzwischen geändert. Werden die Änderungen "
+                       u"wiederhergestellt und gespeichert, ersetzen sie den jetzigen Inhalt der "
+                       u"Datei. Trotzdem wiederherstellen?"_s;
+            break;
+        case TDiskState::Missing:
+            question = u"Die Datei "_s + path +
+                       u", an der diese Änderungen gemacht wurden, gibt es nicht mehr. Trotzdem "
+                       u"wiederherstellen?"_s;
+            break;
+    }
+    // Declined, the edits stay kept for a later start.
+    return dialogs_.AskYesNo(this, question);
 }
 
 bool TFMain::RestoreRecovery(const TRecoveredEdits& edits) {

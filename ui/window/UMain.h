@@ -235,6 +235,8 @@ class TFMain : public QMainWindow {
     void ShowLoadedFile(const std::string& referencePath, const TFileResult& referenceFailure);
     // Offers the edits a crash left behind; true when one was restored.
     bool OfferRecovery();
+    // Asks first when the file differs from the one the edits were made on.
+    bool ConfirmRestoreOntoFile(const TRecoveredEdits& edits);
     bool RestoreRecovery(const TRecoveredEdits& edits);
 
     // The caption, the commands' states and the count, after any change.

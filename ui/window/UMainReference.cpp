@@ -125,8 +125,7 @@ bool TFMain::OpenReference(const std::string& path, bool remember) {
     }
     document_->SetReference(std::move(reference));
     if (remember) {
-        WriteReferenceFile(options_.settingsPath, PathFromNative(document_->FileName()),
-                           PathFromNative(path));
+        WriteReferenceFile(options_.settingsPath, PathFromNative(document_->FileName()), path);
     }
     return true;
 }
@@ -134,7 +133,7 @@ bool TFMain::OpenReference(const std::string& path, bool remember) {
 void TFMain::CloseReference() {
     CommitPendingEdits();
     document_->SetReference(nullptr);
-    WriteReferenceFile(options_.settingsPath, PathFromNative(document_->FileName()), QString());
+    WriteReferenceFile(options_.settingsPath, PathFromNative(document_->FileName()), {});
 }
 
 void TFMain::ReferenceChanged() {
@@ -164,7 +163,7 @@ void TFMain::ShowReferenceOfLoadedFile(const std::string& referencePath,
 
 std::string TFMain::RememberedReferencePath(const std::string& path) const {
     if (!startReference_.empty()) return {};
-    return NativeFromPath(ReadReferenceFile(options_.settingsPath, PathFromNative(path)));
+    return ReadReferenceFile(options_.settingsPath, PathFromNative(path));
 }
 
 void TFMain::ApplyStateFilter() {

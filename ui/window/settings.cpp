@@ -102,16 +102,53 @@ std::string ReferenceKey(const QString& filePath) {
            QString::number(PathHash(path.toUtf8()), 16).rightJustified(16, u'0').toStdString();
 }
 
-QString ReadReferenceFile(const QString& settingsPath, const QString& filePath) {
+namespace {
+
+// A path that reads as one line of text, as it is: no control character (a
+// line break would start a line of its own), no blank at either end (reading
+// drops those), only UTF-8.
+bool IsPlainLine(const std::string& path) {
+    for (const char byte : path) {
+        const auto unit = static_cast<unsigned char>(byte);
+        if (unit < 0x20 || unit == 0x7F) return false;
+    }
+    if (!path.empty() && (path.front() == ' ' || path.back() == ' ')) return false;
+    const QByteArray bytes(path.data(), static_cast<qsizetype>(path.size()));
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+// Any other path is remembered as its bytes in hexadecimal, under a key of its own.
+std::string BytesKey(const QString& filePath) {
+    return ReferenceKey(filePath) + "Bytes";
+}
+
+}  // namespace
+
+std::string ReadReferenceFile(const QString& settingsPath, const QString& filePath) {
     const IniFile ini(IniPath(settingsPath));
-    return PathFromNative(ini.ReadString(kReferenceSection, ReferenceKey(filePath), {}));
+    const std::string hex = ini.ReadString(kReferenceSection, BytesKey(filePath), {});
+    if (!hex.empty()) {
+        const QByteArray bytes = QByteArray::fromHex(QByteArray::fromStdString(hex));
+        return bytes.toStdString();
+    }
+    return ini.ReadString(kReferenceSection, ReferenceKey(filePath), {});
 }
 
 void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
-                        const QString& referencePath) {
+                        const std::string& referencePath) {
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
     IniFile ini(IniPath(settingsPath));
-    ini.WriteString(kReferenceSection, ReferenceKey(filePath), NativeFromPath(referencePath));
+    const bool plain = IsPlainLine(referencePath);
+    const std::string hexBefore = ini.ReadString(kReferenceSection, BytesKey(filePath), {});
+    if (plain) {
+        // The bytes, when remembered before, no longer stand in the way.
+        if (!hexBefore.empty()) ini.WriteString(kReferenceSection, BytesKey(filePath), {});
+        ini.WriteString(kReferenceSection, ReferenceKey(filePath), referencePath);
+        return;
+    }
+    const QByteArray bytes(referencePath.data(), static_cast<qsizetype>(referencePath.size()));
+    ini.WriteString(kReferenceSection, BytesKey(filePath), bytes.toHex().toStdString());
+    ini.WriteString(kReferenceSection, ReferenceKey(filePath), {});
 }
 
 QString DefaultDataDirectory() {

@@ -27,13 +27,17 @@ QString ReadDataDirectory(const QString& settingsPath);
 // skrivolt::Error("nach <path> kann nicht geschrieben werden") when it can't.
 void WriteDataDirectory(const QString& settingsPath, const QString& directory);
 
-// The reference file remembered for the edited file `filePath`; empty when none.
-QString ReadReferenceFile(const QString& settingsPath, const QString& filePath);
+// The reference file remembered for the edited file `filePath`, in the
+// file-name encoding; empty when none.
+std::string ReadReferenceFile(const QString& settingsPath, const QString& filePath);
 
-// Remembers `referencePath` for `filePath`; an empty path forgets it. Throws
-// as WriteDataDirectory does.
+// Remembers `referencePath` (in the file-name encoding) for `filePath`; an
+// empty path forgets it. A path with a line break, blanks at its ends or
+// bytes that are no UTF-8 is kept as its bytes, in hexadecimal, so that it
+// comes back as it was and the file keeps its lines. Throws as
+// WriteDataDirectory does.
 void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
-                        const QString& referencePath);
+                        const std::string& referencePath);
 
 // The settings key under which `filePath`'s reference is remembered: the same
 // for every spelling of the same absolute path (case too, on Windows).
