@@ -22,6 +22,7 @@ struct TCommandLine {
     std::optional<std::string> Output;
     std::optional<std::string> Reference;  // --reference FILE
     std::optional<std::string> Format;     // --format NAME, one of the command's Formats
+    std::optional<std::string> GameDir;    // --game-dir FOLDER
 };
 
 // One command of the tool: how it is called, its help, and what runs it.
@@ -40,6 +41,8 @@ struct TCommand {
     // name rather than creating a file called "-".
     bool DashMeansStandardOutput = false;
     bool TakesReference = false;
+    // Whether "--game-dir FOLDER" names the game's data folder.
+    bool TakesGameDir = false;
     // The names "--format" accepts, separated by "|"; empty when it takes none.
     std::string_view Formats = {};
     // The format "--reference" works with, where it does not work with all.
@@ -55,5 +58,6 @@ extern const TCommand kCheckCommand;
 extern const TCommand kExportCommand;
 extern const TCommand kImportCommand;
 extern const TCommand kCompareCommand;
+extern const TCommand kScriptsCommand;
 
 }  // namespace skrivolt::cli
