@@ -80,6 +80,9 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
             TakeOutput(command, args, i, line);
         } else if (arg == "--reference") {
             TakeValue(arg, command.TakesReference, args, i, line.Reference);
+        } else if (arg == "--unused") {
+            if (!command.TakesUnused) throw UsageError("unbekannte Option „--unused“");
+            line.Unused = true;
         } else if (arg == "--game-dir") {
             TakeValue(arg, command.TakesGameDir, args, i, line.GameDir);
         } else if (arg == "--format") {

@@ -14,14 +14,15 @@ namespace skrivolt::cli {
 
 namespace {
 
+bool IsNumber(const std::string& key) {
+    return !key.empty() && key.size() < 10 &&
+           std::all_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // Numeric keys by their number, then every other key by its bytes.
 bool KeyOrder(const std::string& a, const std::string& b) {
-    const auto numeric = [](const std::string& key) {
-        return !key.empty() && key.size() < 10 &&
-               std::all_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    };
-    const bool aNumeric = numeric(a);
-    const bool bNumeric = numeric(b);
+    const bool aNumeric = IsNumber(a);
+    const bool bNumeric = IsNumber(b);
     if (aNumeric != bNumeric) return aNumeric;
     if (aNumeric) return std::stol(a) != std::stol(b) ? std::stol(a) < std::stol(b) : a < b;
     return KeyBefore(a, b);
@@ -65,9 +66,22 @@ int RunScripts(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         if (withFile && GameLookup(*loaded.Table, key) == 0) continue;
         PrintUse(key, game, out);
     }
+    int unused = 0;
+    if (withFile && line.Unused) {
+        // Mission texts only: numbers that no script names. Other keys belong to
+        // the game's own code, which Skrivolt cannot see.
+        for (int32_t n = 1; n <= loaded.Table->Count; ++n) {
+            const std::string& key = loaded.Table->Data[n].Key.str();
+            if (!IsNumber(key) || game.KeyUses.contains(key)) continue;
+            ++unused;
+            out << "unbenutzt: " << exchange::EscapeControls(key) << '\n';
+        }
+    }
     out << keys.size() << " Schlüssel in " << game.Scripts.size()
         << (game.Scripts.size() == 1 ? " Skript" : " Skripten");
     if (withFile) out << ", davon " << missing << " nicht in der Datei";
+    if (withFile && line.Unused)
+        out << "; " << unused << " Nummern der Datei verwendet kein Skript";
     out << '\n';
     return allRead && missing == 0 ? kExitOk : kExitRefused;
 }
@@ -76,7 +90,7 @@ int RunScripts(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TCommand kScriptsCommand = {
     .Name = "scripts",
-    .Synopsis = "scripts DATENORDNER [DATEI.gxt]",
+    .Synopsis = "scripts [--unused] DATENORDNER [DATEI.gxt]",
     .Summary = "listet die Schlüssel, die die Skripte des Spiels zeigen",
     .Description =
         "Liest die Skripte (*.scr, auch in Unterordnern) im DATENORDNER des Spiels (dem\n"
@@ -86,9 +100,14 @@ const TCommand kScriptsCommand = {
         "\n"
         "Mit DATEI.gxt stehen die Schlüssel, die der Datei fehlen, zuerst, mit „fehlt: “\n"
         "davor; das Spiel zeigt für sie einen leeren Text. Fehlt einer, oder lässt sich\n"
-        "eine Datei nicht lesen, ist der Rückgabewert 1.\n",
+        "eine Datei nicht lesen, ist der Rückgabewert 1.\n"
+        "\n"
+        "--unused listet danach, mit „unbenutzt: “ davor, die Schlüssel der Datei, die eine\n"
+        "Nummer sind und die kein Skript verwendet (ein Hinweis, kein Befund: die übrigen\n"
+        "Schlüssel verwendet das Spiel selbst).\n",
     .MinFiles = 1,
     .MaxFiles = 2,
+    .TakesUnused = true,
     .Run = RunScripts,
 };
 

@@ -23,6 +23,7 @@ struct TCommandLine {
     std::optional<std::string> Reference;  // --reference FILE
     std::optional<std::string> Format;     // --format NAME, one of the command's Formats
     std::optional<std::string> GameDir;    // --game-dir FOLDER
+    bool Unused = false;                   // --unused
 };
 
 // One command of the tool: how it is called, its help, and what runs it.
@@ -43,6 +44,8 @@ struct TCommand {
     bool TakesReference = false;
     // Whether "--game-dir FOLDER" names the game's data folder.
     bool TakesGameDir = false;
+    // Whether "--unused" asks for what nothing uses.
+    bool TakesUnused = false;
     // The names "--format" accepts, separated by "|"; empty when it takes none.
     std::string_view Formats = {};
     // The format "--reference" works with, where it does not work with all.

@@ -134,3 +134,28 @@ TEST(ScriptsCommand, ListsTheKeysAFileLacksFirst) {
 
 }  // namespace
 }  // namespace skrivolt::test
+
+namespace skrivolt::test {
+namespace {
+
+TEST(ScriptsCommand, ListsTheFilesNumbersNoScriptUsesOnRequest) {
+    TempDir dir;
+    MakeGameFolder(dir, "data");
+    WriteBytes(dir.File("e.gxt"),
+               SimpleGxt({"1001", "1244", "1245", "2000", "play"}, {"A", "B", "C", "D", "PLAY"}));
+    const TToolRun run = RunTool({"scripts", "--unused", dir.File("data"), dir.File("e.gxt")});
+    EXPECT_EQ(run.Out,
+              "1001: Missionstext; wil.scr wil/wil_zm1.SCR\n"
+              "1244: große Meldung; wil/wil_zm1.SCR\n"
+              "unbenutzt: 1245\n"
+              "unbenutzt: 2000\n"
+              "2 Schlüssel in 2 Skripten, davon 0 nicht in der Datei; 2 Nummern der Datei "
+              "verwendet kein Skript\n");
+    EXPECT_EQ(run.Code, 0);
+    const TToolRun check = RunTool({"check", "--unused", dir.File("e.gxt")});
+    EXPECT_EQ(check.Code, 2);
+    EXPECT_NE(check.Err.find("unbekannte Option „--unused“"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace skrivolt::test
