@@ -83,6 +83,10 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
         } else if (arg == "--unused") {
             if (!command.TakesUnused) throw UsageError("unbekannte Option „--unused“");
             line.Unused = true;
+        } else if (arg == "--place") {
+            TakeValue(arg, command.TakesPlace, args, i, line.Place);
+        } else if (arg == "--style") {
+            TakeValue(arg, command.TakesPlace, args, i, line.Style);
         } else if (arg == "--game-dir") {
             TakeValue(arg, command.TakesGameDir, args, i, line.GameDir);
         } else if (arg == "--format") {

@@ -159,3 +159,62 @@ TEST(ScriptsCommand, ListsTheFilesNumbersNoScriptUsesOnRequest) {
 
 }  // namespace
 }  // namespace skrivolt::test
+
+namespace skrivolt::test {
+namespace {
+
+TEST(RenderCommand, WritesThePictureOfAKeyInItsPlace) {
+    TempDir dir;
+    MakeGameFolder(dir, "data");
+    TestStyle level;
+    level.fonts = {Glyphs(144, 4, 6), Glyphs(144, 4, 6), Glyphs(1, 1, 1), Glyphs(1, 1, 1),
+                   Glyphs(1, 1, 1),   Glyphs(1, 1, 1),   Glyphs(1, 1, 1)};
+    WriteBytes(dir.File("data/ste.sty"), BuildStyle(level));
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"1001", "1244", "play"}, {"HELLO", "BYE", "PLAY"}));
+    const std::string png = dir.File("out.png");
+    const TToolRun run = RunTool({"render", dir.File("e.gxt"), "1244", "--game-dir", dir.Path(),
+                                  "--style", "ste", "-o", png});
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Code, 0);
+    const Bytes bytes = ReadBytes(png);
+    ASSERT_GT(bytes.size(), 640u * 480u * 3u);
+    EXPECT_EQ(AsString(Bytes(bytes.begin(), bytes.begin() + 8)), "\x89PNG\r\n\x1a\n");
+    // A big message and a brief differ.
+    const TToolRun brief = RunTool({"render", dir.File("e.gxt"), "1244", "--game-dir", dir.Path(),
+                                    "--style", "ste", "--place", "brief", "-o", png});
+    EXPECT_EQ(brief.Code, 0);
+    EXPECT_NE(ReadBytes(png), bytes);
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"1244", "--game-dir", dir.Path(), "-o", png},
+         "skrivolt-gxt render: Fehler: für große Meldung fehlt die Stildatei des Levels (wil.sty, "
+         "ste.sty oder bil.sty)\n"},
+        {{"play", "--game-dir", dir.Path(), "--style", "ste", "-o", png},
+         "skrivolt-gxt render: Fehler: für Menüpunkt kennt Skrivolt Lage und Schrift noch nicht\n"},
+        {{"2000", "--game-dir", dir.Path(), "-o", png},
+         "skrivolt-gxt render: Fehler: den Schlüssel „2000“ findet das Spiel in " +
+             dir.File("e.gxt") + " nicht\n"},
+        {{"1244", "--game-dir", dir.Path(), "--place", "sky", "-o", png},
+         "skrivolt-gxt render: Fehler: unbekannter Ort „sky“, möglich: brief, message, zone, car, "
+         "pickup, menu, credits\n"},
+        {{"1244", "--game-dir", dir.Path(), "--style", "xyz", "-o", png},
+         "skrivolt-gxt render: Fehler: unbekannter Stil „xyz“, möglich: wil, ste, bil\n"},
+        {{"1244", "-o", png}, "skrivolt-gxt render: Fehler: es fehlt „--game-dir DATENORDNER“\n"},
+        {{"1244", "--game-dir", dir.Path()},
+         "skrivolt-gxt render: Fehler: es fehlt „-o BILD.png“\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"render", dir.File("e.gxt")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const TToolRun failed = RunTool(args);
+        EXPECT_EQ(failed.Code, 1) << c.err;
+        EXPECT_EQ(failed.Err, c.err);
+    }
+}
+
+}  // namespace
+}  // namespace skrivolt::test
