@@ -12,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kScriptDepth = 3;
+
 std::string Lower(std::string text) {
     for (char& ch : text) {
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
@@ -39,6 +41,9 @@ std::vector<std::string> FindScripts(const fs::path& dir) {
     std::error_code error;
     fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error);
     for (fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
+        // The game keeps its scripts in its data folder and one level below; a
+        // folder chosen too high up is not searched to its last corner.
+        if (it.depth() >= kScriptDepth) it.disable_recursion_pending();
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         if (Lower(Utf8FromPath(it->path().extension())) != ".scr") continue;

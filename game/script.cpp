@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <set>
 #include <utility>
 
 #include "platform/errors.h"
+#include "platform/utf8path.h"
 #include "platform/wholefile.h"
 
 namespace skrivolt {
@@ -19,6 +21,10 @@ constexpr std::size_t kMainFixedBytes = 2 * kMainPointers + kMainCommandBytes + 
 // A mission: first pointer index, a second number, the commands' size, pointers.
 constexpr std::size_t kMissionPointers = 1536;
 constexpr std::size_t kMissionHeaderBytes = 8 + 2 * kMissionPointers;
+// The largest script either kind can be: a main script with a full string
+// table; a mission's commands share the level's 64 KiB command area.
+constexpr std::size_t kLargestScript = kMainFixedBytes + 0xFFFF;
+static_assert(kLargestScript > kMissionHeaderBytes + kMainCommandBytes);
 // Every command starts with its own index, its type, the next and the return index.
 constexpr std::size_t kCommandHeaderBytes = 8;
 
@@ -176,6 +182,14 @@ TFileResult ReadScriptBytes(std::span<const uint8_t> bytes, std::vector<TKeyUse>
 TFileResult ReadScriptFile(const std::string& path, std::vector<TKeyUse>& uses) {
     std::string content;
     try {
+        // Larger than any script can be: not read at all.
+        std::error_code error;
+        const auto size = std::filesystem::file_size(PathFromUtf8(path), error);
+        if (!error && size > kLargestScript) {
+            return TFileResult::Failed("keine Skriptdatei des Spiels (" + std::to_string(size) +
+                                       " Bytes, Skripte haben höchstens " +
+                                       std::to_string(kLargestScript) + ")");
+        }
         content = ReadWholeFile(path);
     } catch (const std::exception& error) {
         return TFileResult::Failed(ErrorMessage(error));

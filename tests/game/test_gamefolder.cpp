@@ -51,6 +51,17 @@ TEST(GameFolder, ReadsTheStylesAndEveryScriptWhateverTheCaseOfTheirNames) {
     EXPECT_EQ(bil.Scripts.size(), 3u);
 }
 
+TEST(GameFolder, LooksForScriptsThreeFoldersDeepAtMost) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("a/b/c/d"));
+    WriteBytes(dir.File("a/b/c/found.scr"), MissionScript({TextCommand(118, 1)}));
+    WriteBytes(dir.File("a/b/c/d/deeper.scr"), MissionScript({TextCommand(118, 2)}));
+    TGameFolder folder;
+    ASSERT_TRUE(LoadGameFolder(dir.Path(), folder));
+    ASSERT_EQ(folder.Scripts.size(), 1u);
+    EXPECT_EQ(folder.Scripts[0].Name, "a/b/c/found.scr");
+}
+
 TEST(GameFolder, NamesDamagedFilesAndLeavesThemOut) {
     TempDir dir;
     WriteBytes(dir.File("fstyle.sty"), Bytes{'G', 'B', 'S', 'T', 0xBC, 0x02, 'F'});

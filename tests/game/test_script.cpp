@@ -118,6 +118,18 @@ TEST(ScriptReader, ReadsAFile) {
     EXPECT_TRUE(ReadScriptFile(dir.File("wil_zm1.scr"), uses));
     EXPECT_EQ(uses, (std::vector<TKeyUse>{{"1244", kMessage}}));
     EXPECT_FALSE(ReadScriptFile(dir.File("none.scr"), uses));
+    // Larger than a main script with a full string table can be: not read.
+    WriteBytes(dir.File("huge.scr"), Bytes(6000 * 2 + 65536 + 2 + 65536, 0));
+    const TFileResult huge = ReadScriptFile(dir.File("huge.scr"), uses);
+    EXPECT_EQ(huge.Message,
+              "keine Skriptdatei des Spiels (143074 Bytes, Skripte haben höchstens 143073)");
+    EXPECT_EQ(uses, (std::vector<TKeyUse>{{"1244", kMessage}}));
+    // The largest main script is read.
+    Bytes largest = MainScript({TextCommand(118, 7)});
+    largest.resize(6000 * 2 + 65536 + 2 + 65535, 0);
+    WriteBytes(dir.File("largest.scr"), largest);
+    EXPECT_TRUE(ReadScriptFile(dir.File("largest.scr"), uses));
+    EXPECT_EQ(uses, (std::vector<TKeyUse>{{"7", kBrief}}));
 }
 
 }  // namespace
