@@ -30,6 +30,7 @@ class TBenchDir {
     TBenchDir& operator=(const TBenchDir&) = delete;
 
     std::string File(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& Path() const { return path_; }
 
   private:
     std::string path_;

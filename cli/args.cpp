@@ -80,6 +80,15 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
             TakeOutput(command, args, i, line);
         } else if (arg == "--reference") {
             TakeValue(arg, command.TakesReference, args, i, line.Reference);
+        } else if (arg == "--unused") {
+            if (!command.TakesUnused) throw UsageError("unbekannte Option „--unused“");
+            line.Unused = true;
+        } else if (arg == "--place") {
+            TakeValue(arg, command.TakesPlace, args, i, line.Place);
+        } else if (arg == "--style") {
+            TakeValue(arg, command.TakesPlace, args, i, line.Style);
+        } else if (arg == "--game-dir") {
+            TakeValue(arg, command.TakesGameDir, args, i, line.GameDir);
         } else if (arg == "--format") {
             TakeValue(arg, !command.Formats.empty(), args, i, line.Format);
             CheckFormat(command, *line.Format);

@@ -19,7 +19,8 @@ class UsageError : public std::runtime_error {
 // problem; "-o PATH" names the output where the command takes one; "--" ends
 // the options. Throws UsageError for an unknown option, a repeated or
 // incomplete "-o", "-o -" where "-" is no standard output, the same for
-// "--reference FILE" and "--format NAME" where the command takes them, a format
+// "--reference FILE", "--game-dir FOLDER" and "--format NAME" where the
+// command takes them, a format
 // the command does not know, or the wrong number of files.
 TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::string> args);
 

@@ -3,7 +3,9 @@
 
 #include "cli/command.h"
 #include "cli/files.h"
+#include "cli/gamedir.h"
 #include "exchange/quote.h"
+#include "game/gamerules.h"
 #include "gxt/keynames.h"
 #include "gxt/rules.h"
 
@@ -17,15 +19,20 @@ std::string Summary(int errors, int warnings) {
            (warnings == 1 ? " Warnung" : " Warnungen");
 }
 
-// Prints the findings of one file; false when it was refused or has an error.
-bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
+// Prints the findings of one file, with the rules by place where `game` is
+// given; false when it was refused or has an error.
+bool CheckFile(const std::string& path, const TGameFolder* game, std::ostream& out,
+               std::ostream& err) {
     TLoadedGxt loaded;
     if (!LoadGxt(path, loaded, err)) return false;
     const TGXTFile& table = *loaded.Table;
     const std::string shownPath = exchange::EscapeControls(path);
     int errors = 0;
     int warnings = 0;
-    for (const TFinding& finding : FindProblems(table, path, &loaded.Details)) {
+    const std::vector<TFinding> findings =
+        game ? FindGameProblems(table, path, &loaded.Details, *game)
+             : FindProblems(table, path, &loaded.Details);
+    for (const TFinding& finding : findings) {
         ++(IsError(finding.Kind) ? errors : warnings);
         out << shownPath << ": ";
         if (finding.Entry != 0) {
@@ -33,7 +40,7 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
                 << exchange::QuoteForMessage(KeyToUtf8(table.Data[finding.Entry].Key.str()))
                 << ": ";
         }
-        out << DescribeFinding(finding) << '\n';
+        out << (game ? DescribeGameFinding(finding, *game) : DescribeFinding(finding)) << '\n';
     }
     out << shownPath << ": " << Summary(errors, warnings) << '\n';
     return errors == 0;
@@ -41,8 +48,13 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
 
 int RunCheck(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     bool allFine = true;
+    TGameFolder game;
+    if (line.GameDir && !LoadGameDir(*line.GameDir, game, allFine, err)) return kExitRefused;
+    const TGameFolder* gameRules = line.GameDir ? &game : nullptr;
     // Every file is checked, also after one that failed.
-    for (const std::string& path : line.Files) allFine = CheckFile(path, out, err) && allFine;
+    for (const std::string& path : line.Files) {
+        allFine = CheckFile(path, gameRules, out, err) && allFine;
+    }
     return allFine ? kExitOk : kExitRefused;
 }
 
@@ -84,12 +96,26 @@ const TCommand kCheckCommand = {
         "  - Texte mit mehr als 639 Zeichen: mehr fassen die Puffer des Spiels nicht\n"
         "Derselbe Text unter zwei Schlüsseln ist in Ordnung.\n"
         "\n"
+        "Mit --game-dir DATENORDNER (dem data-Ordner des Spiels oder dem Ordner darüber)\n"
+        "liest das Werkzeug die Schriften (fstyle.sty, wil.sty) und die Skripte (*.scr)\n"
+        "des Spiels und prüft jeden Text dort, wo das Spiel ihn zeigt:\n"
+        "  - Fehler: ein Schlüssel, den ein Skript verwendet, fehlt in der Datei: das\n"
+        "    Spiel zeigt dort einen leeren Text\n"
+        "  - Warnungen: mehr Zeichen, als der Ort fasst (große Meldung 99, Bezirksname 64,\n"
+        "    Fahrzeugname 32, Name eines Extras 64; der Abspann 50 je Zeile und 600\n"
+        "    Zeilen, „*“ beendet eine Zeile, „#W“, „#B“, „#G“, „#C“ wählen ihre Farbe);\n"
+        "    ein Zeichen ohne Bild in der Schrift des Ortes; Kleinbuchstaben in einem\n"
+        "    Menütext; ein Porträtcode in einer großen Meldung; eine große Meldung, höher\n"
+        "    als der Bildschirm\n"
+        "Eine Spieldatei, die sich nicht lesen lässt, meldet ihren Fehler und ergibt 1.\n"
+        "\n"
         "Eine Datei, die sich nicht laden lässt, meldet ihren Fehler und ergibt 1;\n"
         "die übrigen Dateien werden trotzdem geprüft.\n",
     .MinFiles = 1,
     .MaxFiles = kAnyNumber,
     .TakesOutput = false,
     .DashMeansStandardOutput = false,
+    .TakesGameDir = true,
     .Run = RunCheck,
 };
 

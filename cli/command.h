@@ -22,6 +22,10 @@ struct TCommandLine {
     std::optional<std::string> Output;
     std::optional<std::string> Reference;  // --reference FILE
     std::optional<std::string> Format;     // --format NAME, one of the command's Formats
+    std::optional<std::string> GameDir;    // --game-dir FOLDER
+    bool Unused = false;                   // --unused
+    std::optional<std::string> Place;      // --place NAME
+    std::optional<std::string> Style;      // --style NAME
 };
 
 // One command of the tool: how it is called, its help, and what runs it.
@@ -40,6 +44,12 @@ struct TCommand {
     // name rather than creating a file called "-".
     bool DashMeansStandardOutput = false;
     bool TakesReference = false;
+    // Whether "--game-dir FOLDER" names the game's data folder.
+    bool TakesGameDir = false;
+    // Whether "--unused" asks for what nothing uses.
+    bool TakesUnused = false;
+    // Whether "--place NAME" and "--style NAME" choose where and in which level's style to draw.
+    bool TakesPlace = false;
     // The names "--format" accepts, separated by "|"; empty when it takes none.
     std::string_view Formats = {};
     // The format "--reference" works with, where it does not work with all.
@@ -55,5 +65,7 @@ extern const TCommand kCheckCommand;
 extern const TCommand kExportCommand;
 extern const TCommand kImportCommand;
 extern const TCommand kCompareCommand;
+extern const TCommand kScriptsCommand;
+extern const TCommand kRenderCommand;
 
 }  // namespace skrivolt::cli

@@ -10,6 +10,7 @@
 
 #include "gxt/charset.h"
 #include "gxt/format.h"
+#include "gxt/textplace.h"
 
 namespace skrivolt {
 
@@ -200,15 +201,6 @@ void AddInnerStartFinding(const TGXTFile& table, const TReadDetails& read, int32
     findings.push_back({n, TFindingKind::InsideOtherText, other, packed, 0});
 }
 
-// Whether the first unit carries "!" in its high byte: as the file held it when
-// the reader's details are at hand, else as the writer would store the text.
-bool HasPortraitMark(const std::string& text, int32_t n, const TReadDetails* read) {
-    if (read && static_cast<std::size_t>(n) <= read->FirstHighBytes.size()) {
-        return read->FirstHighBytes[static_cast<std::size_t>(n - 1)] == kHighByteMark;
-    }
-    return text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
-}
-
 // Hops from "#" to "#": texts hold few, and memchr passes the rest quickly.
 bool HasOddHashes(const std::string& text) {
     bool odd = false;
@@ -342,13 +334,20 @@ std::string DescribeFileFinding(const TFinding& finding) {
 
 }  // namespace
 
+bool HasPortraitMark(const std::string& text, int32_t n, const TReadDetails* read) {
+    if (read && static_cast<std::size_t>(n) <= read->FirstHighBytes.size()) {
+        return read->FirstHighBytes[static_cast<std::size_t>(n - 1)] == kHighByteMark;
+    }
+    return text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
+}
+
 bool IsPortraitCode(uint8_t code) {
     return code != 0 && kPortraitCodes.find(static_cast<char>(code)) != std::string_view::npos;
 }
 
 bool IsError(TFindingKind kind) {
     // TFindingKind lists every error before the first warning.
-    return kind <= TFindingKind::EmptyKey;
+    return kind <= TFindingKind::MissingKey;
 }
 
 bool KeyBefore(std::string_view a, std::string_view b) {
@@ -417,6 +416,37 @@ std::string DescribeFinding(const TFinding& finding) {
         case TFindingKind::TooLong:
             return "Warnung: Text mit " + std::to_string(finding.Detail) +
                    " Zeichen, das Spiel fasst höchstens " + std::to_string(kMaxTextUnits);
+        case TFindingKind::MissingKey:
+            return "Fehler: der Schlüssel " + QuotedKey(finding.Detail) +
+                   " fehlt, ein Skript des Spiels verwendet ihn; das Spiel zeigt hier einen "
+                   "leeren Text";
+        case TFindingKind::PlaceTooLong: {
+            const auto place = static_cast<TTextPlace>(finding.Wanted);
+            return "Warnung: Text mit " + std::to_string(finding.Detail) + " Zeichen, als " +
+                   std::string(PlaceName(place)) + " fasst das Spiel höchstens " +
+                   std::to_string(PlaceLimit(place));
+        }
+        case TFindingKind::NoGlyph:
+            return "Warnung: die Schrift für " +
+                   std::string(PlaceName(static_cast<TTextPlace>(finding.Wanted))) +
+                   " hat kein Bild für das Byte " + Hex(finding.Detail);
+        case TFindingKind::LowerCaseInMenu:
+            return "Warnung: Kleinbuchstabe " + QuotedBytes(finding.Detail, 1) +
+                   " in einem Menütext; die Schriften der Menüs zeigen Kleinbuchstaben nicht";
+        case TFindingKind::PortraitInMessage:
+            return "Warnung: Porträtcode " + QuotedBytes(finding.Detail, 1) +
+                   " in einem Text, den ein Skript als große Meldung zeigt; das Spiel zeigt "
+                   "dort die Buchstaben des Codes";
+        case TFindingKind::MessageTooTall:
+            return "Warnung: als große Meldung " + std::to_string(finding.Detail) +
+                   " Pixel hoch, der Bildschirm hat 480";
+        case TFindingKind::CreditsLineTooLong:
+            return "Warnung: Zeile " + std::to_string(finding.Detail) + " des Abspanns hat " +
+                   std::to_string(finding.Wanted) + " Zeichen, das Spiel fasst höchstens " +
+                   std::to_string(kCreditsLineUnits);
+        case TFindingKind::CreditsTooManyLines:
+            return "Warnung: der Abspann hat " + std::to_string(finding.Detail) +
+                   " Zeilen, das Spiel fasst höchstens " + std::to_string(kCreditsLines);
         case TFindingKind::ReferenceHashes:
             return "Warnung: " + std::to_string(finding.Detail) +
                    " „#“ im Text, die Referenz hat " + std::to_string(finding.Wanted);

@@ -24,9 +24,11 @@ enum class TFindingKind {
     TextSizeMismatch,     // the text-section size field is not the size of what follows
     LastTextOpen,         // the file ends inside its last text
     // One entry.
-    OutOfOrder,       // the game's binary search does not find it: keys not in ascending order
-    DuplicateKey,     // a key an earlier entry already has
-    EmptyKey,         // no name at all
+    OutOfOrder,    // the game's binary search does not find it: keys not in ascending order
+    DuplicateKey,  // a key an earlier entry already has
+    EmptyKey,      // no name at all
+    // (the file) a key a script of the game uses is missing: the game shows an empty text
+    MissingKey,
     NoKeys,           // (the file) no keys at all: the game finds none of its texts
     FullLengthKey,    // 8 characters leave no room for a closing zero
     UnprintableKey,   // a key byte outside printable ASCII
@@ -35,6 +37,15 @@ enum class TFindingKind {
     UnknownPortrait,  // "!" in the first unit's high byte after a byte that names no portrait
     NoLetter,         // a byte the game's fonts have no letter for: the game draws "!"
     TooLong,          // more units than the game's text buffers hold
+    // One entry in the place where the game shows it (gxt/textplace.h), known
+    // from the game's own files.
+    PlaceTooLong,         // more units than that place's buffer holds
+    NoGlyph,              // a unit the font of that place has no picture for
+    LowerCaseInMenu,      // a lower-case letter in a menu text: the menu fonts draw it blank
+    PortraitInMessage,    // a portrait code in a big message: the game shows its letters
+    MessageTooTall,       // a big message whose wrapped lines are taller than the screen
+    CreditsLineTooLong,   // a credits line longer than the game's line buffer
+    CreditsTooManyLines,  // more credits lines than the game holds
     // One entry against the same key in a reference file (gxt/translation.h).
     ReferenceHashes,      // another number of "#" than the reference's text
     ReferencePortrait,    // another portrait code, or one where the reference has none
@@ -51,12 +62,14 @@ struct TFinding {
     int32_t OtherEntry = 0;
     // What the rule found: the version, the language byte, the first unfit key
     // byte, the other entry's key (InsideOtherText, packed as the tags are),
-    // the portrait byte as stored, the first byte without a letter, the
-    // text's length in units, the stored
+    // the portrait byte as stored, the first byte without a letter or glyph, the
+    // text's length in units, the missing key (packed as the tags are), the
+    // message's height in pixels, the credits line's number or count, the stored
     // text size; the signature's or a tag's bytes, the first in the lowest 8 bits.
     int64_t Detail = 0;
     // What the game needs instead where that varies: the language letter the
-    // file name asks for, the real size of the text section.
+    // file name asks for, the real size of the text section. For the findings
+    // by place, the place (TTextPlace); for a credits line, its units.
     int64_t Wanted = 0;
 
     bool operator==(const TFinding&) const = default;
@@ -74,6 +87,11 @@ int32_t GameLookup(const TGXTFile& table, std::string_view key);
 
 // Whether the low byte `code` names a face when the first unit's high byte is "!".
 bool IsPortraitCode(uint8_t code);
+
+// Whether entry `n`'s first unit carries "!" in its high byte (a portrait
+// code): as the file held it when the reader's details are at hand, else as
+// the writer would store `text`, the entry's text.
+bool HasPortraitMark(const std::string& text, int32_t n, const TReadDetails* read);
 
 // The most units a text may have: the game's buffers hold 640 with the terminator.
 inline constexpr int32_t kMaxTextUnits = 639;

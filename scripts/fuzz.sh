@@ -14,18 +14,26 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
     -DSKRIVOLT_FUZZ=ON -DSKRIVOLT_BUILD_UI=OFF -DSKRIVOLT_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_reader fuzz_roundtrip
+cmake --build "$build" -j2 --target fuzz_reader fuzz_roundtrip fuzz_style fuzz_script
 
 seeds="$build/corpus/seeds"
 rm -rf "$seeds"
 "$root/fuzz/make_corpus" "$seeds"
+gameSeeds="$build/corpus/game-seeds"
+rm -rf "$gameSeeds"
+"$root/fuzz/make_game_corpus" "$gameSeeds"
 mkdir -p "$build/artifacts"
-for target in fuzz_reader fuzz_roundtrip; do
+for target in fuzz_reader fuzz_roundtrip fuzz_style fuzz_script; do
     echo "== $target, $seconds s"
     mkdir -p "$build/corpus/$target"
+    case $target in
+    fuzz_style) from=("$gameSeeds/style") ;;
+    fuzz_script) from=("$gameSeeds/script") ;;
+    *) from=("$seeds" -dict="$root/fuzz/gxt.dict") ;;
+    esac
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -dict="$root/fuzz/gxt.dict" -artifact_prefix="$build/artifacts/$target-" \
-        -print_final_stats=1 "$build/corpus/$target" "$seeds" 2>&1 | tail -n 40
+        -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
+        "$build/corpus/$target" "${from[@]}" 2>&1 | tail -n 40
     # The pipe hides the fuzzer's status from `set -e`.
     status=${PIPESTATUS[0]}
     [ "$status" -eq 0 ] || { echo "$target failed (exit $status)"; exit "$status"; }

@@ -27,7 +27,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$gtest" \
     -DSKRIVOLT_BUILD_UI=OFF -DSKRIVOLT_BUILD_BENCH=OFF -DSKRIVOLT_FUZZ=OFF \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
-tests=(test_platform test_gxt test_exchange test_cli test_robustness)
+tests=(test_platform test_gxt test_game test_exchange test_cli test_robustness)
 cmake --build "$build" -j2 --target skrivolt-gxt "${tests[@]}"
 took "build"
 

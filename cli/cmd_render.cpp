@@ -1,0 +1,93 @@
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/files.h"
+#include "cli/gamedir.h"
+#include "exchange/quote.h"
+#include "game/places.h"
+#include "game/render.h"
+#include "gxt/rules.h"
+
+namespace skrivolt::cli {
+
+namespace {
+
+std::optional<TTextPlace> PlaceNamed(const std::string& word) {
+    for (int p = 0; p < kTextPlaceCount; ++p) {
+        if (PlaceWord(static_cast<TTextPlace>(p)) == word) return static_cast<TTextPlace>(p);
+    }
+    return std::nullopt;
+}
+
+int Refuse(std::ostream& err, const std::string& message) {
+    err << kProgramName << " render: " << exchange::EscapeControls(message) << '\n';
+    return kExitRefused;
+}
+
+int RunRender(const TCommandLine& line, std::ostream& out, std::ostream& err) {
+    (void)out;
+    const std::string& path = line.Files[0];
+    const std::string& key = line.Files[1];
+    if (!line.GameDir) return Refuse(err, "Fehler: es fehlt „--game-dir DATENORDNER“");
+    if (!line.Output) return Refuse(err, "Fehler: es fehlt „-o BILD.png“");
+    std::optional<TTextPlace> chosen;
+    if (line.Place) {
+        chosen = PlaceNamed(*line.Place);
+        if (!chosen) {
+            return Refuse(err, "Fehler: unbekannter Ort „" + *line.Place +
+                                   "“, möglich: brief, message, zone, car, pickup, menu, credits");
+        }
+    }
+    const std::string style = line.Style.value_or("wil");
+    if (style != "wil" && style != "ste" && style != "bil") {
+        return Refuse(err, "Fehler: unbekannter Stil „" + style + "“, möglich: wil, ste, bil");
+    }
+    TLoadedGxt loaded;
+    if (!LoadGxt(path, loaded, err)) return kExitRefused;
+    const int32_t entry = GameLookup(*loaded.Table, key);
+    if (entry == 0) {
+        return Refuse(err,
+                      "Fehler: den Schlüssel „" + key + "“ findet das Spiel in " + path + " nicht");
+    }
+    TGameFolder game;
+    const TFileResult read = LoadGameFolder(*line.GameDir, game, style);
+    if (!read) return Refuse(err, *line.GameDir + ": Fehler: " + read.Message);
+    const TTextPlace place = chosen ? *chosen : PlacesOfKey(key, &game).front();
+    const std::string& text = loaded.Table->Data[entry].Text;
+    TPicture picture;
+    const TFileResult drawn = RenderText(text, HasPortraitMark(text, entry, &loaded.Details), place,
+                                         loaded.Table->Language, game, picture);
+    if (!drawn) return Refuse(err, "Fehler: " + drawn.Message);
+    return WriteWholeFile(*line.Output, EncodePng(picture), err) ? kExitOk : kExitRefused;
+}
+
+}  // namespace
+
+const TCommand kRenderCommand = {
+    .Name = "render",
+    .Synopsis =
+        "render DATEI.gxt SCHLÜSSEL --game-dir DATENORDNER [--place ORT] [--style wil|ste|bil] "
+        "-o BILD.png",
+    .Summary = "zeichnet einen Text, wie das Spiel ihn zeigt, in ein PNG-Bild",
+    .Description =
+        "Zeichnet den Text des SCHLÜSSELs aus DATEI.gxt mit den Schriften des Spiels aus\n"
+        "dem DATENORDNER auf ein Bild von 640 x 480 Pixeln in einer einfarbigen Fläche,\n"
+        "nur was das Spiel dort zeichnet, und schreibt es als PNG nach BILD.png.\n"
+        "\n"
+        "--place wählt den Ort: brief (Missionstext, am Fuß des Bildschirms), message\n"
+        "(große Meldung, in Großbuchstaben, mittig) oder pickup (Name eines Extras);\n"
+        "ohne die Option der erste Ort, an dem das Spiel den Schlüssel zeigt. Für zone,\n"
+        "car, menu und credits kennt Skrivolt Lage und Schrift noch nicht.\n"
+        "--style wählt den Level, dessen Stildatei zeichnet (wil, ste oder bil; ohne die\n"
+        "Option wil). Das Gesicht eines Missionstexts zeichnet Skrivolt noch nicht.\n",
+    .MinFiles = 2,
+    .MaxFiles = 2,
+    .TakesOutput = true,
+    .TakesGameDir = true,
+    .TakesPlace = true,
+    .Run = RunRender,
+};
+
+}  // namespace skrivolt::cli

@@ -1,0 +1,235 @@
+#include "game/style.h"
+
+#include <cstring>
+#include <exception>
+#include <optional>
+#include <string_view>
+
+#include "platform/errors.h"
+#include "platform/wholefile.h"
+
+namespace skrivolt {
+
+namespace {
+
+constexpr std::string_view kStyleSignature = "GBST";
+constexpr uint16_t kStyleVersion = 700;
+// Pixels of a sprite page row; a sprite's rows lie this far apart.
+constexpr std::size_t kPageWidth = 256;
+// Physical palettes lie 64 to a 64 KiB page, entry i of each at dword (p % 64) + 64 * i.
+constexpr std::size_t kPalettesPerPage = 64;
+constexpr std::size_t kPalettePageBytes = 65536;
+constexpr std::size_t kSpriteRecordSize = 8;
+// PALB: tile, sprite, car, ped, code object, map object, user, font remap palettes.
+constexpr std::size_t kPaletteGroups = 8;
+constexpr std::size_t kSpritePaletteGroup = 1;
+constexpr std::size_t kFontRemapGroup = 7;
+// SPRB: car, ped, code object, map object, user, font sprites.
+constexpr std::size_t kSpriteGroups = 6;
+constexpr std::size_t kFontSpriteGroup = 5;
+constexpr uint8_t kFirstGlyphCode = 33;
+
+// A damaged style file; what() is the German reason.
+class StyleError : public Error {
+  public:
+    using Error::Error;
+};
+
+uint16_t U16(std::span<const uint8_t> bytes, std::size_t at) {
+    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+uint32_t U32(std::span<const uint8_t> bytes, std::size_t at) {
+    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
+           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+
+// A tag as the user reads it: printable ASCII as itself, any other byte as "?".
+std::string ShownTag(std::span<const uint8_t> tag) {
+    std::string shown;
+    for (uint8_t byte : tag)
+        shown += (byte >= 0x20 && byte <= 0x7E) ? static_cast<char>(byte) : '?';
+    return shown;
+}
+
+// The chunks a style file's fonts need, each as the span of its data.
+struct TChunks {
+    std::optional<std::span<const uint8_t>> Palb, Sprb, Fonb, Sprx, Sprg, Palx, Ppal;
+};
+
+TChunks SplitChunks(std::span<const uint8_t> bytes) {
+    if (bytes.size() < kStyleSignature.size() + 2 ||
+        std::memcmp(bytes.data(), kStyleSignature.data(), kStyleSignature.size()) != 0) {
+        throw StyleError("keine Stildatei des Spiels (sie beginnt nicht mit „GBST“)");
+    }
+    const uint16_t version = U16(bytes, 4);
+    if (version != kStyleVersion) {
+        throw StyleError("Stildatei der Version " + std::to_string(version) + " statt " +
+                         std::to_string(kStyleVersion));
+    }
+    TChunks chunks;
+    std::size_t at = kStyleSignature.size() + 2;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 8) throw StyleError("die Stildatei endet mitten in einem Teilkopf");
+        const auto tag = bytes.subspan(at, 4);
+        const uint32_t size = U32(bytes, at + 4);
+        at += 8;
+        if (size > bytes.size() - at) {
+            throw StyleError("der Teil „" + ShownTag(tag) + "“ reicht über das Dateiende hinaus");
+        }
+        const auto data = bytes.subspan(at, size);
+        at += size;
+        const std::string_view name(reinterpret_cast<const char*>(tag.data()), tag.size());
+        auto* slot = name == "PALB"   ? &chunks.Palb
+                     : name == "SPRB" ? &chunks.Sprb
+                     : name == "FONB" ? &chunks.Fonb
+                     : name == "SPRX" ? &chunks.Sprx
+                     : name == "SPRG" ? &chunks.Sprg
+                     : name == "PALX" ? &chunks.Palx
+                     : name == "PPAL" ? &chunks.Ppal
+                                      : nullptr;
+        // The first of a kind counts; the game's loader reads no second one either.
+        if (slot && !*slot) *slot = data;
+    }
+    return chunks;
+}
+
+std::span<const uint8_t> Need(const std::optional<std::span<const uint8_t>>& chunk,
+                              std::string_view tag, std::size_t minimum) {
+    if (!chunk) throw StyleError("der Stildatei fehlt der Teil „" + std::string(tag) + "“");
+    if (chunk->size() < minimum) {
+        throw StyleError("der Teil „" + std::string(tag) + "“ ist zu kurz");
+    }
+    return *chunk;
+}
+
+class TFontReader {
+  public:
+    explicit TFontReader(const TChunks& chunks)
+        : palb_(Need(chunks.Palb, "PALB", 2 * kPaletteGroups)),
+          sprb_(Need(chunks.Sprb, "SPRB", 2 * kSpriteGroups)),
+          fonb_(Need(chunks.Fonb, "FONB", 2)),
+          sprx_(Need(chunks.Sprx, "SPRX", 0)),
+          sprg_(Need(chunks.Sprg, "SPRG", 0)),
+          palx_(Need(chunks.Palx, "PALX", 0)),
+          ppal_(Need(chunks.Ppal, "PPAL", 0)) {}
+
+    void Read(TStyleFonts& fonts) {
+        const uint16_t count = U16(fonb_, 0);
+        if (count != kFrontEndFontCount && count != kLevelFontCount) {
+            throw StyleError("die Stildatei nennt " + std::to_string(count) +
+                             " Schriften; das Spiel nimmt nur 14 (Menüs) oder 7 (Level)");
+        }
+        if (fonb_.size() < 2 + 2 * std::size_t{count})
+            throw StyleError("der Teil „FONB“ ist zu kurz");
+        std::size_t sprite = 0;
+        for (std::size_t group = 0; group < kFontSpriteGroup; ++group)
+            sprite += U16(sprb_, 2 * group);
+        fonts.Fonts.assign(count, {});
+        for (std::size_t f = 0; f < count; ++f) {
+            const uint16_t glyphs = U16(fonb_, 2 + 2 * f);
+            fonts.Fonts[f].Glyphs.reserve(glyphs);
+            for (uint16_t g = 0; g < glyphs; ++g) {
+                fonts.Fonts[f].Glyphs.push_back(ReadGlyph(sprite++, fonts));
+            }
+        }
+        std::size_t remapBase = 0;
+        for (std::size_t group = 0; group < kFontRemapGroup; ++group)
+            remapBase += U16(palb_, 2 * group);
+        const uint16_t remaps = U16(palb_, 2 * kFontRemapGroup);
+        for (std::size_t r = 0; r < remaps; ++r) {
+            fonts.RemapPalettes.push_back(PhysicalPalette(remapBase + r, fonts));
+        }
+    }
+
+  private:
+    TGlyph ReadGlyph(std::size_t sprite, TStyleFonts& fonts) {
+        if (sprite >= sprx_.size() / kSpriteRecordSize) {
+            throw StyleError("die Schriften nennen das Bild " + std::to_string(sprite) +
+                             ", der Teil „SPRX“ beschreibt nur " +
+                             std::to_string(sprx_.size() / kSpriteRecordSize));
+        }
+        const std::size_t record = sprite * kSpriteRecordSize;
+        TGlyph glyph;
+        const uint32_t offset = U32(sprx_, record);
+        glyph.Width = sprx_[record + 4];
+        glyph.Height = sprx_[record + 5];
+        if (glyph.Width != 0 && glyph.Height != 0) {
+            const std::size_t last =
+                std::size_t{offset} + (glyph.Height - 1u) * kPageWidth + glyph.Width;
+            if (last > sprg_.size()) {
+                throw StyleError("das Bild " + std::to_string(sprite) +
+                                 " liegt außerhalb des Teils „SPRG“");
+            }
+            glyph.Pixels.reserve(std::size_t{glyph.Width} * glyph.Height);
+            for (std::size_t y = 0; y < glyph.Height; ++y) {
+                const auto row = sprg_.subspan(offset + y * kPageWidth, glyph.Width);
+                glyph.Pixels.insert(glyph.Pixels.end(), row.begin(), row.end());
+            }
+        }
+        const std::size_t spriteBase = U16(palb_, 0);  // the tile palettes come first
+        static_assert(kSpritePaletteGroup == 1);
+        glyph.Palette = PhysicalPalette(spriteBase + sprite, fonts);
+        return glyph;
+    }
+
+    // The physical palette of virtual palette `virtualPalette`, kept in `fonts`.
+    uint16_t PhysicalPalette(std::size_t virtualPalette, TStyleFonts& fonts) {
+        if (virtualPalette >= palx_.size() / 2) {
+            throw StyleError("die Palette " + std::to_string(virtualPalette) +
+                             " fehlt im Teil „PALX“");
+        }
+        const uint16_t physical = U16(palx_, 2 * virtualPalette);
+        if (fonts.Palettes.contains(physical)) return physical;
+        const std::size_t page = physical / kPalettesPerPage * kPalettePageBytes;
+        const std::size_t column = physical % kPalettesPerPage;
+        // The last entry, 255, lies furthest into the page.
+        if (page + 4 * (column + kPalettesPerPage * 255) + 4 > ppal_.size()) {
+            throw StyleError("die Farbpalette " + std::to_string(physical) +
+                             " liegt außerhalb des Teils „PPAL“");
+        }
+        std::array<uint32_t, 256> colours{};
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            const std::size_t at = page + 4 * (column + kPalettesPerPage * i);
+            // Stored as blue, green, red, unused.
+            colours[i] = 0xFF000000u | uint32_t{ppal_[at + 2]} << 16 |
+                         uint32_t{ppal_[at + 1]} << 8 | ppal_[at];
+        }
+        fonts.Palettes.emplace(physical, colours);
+        return physical;
+    }
+
+    std::span<const uint8_t> palb_, sprb_, fonb_, sprx_, sprg_, palx_, ppal_;
+};
+
+}  // namespace
+
+const TGlyph* TFont::GlyphFor(uint8_t code) const {
+    if (code < kFirstGlyphCode) return nullptr;
+    const std::size_t index = code - kFirstGlyphCode;
+    return index < Glyphs.size() ? &Glyphs[index] : nullptr;
+}
+
+TFileResult ReadStyleBytes(std::span<const uint8_t> bytes, TStyleFonts& fonts) {
+    try {
+        TStyleFonts read;
+        TFontReader(SplitChunks(bytes)).Read(read);
+        fonts = std::move(read);
+        return {};
+    } catch (const std::exception& error) {
+        return TFileResult::Failed(ErrorMessage(error));
+    }
+}
+
+TFileResult ReadStyleFile(const std::string& path, TStyleFonts& fonts) {
+    std::string content;
+    try {
+        content = ReadWholeFile(path);
+    } catch (const std::exception& error) {
+        return TFileResult::Failed(ErrorMessage(error));
+    }
+    return ReadStyleBytes({reinterpret_cast<const uint8_t*>(content.data()), content.size()},
+                          fonts);
+}
+
+}  // namespace skrivolt
