@@ -116,11 +116,20 @@ void Refuse(TTextImport& import, const TPoMessage& message, const std::string& w
     import.Report(message.Line, what + key + ": " + why);
 }
 
+void Note(TImportResult& result, int line, std::string message) {
+    if (result.Notes.size() < kMaxReportedProblems)
+        result.Notes.push_back({line, std::move(message)});
+}
+
 // What the entry does to the import: whether it has a text to set.
 bool CheckEntry(const TPoMessage& message, TTextImport& import, TImportResult& result) {
+    // gettext's update step keeps the entries it retired after "#~"; every tool
+    // ignores them, and so does the import, saying so.
     if (message.Obsolete) {
-        Refuse(import, message, "veralteter Eintrag („#~“)",
-               "den übernimmt der Import nicht; bitte löschen oder wieder gültig machen");
+        const std::string key =
+            message.Context ? " für den Schlüssel " + QuoteForMessage(*message.Context) : "";
+        Note(result, message.Line,
+             "veralteter Eintrag („#~“)" + key + " wird übergangen, wie gettext es tut");
         return false;
     }
     if (message.Plural) {
@@ -134,12 +143,9 @@ bool CheckEntry(const TPoMessage& message, TTextImport& import, TImportResult& r
     }
     if (message.Text.empty()) return false;
     if (message.Fuzzy) {
-        if (result.Notes.size() < kMaxReportedProblems) {
-            result.Notes.push_back({message.Line, "der Text für den Schlüssel " +
-                                                      QuoteForMessage(*message.Context) +
-                                                      " ist als „fuzzy“ (unsicher) markiert und "
-                                                      "wird nicht übernommen"});
-        }
+        Note(result, message.Line,
+             "der Text für den Schlüssel " + QuoteForMessage(*message.Context) +
+                 " ist als „fuzzy“ (unsicher) markiert und wird nicht übernommen");
         ++result.FuzzyKept;
         return false;
     }

@@ -25,8 +25,9 @@ TPoExport TableToPo(const TShownTable& file, const std::string& name, const TSho
 
 // The text of every key whose PO entry has a msgstr, under the same rules and
 // checks as ImportCsv; an empty msgstr keeps the file's text. A fuzzy entry is
-// not used either, as gettext's own tools do, and gets a note. Obsolete entries,
-// entries with plural forms and entries without msgctxt are problems.
+// not used either, as gettext's own tools do, and gets a note; so does an
+// obsolete entry ("#~"), which is passed over. Entries with plural forms and
+// entries without msgctxt are problems.
 TImportResult ImportPo(const TPoFile& po, const TShownTable& file);
 
 }  // namespace skrivolt::exchange

@@ -262,11 +262,6 @@ struct PoErrorCase {
 };
 
 const PoErrorCase kErrorCases[] = {
-    {"obsolete entry",
-     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
-                    "#~ msgctxt \"B\"\n#~ msgid \"Say\"\n#~ msgstr \"Sag\"\n",
-     {"Zeile 9: veralteter Eintrag („#~“) für den Schlüssel „B“: den übernimmt der Import "
-      "nicht; bitte löschen oder wieder gültig machen"}},
     {"plural entry",
      kShortHeader + "msgctxt \"E\"\nmsgid \"%d apple\"\nmsgid_plural \"%d apples\"\n"
                     "msgstr[0] \"%d Apfel\"\nmsgstr[1] \"%d Äpfel\"\n",
@@ -321,11 +316,56 @@ const PoErrorCase kErrorCases[] = {
      kShortHeader + "#~ msgctxt \"A\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n\n"
                     "msgctxt \"Q\"\nmsgid \"Q\"\nmsgstr \"Frage\"\n\n"
                     "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"x中\"\n",
-     {"Zeile 5: veralteter Eintrag („#~“) für den Schlüssel „A“: den übernimmt der Import "
-      "nicht; bitte löschen oder wieder gültig machen",
-      "Zeile 9: den Schlüssel „Q“ gibt es in der Datei nicht",
+     {"Zeile 9: den Schlüssel „Q“ gibt es in der Datei nicht",
       "Zeile 13: im Text: das Spiel kann „中“ nicht darstellen (U+4E2D)"}},
 };
+
+bool HaveGettextTools() {
+    return std::system("msgmerge --version >/dev/null 2>&1") == 0;
+}
+
+// Runs a shell command of gettext's tools; its exit code.
+int RunShell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PoImport, TakesAFileUpdatedByMsgmergeAndPassesOverItsObsoleteEntries) {
+    if (!HaveGettextTools()) GTEST_SKIP() << "msgmerge (Debian package gettext) is not installed";
+    Files files;
+    const std::string old = files.dir.File("old.po");
+    ASSERT_EQ(
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", old})
+            .Code,
+        0);
+    // The English file lost "A" and "Z" is no longer wanted: gettext's update step
+    // keeps their translations as obsolete entries.
+    const std::string english = files.dir.File("e2.gxt");
+    WriteBytes(english,
+               SimpleGxt({"B", "C", "D", "E"}, {"Say \"Hi\"", "Two\nlines", "Gone", "%d apples"}));
+    const std::string pot = files.dir.File("new.pot");
+    ASSERT_EQ(RunTool({"export", "--format", "po", english, "-o", pot}).Code, 0);
+    const std::string merged = files.dir.File("merged.po");
+    ASSERT_EQ(RunShell("msgmerge --quiet -o '" + merged + "' '" + old + "' '" + pot + "'"), 0);
+    const std::string mergedText = AsString(ReadBytes(merged));
+    ASSERT_NE(mergedText.find("#~ msgctxt \"A\""), std::string::npos) << mergedText;
+    ASSERT_NE(mergedText.find("#~ msgctxt \"Z\""), std::string::npos) << mergedText;
+
+    const std::string back = files.dir.File("back.gxt");
+    TToolRun run = RunTool({"import", files.file, merged, "-o", back});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Err.find(merged + ", Zeile "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(": Hinweis: veralteter Eintrag („#~“) für den Schlüssel „A“ wird "
+                           "übergangen, wie gettext es tut\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(": Hinweis: veralteter Eintrag („#~“) für den Schlüssel „Z“ wird "
+                           "übergangen, wie gettext es tut\n"),
+              std::string::npos)
+        << run.Err;
+    // Nothing the merge kept changes a text: the file comes back as it was.
+    EXPECT_EQ(ReadBytes(back), files.original);
+}
 
 TEST(PoImport, RefusesEveryFaultyFileWithItsLineAndWritesNothing) {
     for (const PoErrorCase& c : kErrorCases) {

@@ -72,6 +72,32 @@ TEST(ImportPo, LeavesAFuzzyTranslationOutWithANote) {
     EXPECT_EQ(table.table->Data[1].Text, "\x83pfel");
 }
 
+TEST(ImportPo, PassesOverObsoleteEntriesWithANoteEach) {
+    const Table table = GermanTable();
+    // As gettext's update step leaves them: a retired translation of a key the
+    // file has, one of a key it lacks, and one without a key.
+    const std::string po = kShortHeader +
+                           "msgctxt \"A\"\nmsgid \"Apples\"\nmsgstr \"Birnen\"\n\n"
+                           "#~ msgctxt \"B\"\n#~ msgid \"Say\"\n#~ msgstr \"Sag\"\n\n"
+                           "#~ msgctxt \"Q\"\n#~ msgid \"q\"\n#~ msgstr \"Frage\"\n\n"
+                           "#~ msgid \"loose\"\n#~ msgstr \"lose\"\n";
+    const TImportResult result = exchange::ImportTable(TExchangeFormat::Po, po, table.Shown());
+    ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
+    EXPECT_EQ(result.Changes, (std::vector<TTextChange>{{1, "Birnen"}}));
+    EXPECT_EQ(result.RowsApplied, 1);
+    EXPECT_EQ(result.FuzzyKept, 0);
+    EXPECT_EQ(exchange::NoteLines(result, "g.po"),
+              (std::vector<std::string>{
+                  "g.po, Zeile 9: Hinweis: veralteter Eintrag („#~“) für den Schlüssel „B“ wird "
+                  "übergangen, wie gettext es tut",
+                  "g.po, Zeile 13: Hinweis: veralteter Eintrag („#~“) für den Schlüssel „Q“ wird "
+                  "übergangen, wie gettext es tut",
+                  "g.po, Zeile 17: Hinweis: veralteter Eintrag („#~“) wird übergangen, wie "
+                  "gettext es tut"}));
+    EXPECT_EQ(exchange::ImportSummary(result, "g.po"),
+              "1 Text aus g.po übernommen, davon 1 geändert");
+}
+
 TEST(ImportPo, RefusesAFaultyFileWithoutChangesOrNotes) {
     const struct {
         const char* name;
@@ -81,13 +107,11 @@ TEST(ImportPo, RefusesAFaultyFileWithoutChangesOrNotes) {
         {"a key the file lacks beside a fuzzy entry",
          kWithFuzzy + "\nmsgctxt \"Q\"\nmsgid \"q\"\nmsgstr \"Frage\"\n",
          {"g.po, Zeile 18: den Schlüssel „Q“ gibt es in der Datei nicht"}},
-        {"an obsolete entry and a plural one",
+        {"a plural entry after an obsolete one, which is no problem",
          kShortHeader + "#~ msgctxt \"A\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n\n"
                         "msgctxt \"B\"\nmsgid \"%d b\"\nmsgid_plural \"%d bs\"\n"
                         "msgstr[0] \"1\"\nmsgstr[1] \"2\"\n",
-         {"g.po, Zeile 5: veralteter Eintrag („#~“) für den Schlüssel „A“: den übernimmt der "
-          "Import nicht; bitte löschen oder wieder gültig machen",
-          "g.po, Zeile 9: Eintrag mit Mehrzahlformen („msgid_plural“) für den Schlüssel „B“: ein "
+         {"g.po, Zeile 9: Eintrag mit Mehrzahlformen („msgid_plural“) für den Schlüssel „B“: ein "
           "GXT-Text hat nur eine Form"}},
         {"a syntax error",
          kShortHeader + "msgctxt \"A\"\nmsgid \"x\nmsgstr \"y\"\n",
