@@ -53,6 +53,15 @@ void CheckFormat(const TCommand& command, const std::string& format) {
                      "“, möglich: " + std::string(command.Formats));
 }
 
+// The header letters of the game's languages.
+constexpr std::string_view kLanguages = "E|F|G|I|S|J|R";
+
+void CheckLanguage(const std::string& letter) {
+    if (letter.size() == 1 && letter != "|" && kLanguages.find(letter) != std::string_view::npos)
+        return;
+    throw UsageError("unbekannte Sprache „" + letter + "“, möglich: " + std::string(kLanguages));
+}
+
 void CheckFileCount(const TCommand& command, const TCommandLine& line) {
     const auto count = static_cast<int>(line.Files.size());
     if (count < command.MinFiles) throw UsageError("es fehlt eine Datei");
@@ -80,6 +89,9 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
             TakeOutput(command, args, i, line);
         } else if (arg == "--reference") {
             TakeValue(arg, command.TakesReference, args, i, line.Reference);
+        } else if (arg == "--language") {
+            TakeValue(arg, command.TakesLanguage, args, i, line.Language);
+            CheckLanguage(*line.Language);
         } else if (arg == "--format") {
             TakeValue(arg, !command.Formats.empty(), args, i, line.Format);
             CheckFormat(command, *line.Format);
@@ -92,6 +104,8 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
         throw UsageError("„--reference“ gilt nur mit „--format " +
                          std::string(command.ReferenceFormat) + "“");
     }
+    if (command.TakesLanguage && !line.Language) throw UsageError("es fehlt „--language“");
+    if (command.NeedsOutput && !line.Output) throw UsageError("es fehlt „-o“ mit der Zieldatei");
     CheckFileCount(command, line);
     return line;
 }

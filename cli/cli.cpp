@@ -16,8 +16,9 @@ namespace skrivolt::cli {
 
 namespace {
 
-const std::array<const TCommand*, 5> kCommands = {&kInfoCommand, &kCheckCommand, &kCompareCommand,
-                                                  &kExportCommand, &kImportCommand};
+const std::array<const TCommand*, 6> kCommands = {&kInfoCommand,    &kCheckCommand,
+                                                  &kCompareCommand, &kExportCommand,
+                                                  &kImportCommand,  &kBuildCommand};
 
 const TCommand* FindCommand(const std::string& name) {
     for (const TCommand* command : kCommands) {

@@ -22,6 +22,7 @@ struct TCommandLine {
     std::optional<std::string> Output;
     std::optional<std::string> Reference;  // --reference FILE
     std::optional<std::string> Format;     // --format NAME, one of the command's Formats
+    std::optional<std::string> Language;   // --language LETTER, one of the game's
 };
 
 // One command of the tool: how it is called, its help, and what runs it.
@@ -39,11 +40,15 @@ struct TCommand {
     // Whether "-o -" names standard output; otherwise "-" is refused as an output
     // name rather than creating a file called "-".
     bool DashMeansStandardOutput = false;
+    // Whether "-o" must be given: a command that makes a file has no default place for it.
+    bool NeedsOutput = false;
     bool TakesReference = false;
     // The names "--format" accepts, separated by "|"; empty when it takes none.
     std::string_view Formats = {};
     // The format "--reference" works with, where it does not work with all.
     std::string_view ReferenceFormat = {};
+    // Whether "--language LETTER" is taken, and needed.
+    bool TakesLanguage = false;
     // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
     int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err) = nullptr;
 };
@@ -55,5 +60,6 @@ extern const TCommand kCheckCommand;
 extern const TCommand kExportCommand;
 extern const TCommand kImportCommand;
 extern const TCommand kCompareCommand;
+extern const TCommand kBuildCommand;
 
 }  // namespace skrivolt::cli

@@ -34,7 +34,8 @@ std::string TableToCsv(const TShownTable& file) {
     return csv;
 }
 
-TImportResult ImportCsv(std::string_view csv, const TShownTable& file) {
+TImportResult ImportCsv(std::string_view csv, const TShownTable& file, TNewKeys newKeys,
+                        const TGXTFile* reference) {
     TImportResult result;
     TCsvParseResult parsed = ParseCsv(csv);
     if (parsed.Error) {
@@ -46,7 +47,7 @@ TImportResult ImportCsv(std::string_view csv, const TShownTable& file) {
         result.Problems.push_back({line, "die Kopfzeile muss „key,text“ lauten"});
         return result;
     }
-    TTextImport import(file, "in der Tabelle");
+    TTextImport import(file, "in der Tabelle", newKeys, reference);
     for (std::size_t i = 1; i < parsed.Records.size(); ++i) TakeRow(parsed.Records[i], import);
     return import.Result();
 }

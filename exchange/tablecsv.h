@@ -20,6 +20,9 @@ std::string TableToCsv(const TShownTable& file);
 // key named more often than the table holds it, a character that the key's
 // table or a GXT text cannot hold) there is no change. Texts go through the
 // table that applies to their key in a file read with `file.Chars`.
-TImportResult ImportCsv(std::string_view csv, const TShownTable& file);
+// `newKeys` and `reference` say which keys the table lacks a row may add (see
+// TTextImport).
+TImportResult ImportCsv(std::string_view csv, const TShownTable& file,
+                        TNewKeys newKeys = TNewKeys::Refused, const TGXTFile* reference = nullptr);
 
 }  // namespace skrivolt::exchange

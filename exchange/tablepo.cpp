@@ -1,6 +1,7 @@
 #include "exchange/tablepo.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -121,8 +122,9 @@ void Note(TImportResult& result, int line, std::string message) {
         result.Notes.push_back({line, std::move(message)});
 }
 
-// What the entry does to the import: whether it has a text to set.
-bool CheckEntry(const TPoMessage& message, TTextImport& import, TImportResult& result) {
+// What the entry does to the import: the text it sets, if any.
+std::optional<std::string> CheckEntry(const TPoMessage& message, TTextImport& import,
+                                      TImportResult& result, bool building) {
     // gettext's update step keeps the entries it retired after "#~"; every tool
     // ignores them, and so does the import, saying so.
     if (message.Obsolete) {
@@ -130,26 +132,35 @@ bool CheckEntry(const TPoMessage& message, TTextImport& import, TImportResult& r
             message.Context ? " für den Schlüssel " + QuoteForMessage(*message.Context) : "";
         Note(result, message.Line,
              "veralteter Eintrag („#~“)" + key + " wird übergangen, wie gettext es tut");
-        return false;
+        return std::nullopt;
     }
     if (message.Plural) {
         Refuse(import, message, "Eintrag mit Mehrzahlformen („msgid_plural“)",
                "ein GXT-Text hat nur eine Form");
-        return false;
+        return std::nullopt;
     }
     if (!message.Context) {
         import.Report(message.Line, "Eintrag ohne „msgctxt“: dort steht der Schlüssel");
-        return false;
+        return std::nullopt;
     }
-    if (message.Text.empty()) return false;
+    if (building) {
+        if (message.Fuzzy && !message.Text.empty()) {
+            Note(result, message.Line,
+                 "der Text für den Schlüssel " + QuoteForMessage(*message.Context) +
+                     " ist als „fuzzy“ (unsicher) markiert; die Datei erhält den Ausgangstext "
+                     "(„msgid“)");
+        }
+        return message.Text.empty() || message.Fuzzy ? message.Id : message.Text;
+    }
+    if (message.Text.empty()) return std::nullopt;
     if (message.Fuzzy) {
         Note(result, message.Line,
              "der Text für den Schlüssel " + QuoteForMessage(*message.Context) +
                  " ist als „fuzzy“ (unsicher) markiert und wird nicht übernommen");
         ++result.FuzzyKept;
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return message.Text;
 }
 
 }  // namespace
@@ -167,14 +178,16 @@ TPoExport TableToPo(const TShownTable& file, const std::string& name,
     return {WritePo(Header(name, file.Table.Language), messages), {}};
 }
 
-TImportResult ImportPo(const TPoFile& po, const TShownTable& file) {
-    TTextImport import(file, "in der PO-Datei");
+TImportResult ImportPo(const TPoFile& po, const TShownTable& file, TNewKeys newKeys,
+                       const TGXTFile* reference) {
+    TTextImport import(file, "in der PO-Datei", newKeys, reference);
     for (const TPoProblem& problem : po.Problems) import.Report(problem.Line, problem.Message);
     TImportResult checks;
     if (po.Problems.empty()) {
         for (const TPoMessage& message : po.Messages) {
-            if (CheckEntry(message, import, checks))
-                import.Take(message.Line, *message.Context, message.Text);
+            if (std::optional<std::string> text =
+                    CheckEntry(message, import, checks, newKeys == TNewKeys::Any))
+                import.Take(message.Line, *message.Context, *text);
         }
     }
     TImportResult result = import.Result();

@@ -174,8 +174,11 @@ TEST(Executable, HelpNamesTheCallOfEachCommand) {
          "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt "
          "[-o AUSGABE]\n"},
         {"import",
-         "Aufruf: skrivolt-gxt import [--format csv|po] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po "
-         "[-o NEU.gxt]\n"},
+         "Aufruf: skrivolt-gxt import [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt "
+         "TABELLE.csv|ÜBERSETZUNG.po [-o NEU.gxt]\n"},
+        {"build",
+         "Aufruf: skrivolt-gxt build --language E|F|G|I|S|J|R [--format csv|po] "
+         "TABELLE.csv|ÜBERSETZUNG.po -o DATEI.gxt\n"},
     };
     for (const auto& [command, call] : cases) {
         TToolRun run = RunExecutable(dir, {command, "--help"});

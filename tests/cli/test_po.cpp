@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,112 @@ TEST(PoImport, FollowsTheFormatOptionBeforeTheFilesEnding) {
     run = RunTool({"import", files.file, po});
     EXPECT_EQ(run.Code, 1);
     EXPECT_TRUE(run.Err.starts_with(po + ", Zeile 1: ")) << run.Err;
+}
+
+TEST(PoImport, AddsAKeyOnlyTheReferenceHasAtItsPlaceWithTheReference) {
+    Files files;
+    std::string po = kPoBesideReference;
+    const std::string gone = "msgctxt \"D\"\nmsgid \"Gone\"\nmsgstr \"\"\n";
+    ASSERT_NE(po.find(gone), std::string::npos);
+    po.replace(po.find(gone), gone.size(), "msgctxt \"D\"\nmsgid \"Gone\"\nmsgstr \"Weg\"\n");
+    const std::string poPath = files.dir.File("g.po");
+    WriteBytes(poPath, AsBytes(po));
+
+    // Without the reference the key is unknown, as before.
+    TToolRun refused = RunTool({"import", files.file, poPath});
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_EQ(refused.Err, poPath + ", Zeile 26: den Schlüssel „D“ gibt es in der Datei nicht\n" +
+                               files.file + ": nichts geschrieben\n");
+    EXPECT_EQ(ReadBytes(files.file), files.original);
+
+    const std::string back = files.dir.File("back.gxt");
+    TToolRun run =
+        RunTool({"import", "--reference", files.reference, files.file, poPath, "-o", back});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, back + ": 5 Texte aus " + poPath +
+                           " übernommen, davon 0 geändert, 1 Schlüssel hinzugefügt\n");
+    // "D" goes between "C" and "E"; its text after all the file's own.
+    EXPECT_EQ(ReadBytes(back), SimpleGxt({"A", "B", "C", "D", "E", "Z"},
+                                         {"Hallo", "Say \"Hi\"", "Zwei\nZeilen \x83", "Weg",
+                                          "%d \x83pfel\t\\", "nur \xB4"},
+                                         {4, 0, 5, 2, 1, 3}, 'G'));
+    TToolRun check = RunTool({"check", back});
+    EXPECT_EQ(check.Code, 0) << check.Out;
+}
+
+TEST(BuildCommand, MakesAFileFromATableThatExportGivesBack) {
+    for (const char* format : {"csv", "po"}) {
+        SCOPED_TRACE(format);
+        Files files;
+        const std::string table = files.dir.File(std::string("g.") + format);
+        ASSERT_EQ(RunTool({"export", "--format", format, files.file, "-o", table}).Code, 0);
+        // Beside the table under the same name, as a PO file's header names it.
+        std::filesystem::create_directory(files.dir.File("built"));
+        const std::string built = files.dir.File("built/g.gxt");
+        TToolRun run = RunTool({"build", "--language", "G", table, "-o", built});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, built + ": 5 Schlüssel aus " + table + " geschrieben\n");
+        // The keys in the game's order, the texts in the table's.
+        EXPECT_EQ(ReadBytes(built), SimpleGxt(kKeys, kTexts, {}, 'G'));
+        const std::string again = files.dir.File(std::string("again.") + format);
+        ASSERT_EQ(RunTool({"export", "--format", format, built, "-o", again}).Code, 0);
+        EXPECT_EQ(ReadBytes(again), ReadBytes(table));
+    }
+}
+
+TEST(BuildCommand, PutsTheKeysInTheGamesOrderAndTakesTheSourceOfUntranslatedEntries) {
+    Files files;
+    const std::string po = files.dir.File("g.po");
+    ASSERT_EQ(
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", po})
+            .Code,
+        0);
+    const std::string built = files.dir.File("neu.gxt");
+    TToolRun run = RunTool({"build", "--language", "G", po, "-o", built});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(built), SimpleGxt({"A", "B", "C", "D", "E", "Z"},
+                                          {"Hallo", "Say \"Hi\"", "Zwei\nZeilen \x83", "Gone",
+                                           "%d \x83pfel\t\\", "nur \xB4"},
+                                          {}, 'G'));
+    WriteBytes(files.dir.File("t.csv"), AsBytes("key,text\r\nb,2\r\nA,1\r\nB,3\r\n"));
+    run = RunTool({"build", "--language", "E", files.dir.File("t.csv"), "-o", built});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    // Upper case before lower case, as the game compares bytes; texts in the table's order.
+    EXPECT_EQ(ReadBytes(built), SimpleGxt({"A", "B", "b"}, {"1", "3", "2"}, {2, 0, 1}, 'E'));
+    EXPECT_EQ(RunTool({"check", built}).Code, 0);
+}
+
+TEST(BuildCommand, RefusesACallWithoutLanguageOrOutputAndAFaultyTable) {
+    Files files;
+    const std::string csv = files.dir.File("t.csv");
+    WriteBytes(csv, AsBytes("key,text\r\nA,1\r\nA,2\r\n"));
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string firstErrLine;
+    } cases[] = {
+        {{"build", csv, "-o", files.dir.File("n.gxt")},
+         2,
+         "skrivolt-gxt build: es fehlt „--language“"},
+        {{"build", "--language", "G", csv},
+         2,
+         "skrivolt-gxt build: es fehlt „-o“ mit der Zieldatei"},
+        {{"build", "--language", "X", csv, "-o", files.dir.File("n.gxt")},
+         2,
+         "skrivolt-gxt build: unbekannte Sprache „X“, möglich: E|F|G|I|S|J|R"},
+        {{"build", "--language", "G", csv, "-o", files.dir.File("n.gxt")},
+         1,
+         csv + ", Zeile 3: der Schlüssel „A“ steht mehrfach in der Tabelle (zuerst in Zeile 2)"},
+    };
+    for (const auto& c : cases) {
+        TToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.Code, c.code) << c.firstErrLine;
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), c.firstErrLine);
+        EXPECT_EQ(run.Out, "");
+    }
+    EXPECT_EQ(files.dir.Entries(), (std::vector<std::string>{"e.gxt", "g.gxt", "t.csv"}));
 }
 
 }  // namespace

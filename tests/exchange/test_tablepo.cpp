@@ -230,5 +230,109 @@ TEST(PoFiles, AFailedReadOfTheLibrarysOutputIsNoProblemOfTheTable) {
     EXPECT_EQ(temp.Dir().Entries(), std::vector<std::string>{});
 }
 
+TEST(ImportNewKeys, AddsKeysOnlyTheReferenceHasInTheGamesOrder) {
+    const Table file({"A", "C"}, {"\x83pfel", "x"});
+    const Table reference({"A", "B", "C", "D"}, {"Apples", "Bee", "x", "Dog"});
+    const std::string po = kShortHeader +
+                           "msgctxt \"D\"\nmsgid \"Dog\"\nmsgstr \"Hund\"\n\n"
+                           "msgctxt \"B\"\nmsgid \"Bee\"\nmsgstr \"Biene\"\n\n"
+                           "msgctxt \"A\"\nmsgid \"Apples\"\nmsgstr \"\xC3\x84pfel!\"\n";
+    for (const TExchangeFormat format : {TExchangeFormat::Po, TExchangeFormat::Csv}) {
+        const std::string bytes =
+            format == TExchangeFormat::Po ? po : "key,text\nD,Hund\nB,Biene\nA,\xC3\x84pfel!\n";
+        const TImportResult result =
+            exchange::ImportTable(format, bytes, file.Shown(), reference.table.get());
+        ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
+        EXPECT_EQ(result.Changes, (std::vector<TTextChange>{{1, "\x83pfel!"}}));
+        EXPECT_EQ(result.Additions,
+                  (std::vector<exchange::TNewEntry>{{"D", "Hund"}, {"B", "Biene"}}));
+        EXPECT_EQ(result.RowsApplied, 3);
+        EXPECT_EQ(exchange::ImportSummary(result, "g.po"),
+                  "3 Texte aus g.po übernommen, davon 1 geändert, 2 Schlüssel hinzugefügt");
+
+        auto table = std::make_unique<TGXTFile>(*file.table);
+        auto order = std::make_unique<TTextOrder>();
+        for (int32_t n = 1; n <= table->Count; ++n) (*order)[n] = n;
+        exchange::ApplyImport(result, *table, *order);
+        ASSERT_EQ(table->Count, 4);
+        std::vector<std::string> keys, texts;
+        for (int32_t n = 1; n <= 4; ++n) {
+            keys.push_back(table->Data[n].Key.str());
+            texts.push_back(table->Data[n].Text.str());
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{"A", "B", "C", "D"}));
+        EXPECT_EQ(texts, (std::vector<std::string>{"\x83pfel!", "Biene", "x", "Hund"}));
+        // The new texts follow the file's own, in the order of the rows.
+        EXPECT_EQ((std::vector<int32_t>{(*order)[1], (*order)[2], (*order)[3], (*order)[4]}),
+                  (std::vector<int32_t>{1, 3, 4, 2}));
+    }
+}
+
+TEST(ImportNewKeys, RefusesKeysNeitherHasAndEveryNewKeyWithoutAReference) {
+    const Table file({"A", "C"}, {"a", "c"});
+    const Table reference({"A", "B", "C"}, {"a", "b", "c"});
+    const std::string csv = "key,text\nB,b\nQ,q\nB,zwei\n";
+    const TImportResult withReference =
+        exchange::ImportTable(TExchangeFormat::Csv, csv, file.Shown(), reference.table.get());
+    EXPECT_EQ(exchange::ProblemLines(withReference, "g.csv"),
+              (std::vector<std::string>{
+                  "g.csv, Zeile 3: den Schlüssel „Q“ gibt es weder in der Datei noch in der "
+                  "Referenz",
+                  "g.csv, Zeile 4: der Schlüssel „B“ steht mehrfach in der Tabelle (zuerst in "
+                  "Zeile 2)"}));
+    EXPECT_TRUE(withReference.Additions.empty());
+    const TImportResult alone = exchange::ImportTable(TExchangeFormat::Csv, csv, file.Shown());
+    EXPECT_EQ(
+        exchange::ProblemLines(alone, "g.csv"),
+        (std::vector<std::string>{"g.csv, Zeile 2: den Schlüssel „B“ gibt es in der Datei nicht",
+                                  "g.csv, Zeile 3: den Schlüssel „Q“ gibt es in der Datei nicht",
+                                  "g.csv, Zeile 4: den Schlüssel „B“ gibt es in der Datei nicht"}));
+}
+
+TEST(BuildTable, TakesEveryKeyThatCanBeOneAndTheSourceForAnUntranslatedEntry) {
+    const Table empty({}, {});
+    const std::string po = kShortHeader +
+                           "msgctxt \"B\"\nmsgid \"Bee\"\nmsgstr \"\"\n\n"
+                           "#, fuzzy\nmsgctxt \"C\"\nmsgid \"Cat\"\nmsgstr \"Katz\"\n\n"
+                           "msgctxt \"A\"\nmsgid \"Apples\"\nmsgstr \"\xC3\x84pfel\"\n";
+    const TImportResult result = exchange::BuildTable(TExchangeFormat::Po, po, empty.Shown());
+    ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
+    EXPECT_EQ(result.Additions,
+              (std::vector<exchange::TNewEntry>{{"B", "Bee"}, {"C", "Cat"}, {"A", "\x83pfel"}}));
+    EXPECT_EQ(exchange::NoteLines(result, "g.po"),
+              std::vector<std::string>{"g.po, Zeile 10: Hinweis: der Text für den Schlüssel „C“ "
+                                       "ist als „fuzzy“ (unsicher) markiert; die Datei erhält "
+                                       "den Ausgangstext („msgid“)"});
+    EXPECT_EQ(result.FuzzyKept, 0);
+}
+
+TEST(BuildTable, RefusesKeysThatCannotBeKeys) {
+    const Table empty({}, {});
+    const TImportResult result = exchange::BuildTable(
+        TExchangeFormat::Csv, "key,text\n,leer\nABCDEFGHI,lang\nABCDEFGH,voll\nX,1\nX,2\n",
+        empty.Shown());
+    EXPECT_EQ(exchange::ProblemLines(result, "t.csv"),
+              (std::vector<std::string>{
+                  "t.csv, Zeile 2: der Schlüssel ist leer; das Spiel findet seine Texte über die "
+                  "Namen",
+                  "t.csv, Zeile 3: der Schlüssel „ABCDEFGHI“ hat 9 Zeichen; ein Schlüssel hat "
+                  "höchstens 8, und gekürzt wird nicht",
+                  "t.csv, Zeile 6: der Schlüssel „X“ steht mehrfach in der Tabelle (zuerst in "
+                  "Zeile 5)"}));
+    EXPECT_TRUE(result.Additions.empty());
+}
+
+TEST(BuildTable, RefusesMoreKeysThanAFileHolds) {
+    const Table empty({}, {});
+    std::string csv = "key,text\n";
+    for (int n = 0; n <= kMaxEntries; ++n) csv += "K" + std::to_string(n) + ",x\n";
+    const TImportResult result = exchange::BuildTable(TExchangeFormat::Csv, csv, empty.Shown());
+    ASSERT_EQ(result.Problems.size(), 1U);
+    EXPECT_EQ(result.Problems.front().Line, kMaxEntries + 2);
+    EXPECT_EQ(result.Problems.front().Message,
+              "mit dem Schlüssel „K3000“ hätte die Datei mehr als 3000 Schlüssel, mehr hält eine "
+              "GXT-Datei nicht");
+}
+
 }  // namespace
 }  // namespace skrivolt::test
