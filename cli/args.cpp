@@ -89,6 +89,12 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
             TakeOutput(command, args, i, line);
         } else if (arg == "--reference") {
             TakeValue(arg, command.TakesReference, args, i, line.Reference);
+        } else if (arg == "--no-bom") {
+            if (!command.TakesNoByteOrderMark) throw UsageError("unbekannte Option „" + arg + "“");
+            if (line.NoByteOrderMark) {
+                throw UsageError("die Option „" + arg + "“ ist doppelt angegeben");
+            }
+            line.NoByteOrderMark = true;
         } else if (arg == "--language") {
             TakeValue(arg, command.TakesLanguage, args, i, line.Language);
             CheckLanguage(*line.Language);
@@ -103,6 +109,9 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
         line.Format != command.ReferenceFormat) {
         throw UsageError("„--reference“ gilt nur mit „--format " +
                          std::string(command.ReferenceFormat) + "“");
+    }
+    if (line.NoByteOrderMark && line.Format == "po") {
+        throw UsageError("„--no-bom“ gilt nur für CSV");
     }
     if (command.TakesLanguage && !line.Language) throw UsageError("es fehlt „--language“");
     if (command.NeedsOutput && !line.Output) throw UsageError("es fehlt „-o“ mit der Zieldatei");

@@ -31,7 +31,7 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const exchange::TExportResult exported = exchange::ExportTable(
         line.Format == "po" ? exchange::TExchangeFormat::Po : exchange::TExchangeFormat::Csv,
         exchange::ShownAsLoaded(*loaded.Table, path), exchange::FileNameOf(path),
-        line.Reference ? &shownReference : nullptr);
+        line.Reference ? &shownReference : nullptr, !line.NoByteOrderMark);
     if (!exported.Ok()) {
         err << (exported.ProblemInTable ? exchange::EscapeControls(path)
                                         : std::string(kProgramName))
@@ -50,13 +50,19 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TCommand kExportCommand = {
     .Name = "export",
-    .Synopsis = "export [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt [-o AUSGABE]",
+    .Synopsis =
+        "export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] DATEI.gxt "
+        "[-o AUSGABE]",
     .Summary = "gibt Schlüssel und Texte als CSV-Tabelle oder PO-Datei aus",
     .Description =
         "Schreibt die Schlüssel und Texte von DATEI.gxt als CSV (RFC 4180, UTF-8) nach\n"
         "TABELLE.csv oder, ohne -o, auf die Standardausgabe: die Kopfzeile „key,text“,\n"
-        "dann eine Zeile je Eintrag in der Reihenfolge der Schlüsseltabelle. Felder mit\n"
-        "Komma, Anführungszeichen oder Zeilenumbruch stehen in Anführungszeichen.\n"
+        "dann eine Zeile je Eintrag in der Reihenfolge der Schlüsseltabelle. Schlüssel\n"
+        "und Texte stehen in Anführungszeichen, und die Datei beginnt mit dem\n"
+        "Byte-Order-Mark von UTF-8: so erkennen Tabellenkalkulationen die Kodierung und\n"
+        "nehmen „007“, „1/2“ oder „=1+1“ als Text, wenn die Spalten als Text geöffnet\n"
+        "werden (siehe README). Texte, die mit =, +, - oder @ beginnen, bleiben, wie\n"
+        "sie sind.\n"
         "Die Texte stehen so, wie das Spiel sie zeigt: é, ñ, ¿ und die übrigen\n"
         "Buchstaben des Spiels in seinen Codes. Texte von Schlüsseln, die mit „netui“\n"
         "beginnen, und Dateien namens bob_*.gxt (GTA2 Manager) sind Windows-1252;\n"
@@ -78,6 +84,7 @@ const TCommand kExportCommand = {
         "  --format csv|po   CSV-Tabelle (Vorgabe) oder PO-Datei\n"
         "  --reference REFERENZ.gxt\n"
         "                    die Datei, aus der übersetzt wird (nur mit „--format po“)\n"
+        "  --no-bom          CSV ohne Byte-Order-Mark, für Skripte\n"
         "  -o AUSGABE        schreibt in diese Datei statt auf die Standardausgabe;\n"
         "                    „-o -“ schreibt auf die Standardausgabe\n",
     .MinFiles = 1,
@@ -87,6 +94,7 @@ const TCommand kExportCommand = {
     .TakesReference = true,
     .Formats = "csv|po",
     .ReferenceFormat = "po",
+    .TakesNoByteOrderMark = true,
     .Run = RunExport,
 };
 

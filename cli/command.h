@@ -23,6 +23,7 @@ struct TCommandLine {
     std::optional<std::string> Reference;  // --reference FILE
     std::optional<std::string> Format;     // --format NAME, one of the command's Formats
     std::optional<std::string> Language;   // --language LETTER, one of the game's
+    bool NoByteOrderMark = false;          // --no-bom
 };
 
 // One command of the tool: how it is called, its help, and what runs it.
@@ -49,6 +50,8 @@ struct TCommand {
     std::string_view ReferenceFormat = {};
     // Whether "--language LETTER" is taken, and needed.
     bool TakesLanguage = false;
+    // Whether "--no-bom" is taken (for CSV output only).
+    bool TakesNoByteOrderMark = false;
     // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
     int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err) = nullptr;
 };

@@ -58,11 +58,11 @@ TExchangeFormat FormatForName(std::string_view path) {
 }
 
 TExportResult ExportTable(TExchangeFormat format, const TShownTable& file, const std::string& name,
-                          const TShownTable* reference) {
+                          const TShownTable* reference, bool byteOrderMark) {
     TExportResult result;
     try {
         if (format == TExchangeFormat::Csv) {
-            result.Bytes = TableToCsv(file);
+            result.Bytes = TableToCsv(file, byteOrderMark);
             return result;
         }
         TPoExport exported = TableToPo(file, name, reference);

@@ -37,8 +37,9 @@ struct TExportResult {
 // into a PO file's header. `reference`, where there is one, gives a PO file its
 // msgid texts and the keys only it has (see TableToPo); a CSV file holds the
 // file's own texts alone and takes no reference.
+// A CSV file starts with a UTF-8 byte-order mark unless `byteOrderMark` is false.
 TExportResult ExportTable(TExchangeFormat format, const TShownTable& file, const std::string& name,
-                          const TShownTable* reference = nullptr);
+                          const TShownTable* reference = nullptr, bool byteOrderMark = true);
 
 // Checks the bytes of a CSV or PO file against `file` and says what an import
 // sets: either problems and no change, or the changed texts and added keys with

@@ -1,5 +1,6 @@
 #include "exchange/textimport.h"
 
+#include "exchange/misread.h"
 #include "exchange/quote.h"
 #include "gxt/tableedits.h"
 #include "platform/cp1252.h"
@@ -57,7 +58,8 @@ TTextImport::TTextImport(const TShownTable& file, std::string_view source, TNewK
     }
 }
 
-void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& textUtf8) {
+void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& textUtf8,
+                       bool refuseMisreadUtf8) {
     // Key names are Windows-1252 whatever the texts use.
     std::optional<std::string> key =
         Convert(line, keyUtf8, TCharTable::Windows1252, "im Schlüssel");
@@ -69,6 +71,15 @@ void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& 
     std::optional<std::string> text = ConvertText(line, textUtf8, TableForKey(fileTable_, keyUtf8));
     std::optional<int32_t> entry = key ? Match(line, *key, keyUtf8) : std::nullopt;
     if (!entry || !text) return;
+    if (refuseMisreadUtf8 && (*entry == 0 || table_.Data[*entry].Text != *text)) {
+        if (std::optional<TMisreadUtf8> misread = FindMisreadUtf8(textUtf8)) {
+            Report(line, "im Text steht " + QuoteForMessage(misread->Shown) +
+                             ": das ist UTF-8, als Windows-1252 gelesen (gemeint ist wohl " +
+                             QuoteForMessage(misread->Meant) +
+                             "); die Tabelle bitte als UTF-8 öffnen und speichern");
+            return;
+        }
+    }
     if (*entry == 0) {
         if (table_.Count + static_cast<int64_t>(additions_.size()) >= kMaxEntries) {
             Report(line, "mit dem Schlüssel " + QuoteForMessage(keyUtf8) +

@@ -96,8 +96,11 @@ class TTextImport {
     TTextImport(const TShownTable& file, std::string_view source,
                 TNewKeys newKeys = TNewKeys::Refused, const TGXTFile* reference = nullptr);
 
-    // One row, key and text in UTF-8.
-    void Take(int line, const std::string& keyUtf8, const std::string& textUtf8);
+    // One row, key and text in UTF-8. With `refuseMisreadUtf8`, a text that
+    // would change and is plainly UTF-8 read as Windows-1252 ("Ã¡") is a problem;
+    // a text as the table holds it always passes, so every file round-trips.
+    void Take(int line, const std::string& keyUtf8, const std::string& textUtf8,
+              bool refuseMisreadUtf8 = false);
     // A problem the caller found in a row.
     void Report(int line, std::string message);
 

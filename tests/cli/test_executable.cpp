@@ -171,8 +171,8 @@ TEST(Executable, HelpNamesTheCallOfEachCommand) {
         {"check", "Aufruf: skrivolt-gxt check DATEI.gxt...\n"},
         {"compare", "Aufruf: skrivolt-gxt compare REFERENZ.gxt DATEI.gxt\n"},
         {"export",
-         "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt "
-         "[-o AUSGABE]\n"},
+         "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] "
+         "DATEI.gxt [-o AUSGABE]\n"},
         {"import",
          "Aufruf: skrivolt-gxt import [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt "
          "TABELLE.csv|ÜBERSETZUNG.po [-o NEU.gxt]\n"},
@@ -198,7 +198,7 @@ TEST(Executable, ReportsWrongUsageOnStandardError) {
     EXPECT_EQ(run.Code, 2);
     EXPECT_EQ(run.Err,
               "skrivolt-gxt export: unbekannte Option „-x“\n"
-              "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] "
+              "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] "
               "DATEI.gxt [-o AUSGABE]\n"
               "„skrivolt-gxt export --help“ zeigt mehr.\n");
     run = RunExecutable(dir, {"frobnicate"});
@@ -213,7 +213,8 @@ TEST(Executable, ExportsToStandardOutputAndImportsBack) {
     WriteBytes(dir.File("e.gxt"), original);
     TToolRun exported = RunExecutable(dir, {"export", dir.File("e.gxt")});
     EXPECT_EQ(exported.Code, 0);
-    EXPECT_EQ(exported.Out, "key,text\r\nA,\"eins, zwei\"\r\nB,\"\"\"drei\"\"\r\nvier\"\r\n");
+    EXPECT_EQ(exported.Out,
+              "\xEF\xBB\xBFkey,text\r\n\"A\",\"eins, zwei\"\r\n\"B\",\"\"\"drei\"\"\r\nvier\"\r\n");
     WriteBytes(dir.File("e.csv"), AsBytes(exported.Out));
     TToolRun imported = RunExecutable(
         dir, {"import", dir.File("e.gxt"), dir.File("e.csv"), "-o", dir.File("n.gxt")});
@@ -264,7 +265,8 @@ TEST(Executable, TakesWindowsPathsOutsideTheCodePage) {
     EXPECT_NE(run.Out.find(file + "\n"), std::string::npos) << run.Out;
     run = RunExecutable(dir, {"export", file, "-o", folder + "\\t.csv"});
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(AsString(ReadBytes(folder + "\\t.csv")), "key,text\r\nA,x\r\nB,y\r\n");
+    EXPECT_EQ(AsString(ReadBytes(folder + "\\t.csv")),
+              "\xEF\xBB\xBFkey,text\r\n\"A\",\"x\"\r\n\"B\",\"y\"\r\n");
 }
 #endif
 

@@ -15,13 +15,14 @@ namespace {
 const std::vector<std::string> kKeys = {"A", "B", "C", "D", "E,1"};
 const std::vector<std::string> kTexts = {"Hallo, Welt", "Sag \"Hi\"", "Zeile1\nZeile2\r\nZ3",
                                          "\x83pfel \x80 \xB4", ""};
+// With a byte-order mark, every key and text in quotes, for spreadsheets.
 const std::string kCsv =
-    "key,text\r\n"
-    "A,\"Hallo, Welt\"\r\n"
-    "B,\"Sag \"\"Hi\"\"\"\r\n"
-    "C,\"Zeile1\nZeile2\r\nZ3\"\r\n"
-    "D,Äpfel À \uE0B4\r\n"
-    "\"E,1\",\r\n";
+    "\xEF\xBB\xBFkey,text\r\n"
+    "\"A\",\"Hallo, Welt\"\r\n"
+    "\"B\",\"Sag \"\"Hi\"\"\"\r\n"
+    "\"C\",\"Zeile1\nZeile2\r\nZ3\"\r\n"
+    "\"D\",\"Äpfel À \uE0B4\"\r\n"
+    "\"E,1\",\"\"\r\n";
 
 TEST(ExportCommand, WritesCsvInKeyTableOrderToStandardOutput) {
     TempDir dir;
@@ -41,12 +42,9 @@ TEST(ExportCommand, ShowsTheGamesLettersAndWindowsOnesWhereWindowsDrawsTheText) 
         WriteBytes(path, file.FileBytes());
         TToolRun run = RunTool({"export", path});
         EXPECT_EQ(run.Code, 0) << file.Name;
-        std::string expected = "key,text\r\n";
+        std::string expected = "\xEF\xBB\xBFkey,text\r\n";
         for (const TLetterText& text : file.Texts) {
-            expected += text.Key + "," +
-                        (text.Shown.find(',') != std::string::npos ? "\"" + text.Shown + "\""
-                                                                   : text.Shown) +
-                        "\r\n";
+            expected += "\"" + text.Key + "\",\"" + text.Shown + "\"\r\n";
         }
         EXPECT_EQ(run.Out, expected) << file.Name;
     }
@@ -57,9 +55,9 @@ TEST(ExportCommand, ShowsTheSpanishFilesAccents) {
     WriteBytes(dir.File("s.gxt"), SpanishFile().FileBytes());
     TToolRun run = RunTool({"export", dir.File("s.gxt")});
     EXPECT_EQ(run.Code, 0);
-    EXPECT_NE(run.Out.find("\r\naccion,acción\r\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("\r\nbien,¡Muy bien!\r\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("\r\nnetui1,Partida rápida\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\r\n\"accion\",\"acción\"\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\r\n\"bien\",\"¡Muy bien!\"\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\r\n\"netui1\",\"Partida rápida\"\r\n"), std::string::npos) << run.Out;
 }
 
 TEST(ExportCommand, WritesToTheFileThatOptionNames) {
@@ -89,7 +87,7 @@ TEST(ExportCommand, ReplacesAnExistingTable) {
     WriteBytes(dir.File("e.gxt"), SimpleGxt({"K"}, {"neu"}));
     WriteBytes(dir.File("t.csv"), AsBytes(std::string(10000, 'x')));
     EXPECT_EQ(RunTool({"export", dir.File("e.gxt"), "-o", dir.File("t.csv")}).Code, 0);
-    EXPECT_EQ(AsString(ReadBytes(dir.File("t.csv"))), "key,text\r\nK,neu\r\n");
+    EXPECT_EQ(AsString(ReadBytes(dir.File("t.csv"))), "\xEF\xBB\xBFkey,text\r\n\"K\",\"neu\"\r\n");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt", "t.csv"}));
 }
 
@@ -115,6 +113,30 @@ TEST(ExportCommand, ReportsATableThatCannotBeWritten) {
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Err, target + ": Fehler: Ungültiger Dateiname\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
+}
+
+TEST(ExportCommand, LeavesTheByteOrderMarkOutForScriptsOnRequest) {
+    TempDir dir;
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"K"}, {"neu"}));
+    TToolRun run = RunTool({"export", "--no-bom", dir.File("e.gxt")});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, "key,text\r\n\"K\",\"neu\"\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"export", "--no-bom", "--format", "po", dir.File("e.gxt")},
+         "skrivolt-gxt export: „--no-bom“ gilt nur für CSV\n"},
+        {{"export", "--no-bom", "--no-bom", dir.File("e.gxt")},
+         "skrivolt-gxt export: die Option „--no-bom“ ist doppelt angegeben\n"},
+        {{"import", "--no-bom", dir.File("e.gxt"), dir.File("t.csv")},
+         "skrivolt-gxt import: unbekannte Option „--no-bom“\n"},
+    };
+    for (const auto& c : refused) {
+        run = RunTool(c.args);
+        EXPECT_EQ(run.Code, 2) << c.message;
+        EXPECT_TRUE(run.Err.starts_with(c.message)) << run.Err;
+    }
 }
 
 }  // namespace

@@ -246,14 +246,14 @@ TEST(PoImport, TakesTheTranslationsAndKeepsTheFilesTextWhereThereIsNone) {
                            "übernommen\n");
     EXPECT_EQ(run.Err, po + ", Zeile 10: Hinweis: der Text für den Schlüssel „B“ ist als „fuzzy“ "
                             "(unsicher) markiert und wird nicht übernommen\n");
-    TToolRun csv = RunTool({"export", files.file});
+    TToolRun csv = RunTool({"export", "--no-bom", files.file});
     EXPECT_EQ(csv.Out,
               "key,text\r\n"
-              "A,Servus\r\n"
-              "B,\"Say \"\"Hi\"\"\"\r\n"
-              "C,\"Zwei\nZeilen Ä\"\r\n"
-              "E,%d Äpfel\r\n"
-              "Z,nur \uE0B4\r\n");
+              "\"A\",\"Servus\"\r\n"
+              "\"B\",\"Say \"\"Hi\"\"\"\r\n"
+              "\"C\",\"Zwei\nZeilen Ä\"\r\n"
+              "\"E\",\"%d Äpfel\"\r\n"
+              "\"Z\",\"nur \uE0B4\"\r\n");
 }
 
 struct PoErrorCase {
