@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/files.h"
+
 namespace skrivolt::cli {
 
 namespace {
@@ -95,6 +97,12 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
                 throw UsageError("die Option „" + arg + "“ ist doppelt angegeben");
             }
             line.NoByteOrderMark = true;
+        } else if (arg == "--charset") {
+            TakeValue(arg, command.TakesCharset, args, i, line.Charset);
+            if (!CharTableNamed(*line.Charset)) {
+                throw UsageError("unbekannte Zeichentabelle „" + *line.Charset +
+                                 "“, möglich: " + std::string(kCharsetNames));
+            }
         } else if (arg == "--language") {
             TakeValue(arg, command.TakesLanguage, args, i, line.Language);
             CheckLanguage(*line.Language);

@@ -26,8 +26,8 @@ int RunBuild(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         line.Format ? (*line.Format == "po" ? exchange::TExchangeFormat::Po
                                             : exchange::TExchangeFormat::Csv)
                     : exchange::FormatForName(tablePath);
-    const exchange::TImportResult result =
-        exchange::BuildTable(format, content, exchange::ShownAsLoaded(*built.Table, target));
+    const exchange::TImportResult result = exchange::BuildTable(
+        format, content, {*built.Table, CharTableOf(line.Charset, target, built.Table->Language)});
     const std::string shownTable = exchange::EscapeControls(tablePath);
     const std::string shownTarget = exchange::EscapeControls(target);
     if (!result.Problems.empty()) {
@@ -51,8 +51,8 @@ int RunBuild(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 const TCommand kBuildCommand = {
     .Name = "build",
     .Synopsis =
-        "build --language E|F|G|I|S|J|R [--format csv|po] TABELLE.csv|ÜBERSETZUNG.po "
-        "-o DATEI.gxt",
+        "build --language E|F|G|I|S|J|R [--format csv|po] "
+        "[--charset game|windows-1252|legacy] TABELLE.csv|ÜBERSETZUNG.po -o DATEI.gxt",
     .Summary = "erzeugt eine GXT-Datei aus einer CSV-Tabelle oder PO-Datei",
     .Description =
         "Schreibt eine neue DATEI.gxt mit dem Sprachbuchstaben aus „--language“ und\n"
@@ -78,6 +78,10 @@ const TCommand kBuildCommand = {
         "  --language E|F|G|I|S|J|R\n"
         "                    der Sprachbuchstabe der Datei (nötig)\n"
         "  --format csv|po   liest TABELLE als CSV oder PO, unabhängig von ihrer Endung\n"
+        "  --charset game|windows-1252|legacy\n"
+        "                    Zeichentabelle der Texte statt der, die Name und Sprache\n"
+        "                    der Datei wählen (etwa für eine Datei des GTA2 Managers,\n"
+        "                    die nicht bob_*.gxt heißt)\n"
         "  -o DATEI.gxt      die Datei, die entsteht (nötig)\n",
     .MinFiles = 1,
     .MaxFiles = 1,
@@ -86,6 +90,7 @@ const TCommand kBuildCommand = {
     .NeedsOutput = true,
     .Formats = "csv|po",
     .TakesLanguage = true,
+    .TakesCharset = true,
     .Run = RunBuild,
 };
 

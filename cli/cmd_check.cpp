@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -18,14 +19,17 @@ std::string Summary(int errors, int warnings) {
 }
 
 // Prints the findings of one file; false when it was refused or has an error.
-bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
+bool CheckFile(const std::string& path, const std::optional<std::string>& charset,
+               std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
     if (!LoadGxt(path, loaded, err)) return false;
     const TGXTFile& table = *loaded.Table;
     const std::string shownPath = exchange::EscapeControls(path);
     int errors = 0;
     int warnings = 0;
-    for (const TFinding& finding : FindProblems(table, path, &loaded.Details)) {
+    const std::optional<TCharTable> chars =
+        charset ? std::optional(CharTableOf(charset, path, table.Language)) : std::nullopt;
+    for (const TFinding& finding : FindProblems(table, path, &loaded.Details, chars)) {
         ++(IsError(finding.Kind) ? errors : warnings);
         out << shownPath << ": ";
         if (finding.Entry != 0) {
@@ -42,7 +46,8 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
 int RunCheck(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     bool allFine = true;
     // Every file is checked, also after one that failed.
-    for (const std::string& path : line.Files) allFine = CheckFile(path, out, err) && allFine;
+    for (const std::string& path : line.Files)
+        allFine = CheckFile(path, line.Charset, out, err) && allFine;
     return allFine ? kExitOk : kExitRefused;
 }
 
@@ -50,7 +55,7 @@ int RunCheck(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TCommand kCheckCommand = {
     .Name = "check",
-    .Synopsis = "check DATEI.gxt...",
+    .Synopsis = "check [--charset game|windows-1252|legacy] DATEI.gxt...",
     .Summary = "prüft Dateien auf das, was das Spiel nicht verwenden kann",
     .Description =
         "Lädt jede DATEI.gxt und meldet je Befund eine Zeile, mit Eintragsnummer und\n"
@@ -85,11 +90,17 @@ const TCommand kCheckCommand = {
         "Derselbe Text unter zwei Schlüsseln ist in Ordnung.\n"
         "\n"
         "Eine Datei, die sich nicht laden lässt, meldet ihren Fehler und ergibt 1;\n"
-        "die übrigen Dateien werden trotzdem geprüft.\n",
+        "die übrigen Dateien werden trotzdem geprüft.\n"
+        "\n"
+        "Optionen:\n"
+        "  --charset game|windows-1252|legacy\n"
+        "                    liest die Texte mit dieser Zeichentabelle statt der, die\n"
+        "                    Name und Sprache der Datei wählen (bob_*.gxt: windows-1252)\n",
     .MinFiles = 1,
     .MaxFiles = kAnyNumber,
     .TakesOutput = false,
     .DashMeansStandardOutput = false,
+    .TakesCharset = true,
     .Run = RunCheck,
 };
 

@@ -30,8 +30,10 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(
         line.Format == "po" ? exchange::TExchangeFormat::Po : exchange::TExchangeFormat::Csv,
-        exchange::ShownAsLoaded(*loaded.Table, path), exchange::FileNameOf(path),
-        line.Reference ? &shownReference : nullptr, !line.NoByteOrderMark);
+        exchange::TShownTable{*loaded.Table,
+                              CharTableOf(line.Charset, path, loaded.Table->Language)},
+        exchange::FileNameOf(path), line.Reference ? &shownReference : nullptr,
+        !line.NoByteOrderMark);
     if (!exported.Ok()) {
         err << (exported.ProblemInTable ? exchange::EscapeControls(path)
                                         : std::string(kProgramName))
@@ -51,8 +53,8 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 const TCommand kExportCommand = {
     .Name = "export",
     .Synopsis =
-        "export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] DATEI.gxt "
-        "[-o AUSGABE]",
+        "export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] "
+        "[--charset game|windows-1252|legacy] DATEI.gxt [-o AUSGABE]",
     .Summary = "gibt Schlüssel und Texte als CSV-Tabelle oder PO-Datei aus",
     .Description =
         "Schreibt die Schlüssel und Texte von DATEI.gxt als CSV (RFC 4180, UTF-8) nach\n"
@@ -85,6 +87,10 @@ const TCommand kExportCommand = {
         "  --reference REFERENZ.gxt\n"
         "                    die Datei, aus der übersetzt wird (nur mit „--format po“)\n"
         "  --no-bom          CSV ohne Byte-Order-Mark, für Skripte\n"
+        "  --charset game|windows-1252|legacy\n"
+        "                    Zeichentabelle der Texte statt der, die Name und Sprache\n"
+        "                    der Datei wählen (etwa für eine Datei des GTA2 Managers,\n"
+        "                    die nicht bob_*.gxt heißt)\n"
         "  -o AUSGABE        schreibt in diese Datei statt auf die Standardausgabe;\n"
         "                    „-o -“ schreibt auf die Standardausgabe\n",
     .MinFiles = 1,
@@ -95,6 +101,7 @@ const TCommand kExportCommand = {
     .Formats = "csv|po",
     .ReferenceFormat = "po",
     .TakesNoByteOrderMark = true,
+    .TakesCharset = true,
     .Run = RunExport,
 };
 

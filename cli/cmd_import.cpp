@@ -34,7 +34,8 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (!ReadWholeFile(csvPath, content, err)) return kExitRefused;
 
     const exchange::TImportResult result = exchange::ImportTable(
-        Format(line, csvPath), content, exchange::ShownAsLoaded(*loaded.Table, gxtPath),
+        Format(line, csvPath), content,
+        {*loaded.Table, CharTableOf(line.Charset, gxtPath, loaded.Table->Language)},
         line.Reference ? reference.Table.get() : nullptr);
     const std::string shownCsv = exchange::EscapeControls(csvPath);
     const std::string shownTarget = exchange::EscapeControls(target);
@@ -57,8 +58,9 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 const TCommand kImportCommand = {
     .Name = "import",
     .Synopsis =
-        "import [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt "
-        "TABELLE.csv|ÜBERSETZUNG.po [-o NEU.gxt]",
+        "import [--format csv|po] [--reference REFERENZ.gxt] "
+        "[--charset game|windows-1252|legacy] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po "
+        "[-o NEU.gxt]",
     .Summary = "übernimmt Texte aus einer CSV-Tabelle oder PO-Datei",
     .Description =
         "Setzt den Text jedes Schlüssels, den TABELLE.csv nennt (Kopfzeile „key,text“,\n"
@@ -96,6 +98,10 @@ const TCommand kImportCommand = {
         "  --format csv|po   liest TABELLE als CSV oder PO, unabhängig von ihrer Endung\n"
         "  --reference REFERENZ.gxt\n"
         "                    nimmt Schlüssel hinzu, die nur diese Datei hat\n"
+        "  --charset game|windows-1252|legacy\n"
+        "                    Zeichentabelle der Texte statt der, die Name und Sprache\n"
+        "                    der Datei wählen (etwa für eine Datei des GTA2 Managers,\n"
+        "                    die nicht bob_*.gxt heißt)\n"
         "  -o NEU.gxt        schreibt in diese Datei statt zurück nach DATEI.gxt\n",
     .MinFiles = 2,
     .MaxFiles = 2,
@@ -103,6 +109,7 @@ const TCommand kImportCommand = {
     .DashMeansStandardOutput = false,
     .TakesReference = true,
     .Formats = "csv|po",
+    .TakesCharset = true,
     .Run = RunImport,
 };
 

@@ -24,6 +24,7 @@ struct TCommandLine {
     std::optional<std::string> Format;     // --format NAME, one of the command's Formats
     std::optional<std::string> Language;   // --language LETTER, one of the game's
     bool NoByteOrderMark = false;          // --no-bom
+    std::optional<std::string> Charset;    // --charset NAME: game, windows-1252 or legacy
 };
 
 // One command of the tool: how it is called, its help, and what runs it.
@@ -52,6 +53,8 @@ struct TCommand {
     bool TakesLanguage = false;
     // Whether "--no-bom" is taken (for CSV output only).
     bool TakesNoByteOrderMark = false;
+    // Whether "--charset NAME" chooses the file's character table.
+    bool TakesCharset = false;
     // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
     int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err) = nullptr;
 };

@@ -168,17 +168,18 @@ TEST(Executable, HelpNamesTheCallOfEachCommand) {
     TempDir dir;
     const std::pair<const char*, const char*> cases[] = {
         {"info", "Aufruf: skrivolt-gxt info DATEI.gxt\n"},
-        {"check", "Aufruf: skrivolt-gxt check DATEI.gxt...\n"},
+        {"check", "Aufruf: skrivolt-gxt check [--charset game|windows-1252|legacy] DATEI.gxt...\n"},
         {"compare", "Aufruf: skrivolt-gxt compare REFERENZ.gxt DATEI.gxt\n"},
         {"export",
          "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] "
-         "DATEI.gxt [-o AUSGABE]\n"},
+         "[--charset game|windows-1252|legacy] DATEI.gxt [-o AUSGABE]\n"},
         {"import",
-         "Aufruf: skrivolt-gxt import [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt "
-         "TABELLE.csv|ÜBERSETZUNG.po [-o NEU.gxt]\n"},
+         "Aufruf: skrivolt-gxt import [--format csv|po] [--reference REFERENZ.gxt] "
+         "[--charset game|windows-1252|legacy] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po "
+         "[-o NEU.gxt]\n"},
         {"build",
          "Aufruf: skrivolt-gxt build --language E|F|G|I|S|J|R [--format csv|po] "
-         "TABELLE.csv|ÜBERSETZUNG.po -o DATEI.gxt\n"},
+         "[--charset game|windows-1252|legacy] TABELLE.csv|ÜBERSETZUNG.po -o DATEI.gxt\n"},
     };
     for (const auto& [command, call] : cases) {
         TToolRun run = RunExecutable(dir, {command, "--help"});
@@ -199,7 +200,7 @@ TEST(Executable, ReportsWrongUsageOnStandardError) {
     EXPECT_EQ(run.Err,
               "skrivolt-gxt export: unbekannte Option „-x“\n"
               "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] "
-              "DATEI.gxt [-o AUSGABE]\n"
+              "[--charset game|windows-1252|legacy] DATEI.gxt [-o AUSGABE]\n"
               "„skrivolt-gxt export --help“ zeigt mehr.\n");
     run = RunExecutable(dir, {"frobnicate"});
     EXPECT_EQ(run.Err,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -137,6 +138,72 @@ TEST(ExportCommand, LeavesTheByteOrderMarkOutForScriptsOnRequest) {
         EXPECT_EQ(run.Code, 2) << c.message;
         EXPECT_TRUE(run.Err.starts_with(c.message)) << run.Err;
     }
+}
+
+TEST(Charset, AManagerFileUnderAnotherNameIsReadAsWindows1252OnRequest) {
+    const std::vector<TLetterFile> files = RealStyleFiles();
+    const auto found = std::find_if(files.begin(), files.end(), [](const TLetterFile& file) {
+        return std::string(file.Name) == "Manager";
+    });
+    ASSERT_NE(found, files.end());
+    const TLetterFile& manager = *found;
+    ASSERT_EQ(manager.FileName, "bob_s.gxt");
+    TempDir dir;
+    // The same file under a name that does not say it is the Manager's.
+    const std::string path = dir.File("hilfe.gxt");
+    WriteBytes(path, manager.FileBytes());
+    const std::string byName = dir.File("bob_s.gxt");
+    WriteBytes(byName, manager.FileBytes());
+
+    TToolRun asGame = RunTool({"export", "--no-bom", path});
+    TToolRun asWindows = RunTool({"export", "--no-bom", "--charset", "windows-1252", path});
+    EXPECT_EQ(asWindows.Code, 0);
+    EXPECT_EQ(asWindows.Out, RunTool({"export", "--no-bom", byName}).Out);
+    EXPECT_NE(asWindows.Out.find("\"Índice de la ayuda\""), std::string::npos) << asWindows.Out;
+    EXPECT_EQ(asGame.Out.find("Índice"), std::string::npos) << asGame.Out;
+
+    // A correct table goes in as the Manager's bytes, not the game's codes.
+    const std::string csv = dir.File("t.csv");
+    WriteBytes(csv, AsBytes("key,text\r\nquit,Men\xC3\xBA \xC3\xA9\r\n"));
+    const std::string out = dir.File("neu.gxt");
+    TToolRun run = RunTool({"import", "--charset", "windows-1252", path, csv, "-o", out});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    const std::string target = dir.File("bob_x.gxt");
+    ASSERT_EQ(RunTool({"import", byName, csv, "-o", target}).Code, 0);
+    EXPECT_EQ(ReadBytes(out), ReadBytes(target));
+    const Bytes written = ReadBytes(out);
+    const std::string bytes(written.begin(), written.end());
+    // Units of two bytes: "ú" and "é" as Windows-1252's 0xFA and 0xE9.
+    EXPECT_NE(bytes.find(std::string("n\0\xFA\0 \0\xE9\0", 8)), std::string::npos);
+
+    // "check" no longer takes Windows letters for bytes the game has no letter for.
+    TToolRun checkedAsGame = RunTool({"check", path});
+    TToolRun checked = RunTool({"check", "--charset", "windows-1252", path});
+    EXPECT_NE(checkedAsGame.Out.find("das Spiel zeigt hier"), std::string::npos)
+        << checkedAsGame.Out;
+    std::string checkedByName = RunTool({"check", byName}).Out;
+    for (std::size_t at = 0; (at = checkedByName.find(byName, at)) != std::string::npos;
+         at += path.size()) {
+        checkedByName.replace(at, byName.size(), path);
+    }
+    EXPECT_EQ(checked.Out, checkedByName);
+    // And the game's table can be asked for where the name says otherwise.
+    EXPECT_EQ(RunTool({"export", "--no-bom", "--charset", "game", byName}).Out, asGame.Out);
+}
+
+TEST(Charset, RefusesAnUnknownNameAndCommandsWithoutTexts) {
+    TempDir dir;
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"A"}, {"a"}));
+    TToolRun run = RunTool({"export", "--charset", "utf-8", dir.File("e.gxt")});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_TRUE(
+        run.Err.starts_with("skrivolt-gxt export: unbekannte Zeichentabelle „utf-8“, "
+                            "möglich: game|windows-1252|legacy\n"))
+        << run.Err;
+    run = RunTool({"info", "--charset", "game", dir.File("e.gxt")});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_TRUE(run.Err.starts_with("skrivolt-gxt info: unbekannte Option „--charset“\n"))
+        << run.Err;
 }
 
 }  // namespace
