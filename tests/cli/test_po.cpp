@@ -23,6 +23,7 @@ const std::vector<std::string> kKeys = {"A", "B", "C", "E", "Z"};
 const std::vector<std::string> kTexts = {"Hallo", "Say \"Hi\"", "Zwei\nZeilen \x83",
                                          "%d \x83pfel\t\\", "nur \xB4"};
 
+// A PO file as a hand-written one may look: no notes, no references.
 const std::string kHeader =
     "msgid \"\"\n"
     "msgstr \"\"\n"
@@ -33,61 +34,81 @@ const std::string kHeader =
     "\"Language: de\\n\"\n"
     "\"X-Generator: skrivolt-gxt\\n\"\n";
 
-const std::string kPoBesideReference = kHeader +
-                                       "\n"
-                                       "msgctxt \"A\"\n"
-                                       "msgid \"Hello\"\n"
-                                       "msgstr \"Hallo\"\n"
-                                       "\n"
-                                       "msgctxt \"B\"\n"
-                                       "msgid \"Say \\\"Hi\\\"\"\n"
-                                       "msgstr \"\"\n"
-                                       "\n"
-                                       "msgctxt \"C\"\n"
-                                       "msgid \"\"\n"
-                                       "\"Two\\n\"\n"
-                                       "\"lines\"\n"
-                                       "msgstr \"\"\n"
-                                       "\"Zwei\\n\"\n"
-                                       "\"Zeilen Ä\"\n"
-                                       "\n"
-                                       "msgctxt \"D\"\n"
-                                       "msgid \"Gone\"\n"
-                                       "msgstr \"\"\n"
-                                       "\n"
-                                       "msgctxt \"E\"\n"
-                                       "msgid \"%d apples\"\n"
-                                       "msgstr \"%d Äpfel\\t\\\\\"\n"
-                                       "\n"
-                                       "msgctxt \"Z\"\n"
-                                       "msgid \"nur \uE0B4\"\n"
-                                       "msgstr \"nur \uE0B4\"\n";
+const std::string kPlainPoBesideReference = kHeader +
+                                            "\n"
+                                            "msgctxt \"A\"\n"
+                                            "msgid \"Hello\"\n"
+                                            "msgstr \"Hallo\"\n"
+                                            "\n"
+                                            "msgctxt \"B\"\n"
+                                            "msgid \"Say \\\"Hi\\\"\"\n"
+                                            "msgstr \"\"\n"
+                                            "\n"
+                                            "msgctxt \"C\"\n"
+                                            "msgid \"\"\n"
+                                            "\"Two\\n\"\n"
+                                            "\"lines\"\n"
+                                            "msgstr \"\"\n"
+                                            "\"Zwei\\n\"\n"
+                                            "\"Zeilen Ä\"\n"
+                                            "\n"
+                                            "msgctxt \"D\"\n"
+                                            "msgid \"Gone\"\n"
+                                            "msgstr \"\"\n"
+                                            "\n"
+                                            "msgctxt \"E\"\n"
+                                            "msgid \"%d apples\"\n"
+                                            "msgstr \"%d Äpfel\\t\\\\\"\n"
+                                            "\n"
+                                            "msgctxt \"Z\"\n"
+                                            "msgid \"nur \uE0B4\"\n"
+                                            "msgstr \"nur \uE0B4\"\n";
 
-const std::string kPoAlone = kHeader +
-                             "\n"
-                             "msgctxt \"A\"\n"
-                             "msgid \"Hallo\"\n"
-                             "msgstr \"Hallo\"\n"
-                             "\n"
-                             "msgctxt \"B\"\n"
-                             "msgid \"Say \\\"Hi\\\"\"\n"
-                             "msgstr \"Say \\\"Hi\\\"\"\n"
-                             "\n"
-                             "msgctxt \"C\"\n"
-                             "msgid \"\"\n"
-                             "\"Zwei\\n\"\n"
-                             "\"Zeilen Ä\"\n"
-                             "msgstr \"\"\n"
-                             "\"Zwei\\n\"\n"
-                             "\"Zeilen Ä\"\n"
-                             "\n"
-                             "msgctxt \"E\"\n"
-                             "msgid \"%d Äpfel\\t\\\\\"\n"
-                             "msgstr \"%d Äpfel\\t\\\\\"\n"
-                             "\n"
-                             "msgctxt \"Z\"\n"
-                             "msgid \"nur \uE0B4\"\n"
-                             "msgstr \"nur \uE0B4\"\n";
+// What export writes: every header field gettext's check asks for, and for each
+// entry the notes for the translator, the key as "#:" and the format flag.
+std::string ExportHeader(const char* source) {
+    return "msgid \"\"\n"
+           "msgstr \"\"\n"
+           "\"Project-Id-Version: g.gxt\\n\"\n"
+           "\"PO-Revision-Date: \\n\"\n"
+           "\"Last-Translator: \\n\"\n"
+           "\"Language-Team: \\n\"\n"
+           "\"MIME-Version: 1.0\\n\"\n"
+           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+           "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+           "\"Language: de\\n\"\n"
+           "\"X-Language: de\\n\"\n"
+           "\"X-Source-Language: " +
+           std::string(source) +
+           "\\n\"\n"
+           "\"X-Generator: skrivolt-gxt\\n\"\n";
+}
+
+std::string Exported(const std::string& key, const std::string& flags, const std::string& body) {
+    return "\n#. Höchstens 639 Zeichen.\n"
+           "#. Das Spiel zeigt nur ASCII und "
+           "ÀÁÂÄÆÇÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜßàáâäæçèéêëìíîïòóôöùúûüÑñ¿¡.\n"
+           "#: " +
+           key + "\n" + (flags.empty() ? "" : "#, " + flags + "\n") + "msgctxt \"" + key + "\"\n" +
+           body;
+}
+
+const std::string kPoBesideReference =
+    ExportHeader("en") + Exported("A", "", "msgid \"Hello\"\nmsgstr \"Hallo\"\n") +
+    Exported("B", "", "msgid \"Say \\\"Hi\\\"\"\nmsgstr \"\"\n") +
+    Exported("C", "",
+             "msgid \"\"\n\"Two\\n\"\n\"lines\"\nmsgstr \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\n") +
+    Exported("D", "", "msgid \"Gone\"\nmsgstr \"\"\n") +
+    Exported("E", "c-format", "msgid \"%d apples\"\nmsgstr \"%d Äpfel\\t\\\\\"\n") +
+    Exported("Z", "", "msgid \"nur \uE0B4\"\nmsgstr \"nur \uE0B4\"\n");
+
+const std::string kPoAlone =
+    ExportHeader("de") + Exported("A", "", "msgid \"Hallo\"\nmsgstr \"Hallo\"\n") +
+    Exported("B", "", "msgid \"Say \\\"Hi\\\"\"\nmsgstr \"Say \\\"Hi\\\"\"\n") +
+    Exported("C", "",
+             "msgid \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\nmsgstr \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\n") +
+    Exported("E", "c-format", "msgid \"%d Äpfel\\t\\\\\"\nmsgstr \"%d Äpfel\\t\\\\\"\n") +
+    Exported("Z", "", "msgid \"nur \uE0B4\"\nmsgstr \"nur \uE0B4\"\n");
 
 // What GNU gettext's own checker says of `path`: its exit code and messages.
 std::pair<int, std::string> RunMsgfmtCheck(const TempDir& dir, const std::string& path) {
@@ -149,6 +170,33 @@ TEST(PoExport, PassesGettextsCheckAndImportsBackToTheSameBytes) {
         EXPECT_EQ(run.Code, 0) << run.Err;
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(ReadBytes(back), files.original) << "reference: " << withReference;
+    }
+}
+
+TEST(PoExport, EveryExportPassesGettextsCheckWithoutAWarning) {
+    if (!HaveMsgfmt()) GTEST_SKIP() << "msgfmt (Debian package gettext) is not installed";
+    TempDir dir;
+    // Line breaks at the edges and format conversions that differ from the reference's,
+    // a portrait code, colour marks, and a lobby text.
+    WriteBytes(dir.File("e.gxt"),
+               SimpleGxt({"A", "B", "C", "D", "netuiL"},
+                         {"l!Hello #ryou#r", "%d apples", "Line", "\nTwo %s", "Lobby"}));
+    WriteBytes(
+        dir.File("g.gxt"),
+        SimpleGxt({"A", "B", "C", "D", "netuiL"},
+                  {"l!Hallo #rDu#r", "%d \x83pfel", "Zeile\n", "Zwei %d", "Sal\xF3n"}, {}, 'G'));
+    for (bool withReference : {true, false}) {
+        const std::string po = dir.File("g.po");
+        std::vector<std::string> args = {"export", "--format", "po", dir.File("g.gxt"), "-o", po};
+        if (withReference) args.insert(args.begin() + 1, {"--reference", dir.File("e.gxt")});
+        ASSERT_EQ(RunTool(args).Code, 0);
+        const auto [code, messages] = RunMsgfmtCheck(dir, po);
+        EXPECT_EQ(code, 0) << messages;
+        EXPECT_EQ(messages, "") << "reference: " << withReference;
+        const std::string back = dir.File("back.gxt");
+        TToolRun run = RunTool({"import", dir.File("g.gxt"), po, "-o", back});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(ReadBytes(back), ReadBytes(dir.File("g.gxt")));
     }
 }
 
@@ -418,7 +466,7 @@ TEST(PoImport, FollowsTheFormatOptionBeforeTheFilesEnding) {
 
 TEST(PoImport, AddsAKeyOnlyTheReferenceHasAtItsPlaceWithTheReference) {
     Files files;
-    std::string po = kPoBesideReference;
+    std::string po = kPlainPoBesideReference;
     const std::string gone = "msgctxt \"D\"\nmsgid \"Gone\"\nmsgstr \"\"\n";
     ASSERT_NE(po.find(gone), std::string::npos);
     po.replace(po.find(gone), gone.size(), "msgctxt \"D\"\nmsgid \"Gone\"\nmsgstr \"Weg\"\n");

@@ -128,33 +128,50 @@ TEST(ImportPo, RefusesAFaultyFileWithoutChangesOrNotes) {
     }
 }
 
-const std::string kExportHeader =
-    "msgid \"\"\n"
-    "msgstr \"\"\n"
-    "\"Project-Id-Version: g.gxt\\n\"\n"
-    "\"MIME-Version: 1.0\\n\"\n"
-    "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-    "\"Content-Transfer-Encoding: 8bit\\n\"\n"
-    "\"Language: de\\n\"\n"
-    "\"X-Generator: skrivolt-gxt\\n\"\n";
+std::string ExportHeader(const char* source) {
+    return "msgid \"\"\n"
+           "msgstr \"\"\n"
+           "\"Project-Id-Version: g.gxt\\n\"\n"
+           "\"PO-Revision-Date: \\n\"\n"
+           "\"Last-Translator: \\n\"\n"
+           "\"Language-Team: \\n\"\n"
+           "\"MIME-Version: 1.0\\n\"\n"
+           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+           "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+           "\"Language: de\\n\"\n"
+           "\"X-Language: de\\n\"\n"
+           "\"X-Source-Language: " +
+           std::string(source) +
+           "\\n\"\n"
+           "\"X-Generator: skrivolt-gxt\\n\"\n";
+}
+
+const std::string kGameNotes =
+    "#. Höchstens 639 Zeichen.\n"
+    "#. Das Spiel zeigt nur ASCII und ÀÁÂÄÆÇÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜßàáâäæçèéêëìíîïòóôöùúûüÑñ¿¡.\n";
 
 TEST(ExportPo, WritesATableBuiltInCodeBesideItsReferenceAndReadsItBack) {
     const Table file({"A", "C"}, {"\x83pfel", "x"});
-    const Table reference({"A", "B", "C"}, {"Apples", "Bee", "x"});
+    Table reference({"A", "B", "C"}, {"Apples", "Bee", "x"});
+    reference.table->Language = 'E';
     const exchange::TShownTable shownReference = reference.Shown();
     const exchange::TExportResult exported =
         exchange::ExportTable(TExchangeFormat::Po, file.Shown(), "g.gxt", &shownReference);
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
-    EXPECT_EQ(exported.Bytes, kExportHeader +
-                                  "\n"
+    EXPECT_EQ(exported.Bytes, ExportHeader("en") + "\n" + kGameNotes +
+                                  "#: A\n"
                                   "msgctxt \"A\"\n"
                                   "msgid \"Apples\"\n"
                                   "msgstr \"Äpfel\"\n"
-                                  "\n"
+                                  "\n" +
+                                  kGameNotes +
+                                  "#: B\n"
                                   "msgctxt \"B\"\n"
                                   "msgid \"Bee\"\n"
                                   "msgstr \"\"\n"
-                                  "\n"
+                                  "\n" +
+                                  kGameNotes +
+                                  "#: C\n"
                                   "msgctxt \"C\"\n"
                                   "msgid \"x\"\n"
                                   "msgstr \"\"\n");
@@ -171,12 +188,62 @@ TEST(ExportPo, WithoutAReferenceEveryTextComesBackUnchanged) {
     const exchange::TExportResult exported =
         exchange::ExportTable(TExchangeFormat::Po, file.Shown(), "g.gxt");
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
-    EXPECT_TRUE(exported.Bytes.starts_with(kExportHeader)) << exported.Bytes;
+    EXPECT_TRUE(exported.Bytes.starts_with(ExportHeader("de"))) << exported.Bytes;
     const TImportResult back =
         exchange::ImportTable(TExchangeFormat::Po, exported.Bytes, file.Shown());
     EXPECT_TRUE(back.Problems.empty()) << back.Problems.front().Message;
     EXPECT_EQ(back.RowsApplied, 3);
     EXPECT_TRUE(back.Changes.empty());
+}
+
+TEST(ExportPo, GivesTheTranslatorNotesFlagsAndMarksWhatGettextWouldReject) {
+    const Table file({"A", "B", "C", "D", "netuiL"},
+                     {"l!Hallo #rDu#r", "%d \x83pfel", "Zeile\n", "%s Birnen", "Sal\xF3n"});
+    Table reference({"A", "B", "C", "D", "netuiL"},
+                    {"l!Hello #ryou#r", "%d apples", "Line", "%d pears", "Lobby"});
+    reference.table->Language = 'E';
+    const exchange::TShownTable shownReference = reference.Shown();
+    const exchange::TExportResult exported =
+        exchange::ExportTable(TExchangeFormat::Po, file.Shown(), "g.gxt", &shownReference);
+    ASSERT_TRUE(exported.Ok()) << exported.Problem;
+    const std::string& po = exported.Bytes;
+    const std::string expected[] = {
+        "#. Beginnt mit dem Porträtcode „l!“ (das Gesicht des Sprechers): bitte so stehen "
+        "lassen.\n"
+        "#. „#“ mit dem folgenden Buchstaben schaltet eine Farbe ein und wieder aus: bitte "
+        "paarweise übernehmen.\n"
+        "#: A\n"
+        "msgctxt \"A\"\n",
+        "#: B\n#, c-format\nmsgctxt \"B\"\n",
+        "#. Der Zeilenumbruch am Anfang oder Ende ist anders als im Ausgangstext; gettext "
+        "verlangt ihn gleich, daher „fuzzy“. Ohne die Markierung übernimmt der Import den "
+        "Text.\n"
+        "#: C\n#, fuzzy\nmsgctxt \"C\"\n",
+        "#. Die Formatangaben (wie %d) sind anders als im Ausgangstext, daher „fuzzy“. Ohne "
+        "die Markierung übernimmt der Import den Text.\n"
+        "#: D\n#, fuzzy, c-format\nmsgctxt \"D\"\n",
+        "#. Höchstens 639 Zeichen; ein Text der Netzwerk-Lobby.\n"
+        "#. Windows zeigt diesen Text: alle Zeichen von Windows-1252.\n"
+        "#: netuiL\n",
+    };
+    for (const std::string& part : expected) EXPECT_NE(po.find(part), std::string::npos) << part;
+
+    // Untouched, the marked texts stay as they are; with the marks cleared, taken.
+    TImportResult back = exchange::ImportTable(TExchangeFormat::Po, po, file.Shown());
+    ASSERT_TRUE(back.Problems.empty()) << back.Problems.front().Message;
+    EXPECT_TRUE(back.Changes.empty());
+    EXPECT_EQ(back.FuzzyKept, 2);
+    std::string cleared = po;
+    for (std::size_t at; (at = cleared.find("#, fuzzy, c-format\n")) != std::string::npos;)
+        cleared.replace(at, 19, "#, c-format\n");
+    for (std::size_t at; (at = cleared.find("#, fuzzy\n")) != std::string::npos;)
+        cleared.erase(at, 9);
+    std::string changed = cleared;
+    changed.replace(changed.find("msgstr \"%s Birnen\""), 18, "msgstr \"%s Pflaumen\"");
+    back = exchange::ImportTable(TExchangeFormat::Po, changed, file.Shown());
+    ASSERT_TRUE(back.Problems.empty()) << back.Problems.front().Message;
+    EXPECT_EQ(back.FuzzyKept, 0);
+    EXPECT_EQ(back.Changes, (std::vector<TTextChange>{{4, "%s Pflaumen"}}));
 }
 
 TEST(ExportPo, RefusesAKeyTwiceWithTheSameTextAsAProblemOfTheTable) {
