@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/files.h"
+
 namespace skrivolt::cli {
 
 namespace {
@@ -53,6 +55,15 @@ void CheckFormat(const TCommand& command, const std::string& format) {
                      "“, möglich: " + std::string(command.Formats));
 }
 
+// The header letters of the game's languages.
+constexpr std::string_view kLanguages = "E|F|G|I|S|J|R";
+
+void CheckLanguage(const std::string& letter) {
+    if (letter.size() == 1 && letter != "|" && kLanguages.find(letter) != std::string_view::npos)
+        return;
+    throw UsageError("unbekannte Sprache „" + letter + "“, möglich: " + std::string(kLanguages));
+}
+
 void CheckFileCount(const TCommand& command, const TCommandLine& line) {
     const auto count = static_cast<int>(line.Files.size());
     if (count < command.MinFiles) throw UsageError("es fehlt eine Datei");
@@ -89,6 +100,21 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
             TakeValue(arg, command.TakesPlace, args, i, line.Style);
         } else if (arg == "--game-dir") {
             TakeValue(arg, command.TakesGameDir, args, i, line.GameDir);
+        } else if (arg == "--no-bom") {
+            if (!command.TakesNoByteOrderMark) throw UsageError("unbekannte Option „" + arg + "“");
+            if (line.NoByteOrderMark) {
+                throw UsageError("die Option „" + arg + "“ ist doppelt angegeben");
+            }
+            line.NoByteOrderMark = true;
+        } else if (arg == "--charset") {
+            TakeValue(arg, command.TakesCharset, args, i, line.Charset);
+            if (!CharTableNamed(*line.Charset)) {
+                throw UsageError("unbekannte Zeichentabelle „" + *line.Charset +
+                                 "“, möglich: " + std::string(kCharsetNames));
+            }
+        } else if (arg == "--language") {
+            TakeValue(arg, command.TakesLanguage, args, i, line.Language);
+            CheckLanguage(*line.Language);
         } else if (arg == "--format") {
             TakeValue(arg, !command.Formats.empty(), args, i, line.Format);
             CheckFormat(command, *line.Format);
@@ -101,6 +127,11 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
         throw UsageError("„--reference“ gilt nur mit „--format " +
                          std::string(command.ReferenceFormat) + "“");
     }
+    if (line.NoByteOrderMark && line.Format == "po") {
+        throw UsageError("„--no-bom“ gilt nur für CSV");
+    }
+    if (command.TakesLanguage && !line.Language) throw UsageError("es fehlt „--language“");
+    if (command.NeedsOutput && !line.Output) throw UsageError("es fehlt „-o“ mit der Zieldatei");
     CheckFileCount(command, line);
     return line;
 }

@@ -19,9 +19,11 @@ class UsageError : public std::runtime_error {
 // problem; "-o PATH" names the output where the command takes one; "--" ends
 // the options. Throws UsageError for an unknown option, a repeated or
 // incomplete "-o", "-o -" where "-" is no standard output, the same for
-// "--reference FILE", "--game-dir FOLDER" and "--format NAME" where the
-// command takes them, a format
-// the command does not know, or the wrong number of files.
+// "--reference FILE", "--game-dir FOLDER", "--format NAME" and "--language LETTER"
+// where the command takes them, "--no-bom" where the command takes no CSV output or
+// twice or with "--format po", a format the command does not know, a letter that is
+// none of the game's languages, a missing "--language" where the command needs it, or
+// the wrong number of files.
 TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::string> args);
 
 }  // namespace skrivolt::cli

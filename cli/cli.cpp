@@ -16,9 +16,9 @@ namespace skrivolt::cli {
 
 namespace {
 
-const std::array<const TCommand*, 7> kCommands = {
-    &kInfoCommand,   &kCheckCommand,   &kCompareCommand, &kExportCommand,
-    &kImportCommand, &kScriptsCommand, &kRenderCommand};
+const std::array<const TCommand*, 8> kCommands = {
+    &kInfoCommand,   &kCheckCommand, &kCompareCommand, &kExportCommand,
+    &kImportCommand, &kBuildCommand, &kScriptsCommand, &kRenderCommand};
 
 const TCommand* FindCommand(const std::string& name) {
     for (const TCommand* command : kCommands) {

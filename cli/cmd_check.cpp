@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -21,17 +22,19 @@ std::string Summary(int errors, int warnings) {
 
 // Prints the findings of one file, with the rules by place where `game` is
 // given; false when it was refused or has an error.
-bool CheckFile(const std::string& path, const TGameFolder* game, std::ostream& out,
-               std::ostream& err) {
+bool CheckFile(const std::string& path, const TGameFolder* game,
+               const std::optional<std::string>& charset, std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
     if (!LoadGxt(path, loaded, err)) return false;
     const TGXTFile& table = *loaded.Table;
     const std::string shownPath = exchange::EscapeControls(path);
     int errors = 0;
     int warnings = 0;
+    const std::optional<TCharTable> chars =
+        charset ? std::optional(CharTableOf(charset, path, table.Language)) : std::nullopt;
     const std::vector<TFinding> findings =
-        game ? FindGameProblems(table, path, &loaded.Details, *game)
-             : FindProblems(table, path, &loaded.Details);
+        game ? FindGameProblems(table, path, &loaded.Details, *game, chars)
+             : FindProblems(table, path, &loaded.Details, chars);
     for (const TFinding& finding : findings) {
         ++(IsError(finding.Kind) ? errors : warnings);
         out << shownPath << ": ";
@@ -53,7 +56,7 @@ int RunCheck(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const TGameFolder* gameRules = line.GameDir ? &game : nullptr;
     // Every file is checked, also after one that failed.
     for (const std::string& path : line.Files) {
-        allFine = CheckFile(path, gameRules, out, err) && allFine;
+        allFine = CheckFile(path, gameRules, line.Charset, out, err) && allFine;
     }
     return allFine ? kExitOk : kExitRefused;
 }
@@ -62,7 +65,7 @@ int RunCheck(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TCommand kCheckCommand = {
     .Name = "check",
-    .Synopsis = "check DATEI.gxt...",
+    .Synopsis = "check [--charset game|windows-1252|legacy] DATEI.gxt...",
     .Summary = "prüft Dateien auf das, was das Spiel nicht verwenden kann",
     .Description =
         "Lädt jede DATEI.gxt und meldet je Befund eine Zeile, mit Eintragsnummer und\n"
@@ -110,12 +113,18 @@ const TCommand kCheckCommand = {
         "Eine Spieldatei, die sich nicht lesen lässt, meldet ihren Fehler und ergibt 1.\n"
         "\n"
         "Eine Datei, die sich nicht laden lässt, meldet ihren Fehler und ergibt 1;\n"
-        "die übrigen Dateien werden trotzdem geprüft.\n",
+        "die übrigen Dateien werden trotzdem geprüft.\n"
+        "\n"
+        "Optionen:\n"
+        "  --charset game|windows-1252|legacy\n"
+        "                    liest die Texte mit dieser Zeichentabelle statt der, die\n"
+        "                    Name und Sprache der Datei wählen (bob_*.gxt: windows-1252)\n",
     .MinFiles = 1,
     .MaxFiles = kAnyNumber,
     .TakesOutput = false,
     .DashMeansStandardOutput = false,
     .TakesGameDir = true,
+    .TakesCharset = true,
     .Run = RunCheck,
 };
 

@@ -30,8 +30,10 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(
         line.Format == "po" ? exchange::TExchangeFormat::Po : exchange::TExchangeFormat::Csv,
-        exchange::ShownAsLoaded(*loaded.Table, path), exchange::FileNameOf(path),
-        line.Reference ? &shownReference : nullptr);
+        exchange::TShownTable{*loaded.Table,
+                              CharTableOf(line.Charset, path, loaded.Table->Language)},
+        exchange::FileNameOf(path), line.Reference ? &shownReference : nullptr,
+        !line.NoByteOrderMark);
     if (!exported.Ok()) {
         err << (exported.ProblemInTable ? exchange::EscapeControls(path)
                                         : std::string(kProgramName))
@@ -50,13 +52,19 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TCommand kExportCommand = {
     .Name = "export",
-    .Synopsis = "export [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt [-o AUSGABE]",
+    .Synopsis =
+        "export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] "
+        "[--charset game|windows-1252|legacy] DATEI.gxt [-o AUSGABE]",
     .Summary = "gibt Schlüssel und Texte als CSV-Tabelle oder PO-Datei aus",
     .Description =
         "Schreibt die Schlüssel und Texte von DATEI.gxt als CSV (RFC 4180, UTF-8) nach\n"
         "TABELLE.csv oder, ohne -o, auf die Standardausgabe: die Kopfzeile „key,text“,\n"
-        "dann eine Zeile je Eintrag in der Reihenfolge der Schlüsseltabelle. Felder mit\n"
-        "Komma, Anführungszeichen oder Zeilenumbruch stehen in Anführungszeichen.\n"
+        "dann eine Zeile je Eintrag in der Reihenfolge der Schlüsseltabelle. Schlüssel\n"
+        "und Texte stehen in Anführungszeichen, und die Datei beginnt mit dem\n"
+        "Byte-Order-Mark von UTF-8: so erkennen Tabellenkalkulationen die Kodierung und\n"
+        "nehmen „007“, „1/2“ oder „=1+1“ als Text, wenn die Spalten als Text geöffnet\n"
+        "werden (siehe README). Texte, die mit =, +, - oder @ beginnen, bleiben, wie\n"
+        "sie sind.\n"
         "Die Texte stehen so, wie das Spiel sie zeigt: é, ñ, ¿ und die übrigen\n"
         "Buchstaben des Spiels in seinen Codes. Texte von Schlüsseln, die mit „netui“\n"
         "beginnen, und Dateien namens bob_*.gxt (GTA2 Manager) sind Windows-1252;\n"
@@ -72,12 +80,23 @@ const TCommand kExportCommand = {
         "nicht übersetzt); Schlüssel, die nur die Referenz hat, stehen an ihrem Platz\n"
         "mit leerem „msgstr“, Schlüssel, die die Referenz nicht hat, mit dem eigenen\n"
         "Text als „msgid“. Die Zeichen gehen durch dieselben Zeichentabellen wie bei\n"
-        "CSV. „import“ liest die übersetzte PO-Datei zurück.\n"
+        "CSV. Jeder Eintrag trägt den Schlüssel auch als Verweis („#:“) und Hinweise\n"
+        "für die Übersetzung („#.“: höchstens 639 Zeichen, die Buchstaben, die das Spiel\n"
+        "zeigt, Porträtcode, Farbmarkierungen), printf-Texte die Markierung „c-format“.\n"
+        "Eine Übersetzung, deren Zeilenumbruch am Anfang oder Ende oder deren\n"
+        "Formatangaben vom Ausgangstext abweichen, wird als „fuzzy“ markiert, damit\n"
+        "„msgfmt --check“ die Datei annimmt. „import“ liest die übersetzte PO-Datei\n"
+        "zurück.\n"
         "\n"
         "Optionen:\n"
         "  --format csv|po   CSV-Tabelle (Vorgabe) oder PO-Datei\n"
         "  --reference REFERENZ.gxt\n"
         "                    die Datei, aus der übersetzt wird (nur mit „--format po“)\n"
+        "  --no-bom          CSV ohne Byte-Order-Mark, für Skripte\n"
+        "  --charset game|windows-1252|legacy\n"
+        "                    Zeichentabelle der Texte statt der, die Name und Sprache\n"
+        "                    der Datei wählen (etwa für eine Datei des GTA2 Managers,\n"
+        "                    die nicht bob_*.gxt heißt)\n"
         "  -o AUSGABE        schreibt in diese Datei statt auf die Standardausgabe;\n"
         "                    „-o -“ schreibt auf die Standardausgabe\n",
     .MinFiles = 1,
@@ -87,6 +106,8 @@ const TCommand kExportCommand = {
     .TakesReference = true,
     .Formats = "csv|po",
     .ReferenceFormat = "po",
+    .TakesNoByteOrderMark = true,
+    .TakesCharset = true,
     .Run = RunExport,
 };
 

@@ -22,17 +22,21 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::string& gxtPath = line.Files[0];
     const std::string& csvPath = line.Files[1];
     const std::string& target = line.Output.value_or(gxtPath);
-    if (SameFile(csvPath, target)) {
+    if (SameFile(csvPath, target) || (line.Reference && SameFile(*line.Reference, target))) {
         PrintOutputIsInput(err, target);
         return kExitRefused;
     }
     TLoadedGxt loaded;
     if (!LoadGxt(gxtPath, loaded, err)) return kExitRefused;
+    TLoadedGxt reference;
+    if (line.Reference && !LoadReference(*line.Reference, reference, err)) return kExitRefused;
     std::string content;
     if (!ReadWholeFile(csvPath, content, err)) return kExitRefused;
 
     const exchange::TImportResult result = exchange::ImportTable(
-        Format(line, csvPath), content, exchange::ShownAsLoaded(*loaded.Table, gxtPath));
+        Format(line, csvPath), content,
+        {*loaded.Table, CharTableOf(line.Charset, gxtPath, loaded.Table->Language)},
+        line.Reference ? reference.Table.get() : nullptr);
     const std::string shownCsv = exchange::EscapeControls(csvPath);
     const std::string shownTarget = exchange::EscapeControls(target);
     if (!result.Problems.empty()) {
@@ -43,7 +47,7 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitRefused;
     }
     for (const std::string& note : exchange::NoteLines(result, shownCsv)) err << note << '\n';
-    exchange::ApplyChanges(result.Changes, *loaded.Table);
+    exchange::ApplyImport(result, *loaded.Table, *loaded.Order);
     if (!SaveGxt(target, loaded, err)) return kExitRefused;
     out << shownTarget << ": " << exchange::ImportSummary(result, shownCsv) << '\n';
     return kExitOk;
@@ -53,7 +57,10 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TCommand kImportCommand = {
     .Name = "import",
-    .Synopsis = "import [--format csv|po] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po [-o NEU.gxt]",
+    .Synopsis =
+        "import [--format csv|po] [--reference REFERENZ.gxt] "
+        "[--charset game|windows-1252|legacy] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po "
+        "[-o NEU.gxt]",
     .Summary = "übernimmt Texte aus einer CSV-Tabelle oder PO-Datei",
     .Description =
         "Setzt den Text jedes Schlüssels, den TABELLE.csv nennt (Kopfzeile „key,text“,\n"
@@ -61,9 +68,16 @@ const TCommand kImportCommand = {
         "Texte, Sprachbyte und die Einträge, die die Tabelle nicht nennt. Geschrieben wird\n"
         "nach NEU.gxt oder, ohne -o, zurück nach DATEI.gxt.\n"
         "\n"
-        "Jede Zeile wird vorher geprüft. Ein Schlüssel, den die Datei nicht hat, ein\n"
-        "Schlüssel, den die Tabelle öfter nennt als die Datei ihn enthält, fehlerhaftes\n"
-        "CSV oder ein Zeichen, das der Text nicht halten kann, wird mit seiner Zeile\n"
+        "Mit „--reference REFERENZ.gxt“ kommt ein Schlüssel, den die Datei nicht hat,\n"
+        "die Referenz aber schon, neu hinzu, an der Stelle, an der die Suche des Spiels\n"
+        "ihn erwartet; sein Text steht hinter allen anderen.\n"
+        "\n"
+        "Jede Zeile wird vorher geprüft. Ein Schlüssel, den die Datei nicht hat (mit\n"
+        "„--reference“: auch die Referenz nicht), ein Schlüssel, den die Tabelle öfter\n"
+        "nennt als die Datei ihn enthält, fehlerhaftes\n"
+        "CSV, ein Zeichen, das der Text nicht halten kann, oder ein Text, der\n"
+        "offensichtlich als Windows-1252 gelesenes UTF-8 ist („Ã¡“ statt „á“), wird mit\n"
+        "seiner Zeile\n"
         "gemeldet (die ersten 100 Befunde, die übrigen nur gezählt); dann wird nichts\n"
         "geschrieben und der Rückgabewert ist 1. Texte gehen durch dieselbe\n"
         "Zeichentabelle wie bei „export“: im Text eines Spiels nur die Buchstaben, die\n"
@@ -75,18 +89,27 @@ const TCommand kImportCommand = {
         "den Text der Datei, auch für einen Schlüssel, den nur die Referenz hatte. Eine\n"
         "als „fuzzy“ markierte Übersetzung gilt wie bei gettext als unsicher: sie wird\n"
         "nicht übernommen, die Datei behält ihren Text, und eine Hinweiszeile nennt sie.\n"
-        "Veraltete Einträge („#~“), Einträge mit Mehrzahlformen („msgid_plural“) und\n"
-        "Einträge ohne „msgctxt“ sind Fehler ihrer Zeile, wie fehlerhafte PO-Syntax\n"
-        "und ein anderer Zeichensatz als UTF-8.\n"
+        "Veraltete Einträge („#~“, wie „msgmerge“ sie hinterlässt) werden wie bei gettext\n"
+        "übergangen, jeder mit einer Hinweiszeile. Einträge mit Mehrzahlformen\n"
+        "(„msgid_plural“) und Einträge ohne „msgctxt“ sind Fehler ihrer Zeile, wie\n"
+        "fehlerhafte PO-Syntax und ein anderer Zeichensatz als UTF-8.\n"
         "\n"
         "Optionen:\n"
         "  --format csv|po   liest TABELLE als CSV oder PO, unabhängig von ihrer Endung\n"
+        "  --reference REFERENZ.gxt\n"
+        "                    nimmt Schlüssel hinzu, die nur diese Datei hat\n"
+        "  --charset game|windows-1252|legacy\n"
+        "                    Zeichentabelle der Texte statt der, die Name und Sprache\n"
+        "                    der Datei wählen (etwa für eine Datei des GTA2 Managers,\n"
+        "                    die nicht bob_*.gxt heißt)\n"
         "  -o NEU.gxt        schreibt in diese Datei statt zurück nach DATEI.gxt\n",
     .MinFiles = 2,
     .MaxFiles = 2,
     .TakesOutput = true,
     .DashMeansStandardOutput = false,
+    .TakesReference = true,
     .Formats = "csv|po",
+    .TakesCharset = true,
     .Run = RunImport,
 };
 

@@ -26,6 +26,9 @@ struct TCommandLine {
     bool Unused = false;                   // --unused
     std::optional<std::string> Place;      // --place NAME
     std::optional<std::string> Style;      // --style NAME
+    std::optional<std::string> Language;   // --language LETTER, one of the game's
+    bool NoByteOrderMark = false;          // --no-bom
+    std::optional<std::string> Charset;    // --charset NAME: game, windows-1252 or legacy
 };
 
 // One command of the tool: how it is called, its help, and what runs it.
@@ -43,6 +46,8 @@ struct TCommand {
     // Whether "-o -" names standard output; otherwise "-" is refused as an output
     // name rather than creating a file called "-".
     bool DashMeansStandardOutput = false;
+    // Whether "-o" must be given: a command that makes a file has no default place for it.
+    bool NeedsOutput = false;
     bool TakesReference = false;
     // Whether "--game-dir FOLDER" names the game's data folder.
     bool TakesGameDir = false;
@@ -54,6 +59,12 @@ struct TCommand {
     std::string_view Formats = {};
     // The format "--reference" works with, where it does not work with all.
     std::string_view ReferenceFormat = {};
+    // Whether "--language LETTER" is taken, and needed.
+    bool TakesLanguage = false;
+    // Whether "--no-bom" is taken (for CSV output only).
+    bool TakesNoByteOrderMark = false;
+    // Whether "--charset NAME" chooses the file's character table.
+    bool TakesCharset = false;
     // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
     int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err) = nullptr;
 };
@@ -67,5 +78,6 @@ extern const TCommand kImportCommand;
 extern const TCommand kCompareCommand;
 extern const TCommand kScriptsCommand;
 extern const TCommand kRenderCommand;
+extern const TCommand kBuildCommand;
 
 }  // namespace skrivolt::cli

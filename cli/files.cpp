@@ -21,6 +21,21 @@ void PrintFailure(std::ostream& err, const std::string& path, const std::string&
 
 }  // namespace
 
+std::optional<TCharTable> CharTableNamed(std::string_view name) {
+    if (name == "game") return TCharTable::Game;
+    if (name == "windows-1252") return TCharTable::Windows1252;
+    if (name == "legacy") return TCharTable::Legacy;
+    return std::nullopt;
+}
+
+TCharTable CharTableOf(const std::optional<std::string>& charset, std::string_view path,
+                       uint8_t language) {
+    if (charset) {
+        if (std::optional<TCharTable> named = CharTableNamed(*charset)) return *named;
+    }
+    return TableForFile(path, language);
+}
+
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
     const TFileResult result = ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
     if (!result) PrintFailure(err, path, result.Message);

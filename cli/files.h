@@ -3,10 +3,12 @@
 #include <exception>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/gxtdata.h"
+#include "gxt/charset.h"
 #include "gxt/reader.h"
 
 namespace skrivolt::cli {
@@ -17,6 +19,17 @@ struct TLoadedGxt {
     std::unique_ptr<TTextOrder> Order = std::make_unique<TTextOrder>();
     TReadDetails Details;
 };
+
+// The names "--charset" takes, as the usage message lists them.
+inline constexpr std::string_view kCharsetNames = "game|windows-1252|legacy";
+
+// The character table `name` (one of kCharsetNames) stands for; nothing for another name.
+std::optional<TCharTable> CharTableNamed(std::string_view name);
+
+// The character table of the file `path` with the header letter `language`:
+// the one "--charset" names, else the one its name and language choose.
+TCharTable CharTableOf(const std::optional<std::string>& charset, std::string_view path,
+                       uint8_t language);
 
 // Loads `path` with ReadGXTFile; on failure "<path>: Fehler: <message>" goes to `err`.
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err);

@@ -4,8 +4,6 @@ namespace skrivolt::exchange {
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 bool NeedsQuotes(std::string_view value) {
     return value.find_first_of(",\"\r\n") != std::string_view::npos;
 }
@@ -15,7 +13,7 @@ bool NeedsQuotes(std::string_view value) {
 class TCsvParser {
   public:
     explicit TCsvParser(std::string_view text) : text_(text) {
-        if (text_.starts_with(kByteOrderMark)) pos_ = kByteOrderMark.size();
+        if (text_.starts_with(kCsvByteOrderMark)) pos_ = kCsvByteOrderMark.size();
     }
 
     TCsvParseResult Run() {
@@ -118,6 +116,10 @@ class TCsvParser {
 
 std::string CsvField(std::string_view value) {
     if (!NeedsQuotes(value)) return std::string(value);
+    return QuotedCsvField(value);
+}
+
+std::string QuotedCsvField(std::string_view value) {
     std::string quoted = "\"";
     for (char ch : value) {
         if (ch == '"') quoted.push_back('"');

@@ -17,6 +17,13 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields);
 // One field as it stands in a record.
 std::string CsvField(std::string_view value);
 
+// One field in quotes whatever it holds: spreadsheets that honour the quotes
+// then take "007", "1/2" or "=1+1" as text rather than a number, date or formula.
+std::string QuotedCsvField(std::string_view value);
+
+// The UTF-8 byte-order mark, by which spreadsheets know a CSV file's encoding.
+inline constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
+
 struct TCsvRecord {
     int Line = 0;  // the line the record starts on, from 1
     std::vector<std::string> Fields;

@@ -25,6 +25,11 @@ std::string Kept(int32_t count) {
                        : " unsichere Übersetzungen (fuzzy) nicht übernommen");
 }
 
+std::string Added(std::size_t count) {
+    if (count == 0) return {};
+    return ", " + std::to_string(count) + " Schlüssel hinzugefügt";
+}
+
 std::string AtLine(std::string_view source, const TImportProblem& problem,
                    std::string_view prefix) {
     std::string line(source);
@@ -53,11 +58,11 @@ TExchangeFormat FormatForName(std::string_view path) {
 }
 
 TExportResult ExportTable(TExchangeFormat format, const TShownTable& file, const std::string& name,
-                          const TShownTable* reference) {
+                          const TShownTable* reference, bool byteOrderMark) {
     TExportResult result;
     try {
         if (format == TExchangeFormat::Csv) {
-            result.Bytes = TableToCsv(file);
+            result.Bytes = TableToCsv(file, byteOrderMark);
             return result;
         }
         TPoExport exported = TableToPo(file, name, reference);
@@ -71,9 +76,16 @@ TExportResult ExportTable(TExchangeFormat format, const TShownTable& file, const
     return result;
 }
 
-TImportResult ImportTable(TExchangeFormat format, std::string_view bytes, const TShownTable& file) {
-    if (format == TExchangeFormat::Po) return ImportPo(ReadPo(bytes), file);
-    return ImportCsv(bytes, file);
+TImportResult ImportTable(TExchangeFormat format, std::string_view bytes, const TShownTable& file,
+                          const TGXTFile* reference) {
+    const TNewKeys newKeys = reference ? TNewKeys::FromReference : TNewKeys::Refused;
+    if (format == TExchangeFormat::Po) return ImportPo(ReadPo(bytes), file, newKeys, reference);
+    return ImportCsv(bytes, file, newKeys, reference);
+}
+
+TImportResult BuildTable(TExchangeFormat format, std::string_view bytes, const TShownTable& empty) {
+    if (format == TExchangeFormat::Po) return ImportPo(ReadPo(bytes), empty, TNewKeys::Any);
+    return ImportCsv(bytes, empty, TNewKeys::Any);
 }
 
 std::vector<std::string> ProblemLines(const TImportResult& result, std::string_view source) {
@@ -95,7 +107,8 @@ std::vector<std::string> NoteLines(const TImportResult& result, std::string_view
 
 std::string ImportSummary(const TImportResult& result, std::string_view source) {
     return Texts(result.RowsApplied) + " aus " + std::string(source) + " übernommen, davon " +
-           std::to_string(result.Changes.size()) + " geändert" + Kept(result.FuzzyKept);
+           std::to_string(result.Changes.size()) + " geändert" + Added(result.Additions.size()) +
+           Kept(result.FuzzyKept);
 }
 
 }  // namespace skrivolt::exchange

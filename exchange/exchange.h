@@ -37,14 +37,23 @@ struct TExportResult {
 // into a PO file's header. `reference`, where there is one, gives a PO file its
 // msgid texts and the keys only it has (see TableToPo); a CSV file holds the
 // file's own texts alone and takes no reference.
+// A CSV file starts with a UTF-8 byte-order mark unless `byteOrderMark` is false.
 TExportResult ExportTable(TExchangeFormat format, const TShownTable& file, const std::string& name,
-                          const TShownTable* reference = nullptr);
+                          const TShownTable* reference = nullptr, bool byteOrderMark = true);
 
 // Checks the bytes of a CSV or PO file against `file` and says what an import
-// sets: either problems and no change, or the changed texts with the notes and
-// counts. `file.Table` itself is left as it is; ApplyChanges sets the changes.
-// The reference plays no part: a PO file's msgid is not read.
-TImportResult ImportTable(TExchangeFormat format, std::string_view bytes, const TShownTable& file);
+// sets: either problems and no change, or the changed texts and added keys with
+// the notes and counts. `file.Table` itself is left as it is; ApplyImport sets
+// the changes. A key the file lacks is added when `reference` has it, and is a
+// problem without a reference. A PO file's msgid is not read.
+TImportResult ImportTable(TExchangeFormat format, std::string_view bytes, const TShownTable& file,
+                          const TGXTFile* reference = nullptr);
+
+// The same for a new file: every row adds its key to `empty` (a table without
+// entries, whose character table `empty.Chars` the texts go through) when the
+// key can be one. A PO entry without a translation, or with one marked fuzzy,
+// gives its msgid.
+TImportResult BuildTable(TExchangeFormat format, std::string_view bytes, const TShownTable& empty);
 
 // The lines that tell of a refused import: each problem as
 // "<source>, Zeile 3: <message>" (without a line "<source>: <message>"), then,
@@ -57,7 +66,8 @@ std::vector<std::string> ProblemLines(const TImportResult& result, std::string_v
 std::vector<std::string> NoteLines(const TImportResult& result, std::string_view source);
 
 // What an import took: "2 Texte aus <source> übernommen, davon 1 geändert",
-// followed by the fuzzy translations it left out, where there were any.
+// followed by the keys it added and the fuzzy translations it left out, where
+// there were any.
 std::string ImportSummary(const TImportResult& result, std::string_view source);
 
 }  // namespace skrivolt::exchange

@@ -281,6 +281,12 @@ void AddMessage(po_message_iterator_t iterator, const TPoMessage& entry) {
     if (entry.Context) po_message_set_msgctxt(message, entry.Context->c_str());
     po_message_set_msgid(message, entry.Id.c_str());
     po_message_set_msgstr(message, entry.Text.c_str());
+    // A reference without a line number, as gettext writes "#: FILE".
+    if (!entry.Reference.empty())
+        po_message_add_filepos(message, entry.Reference.c_str(), static_cast<size_t>(-1));
+    if (!entry.Notes.empty()) po_message_set_extracted_comments(message, entry.Notes.c_str());
+    if (entry.Fuzzy) po_message_set_fuzzy(message, 1);
+    if (entry.CFormat) po_message_set_format(message, "c-format", 1);
     po_message_insert(iterator, message);
 }
 

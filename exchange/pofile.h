@@ -20,6 +20,11 @@ struct TPoMessage {
     bool Fuzzy = false;
     bool Obsolete = false;  // kept after "#~" only
     bool Plural = false;    // has msgid_plural and msgstr[n]
+    // Written only: the "#:" reference (no line number), the "#." notes for the
+    // translator, and the "c-format" flag.
+    std::string Reference;
+    std::string Notes;
+    bool CFormat = false;
 };
 
 struct TPoProblem {
@@ -43,8 +48,8 @@ struct TPoFile {
 TPoFile ReadPo(std::string_view content);
 
 // The text of a PO file with the header entry `header` and `messages` (their
-// Context, Id and Text). Throws Error with a German message when the library
-// fails.
+// Context, Id, Text, Fuzzy, Reference, Notes and CFormat). Throws Error with a German message when
+// the library fails.
 std::string WritePo(const std::string& header, const std::vector<TPoMessage>& messages);
 
 }  // namespace skrivolt::exchange

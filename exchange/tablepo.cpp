@@ -1,13 +1,16 @@
 #include "exchange/tablepo.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "exchange/quote.h"
+#include "gxt/charset.h"
 #include "gxt/keynames.h"
+#include "gxt/rules.h"
 #include "gxt/translation.h"
 
 namespace skrivolt::exchange {
@@ -23,17 +26,137 @@ struct TLanguageCode {
 constexpr TLanguageCode kLanguages[] = {{'E', "en"}, {'F', "fr"}, {'G', "de"},
                                         {'I', "it"}, {'S', "es"}, {'J', "ja"}};
 
-std::string Header(const std::string& name, uint8_t letter) {
+const char* LanguageCode(uint8_t letter) {
+    for (const TLanguageCode& language : kLanguages) {
+        if (language.Letter == letter) return language.Code;
+    }
+    return nullptr;
+}
+
+// Every field gettext's check asks for; those a translator's tool fills on
+// saving (revision date, translator, team) stay empty, so that an export is
+// the same each time. Qt Linguist reads the languages from the X- fields.
+std::string Header(const std::string& name, uint8_t letter, uint8_t sourceLetter) {
     std::string header = "Project-Id-Version: " + EscapeControls(name) +
                          "\n"
+                         "PO-Revision-Date: \n"
+                         "Last-Translator: \n"
+                         "Language-Team: \n"
                          "MIME-Version: 1.0\n"
                          "Content-Type: text/plain; charset=UTF-8\n"
                          "Content-Transfer-Encoding: 8bit\n";
-    for (const TLanguageCode& language : kLanguages) {
-        if (language.Letter == letter) header += "Language: " + std::string(language.Code) + "\n";
-    }
+    const char* language = LanguageCode(letter);
+    const char* source = LanguageCode(sourceLetter);
+    if (language) header += "Language: " + std::string(language) + "\n";
+    if (language) header += "X-Language: " + std::string(language) + "\n";
+    if (source) header += "X-Source-Language: " + std::string(source) + "\n";
     header += "X-Generator: skrivolt-gxt\n";
     return header;
+}
+
+// The conversions of a printf format in `text`, "%%" left out; "% s" and the
+// like are not taken for one, so that "100% sicher" is no format.
+std::vector<std::string> FormatSpecs(std::string_view text) {
+    std::vector<std::string> specs;
+    for (std::size_t at = text.find('%'); at != std::string_view::npos;
+         at = text.find('%', at + 1)) {
+        std::size_t end = at + 1;
+        if (end < text.size() && text[end] == '%') {
+            at = end;
+            continue;
+        }
+        while (end < text.size() &&
+               std::string_view("-+#0").find(text[end]) != std::string_view::npos)
+            ++end;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        if (end < text.size() && text[end] == '.') {
+            ++end;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+        }
+        const std::size_t size = end;
+        while (end < text.size() &&
+               std::string_view("hlLzjt").find(text[end]) != std::string_view::npos)
+            ++end;
+        if (end < text.size() &&
+            std::string_view("diouxXeEfgGcsp").find(text[end]) != std::string_view::npos) {
+            // What gettext compares: the length and the conversion, not flags or width.
+            specs.emplace_back(text.substr(size, end + 1 - size));
+            at = end;
+        }
+    }
+    return specs;
+}
+
+// The letters a text shown through `table` can hold beyond ASCII.
+std::string LettersNote(TCharTable table) {
+    if (table == TCharTable::Windows1252) {
+        return "Windows zeigt diesen Text: alle Zeichen von Windows-1252";
+    }
+    std::string letters;
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        if (!HasLetter(static_cast<uint8_t>(byte), table)) continue;
+        const char32_t ch = StoredToChar(static_cast<uint8_t>(byte), table);
+        if (ch < 0xA0) continue;  // control characters are no letters to offer
+        letters += StoredToUtf8(std::string(1, static_cast<char>(byte)), table);
+    }
+    return "Das Spiel zeigt nur ASCII und " + letters;
+}
+
+// The notes for the translator of the text `shown` (the msgid) of `key`.
+std::string NotesFor(const std::string& key, const std::string& shown, TCharTable table,
+                     const std::string& letters) {
+    std::string notes = "Höchstens " + std::to_string(kMaxTextUnits) + " Zeichen";
+    if (table == TCharTable::Windows1252 && key.starts_with("netui")) {
+        notes += "; ein Text der Netzwerk-Lobby";
+    }
+    notes += ".\n" + letters + ".";
+    if (shown.size() >= 2 && shown[1] == '!' && IsPortraitCode(static_cast<uint8_t>(shown[0]))) {
+        notes += "\nBeginnt mit dem Porträtcode „" + shown.substr(0, 2) +
+                 "“ (das Gesicht des Sprechers): bitte so stehen lassen.";
+    }
+    if (shown.find('#') != std::string::npos) {
+        notes +=
+            "\n„#“ mit dem folgenden Buchstaben schaltet eine Farbe ein und wieder aus: "
+            "bitte paarweise übernehmen.";
+    }
+    return notes;
+}
+
+bool EdgeBreaksDiffer(std::string_view id, std::string_view text) {
+    return id.starts_with('\n') != text.starts_with('\n') ||
+           id.ends_with('\n') != text.ends_with('\n');
+}
+
+// Flags, references and notes for every message; a translation gettext's
+// check would reject (line breaks at its edges, format conversions other than
+// the source's) is marked fuzzy with a note instead: the import takes it once
+// the translator clears the mark.
+void Annotate(std::vector<TPoMessage>& messages, const std::vector<TCharTable>& tables) {
+    std::string letters[3];
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        TPoMessage& message = messages[i];
+        const TCharTable table = tables[i];
+        std::string& shownLetters = letters[static_cast<int>(table)];
+        if (shownLetters.empty()) shownLetters = LettersNote(table);
+        message.Reference = *message.Context;
+        message.Notes = NotesFor(*message.Context, message.Id, table, shownLetters);
+        const std::vector<std::string> specs = FormatSpecs(message.Id);
+        message.CFormat = !specs.empty();
+        if (message.Text.empty()) continue;
+        if (EdgeBreaksDiffer(message.Id, message.Text)) {
+            message.Fuzzy = true;
+            message.Notes +=
+                "\nDer Zeilenumbruch am Anfang oder Ende ist anders als im Ausgangstext; "
+                "gettext verlangt ihn gleich, daher „fuzzy“. Ohne die Markierung übernimmt der "
+                "Import den Text.";
+        }
+        if (message.CFormat && FormatSpecs(message.Text) != specs) {
+            message.Fuzzy = true;
+            message.Notes +=
+                "\nDie Formatangaben (wie %d) sind anders als im Ausgangstext, daher „fuzzy“. "
+                "Ohne die Markierung übernimmt der Import den Text.";
+        }
+    }
 }
 
 std::string KeyOf(const TShownTable& file, int32_t entry) {
@@ -116,34 +239,50 @@ void Refuse(TTextImport& import, const TPoMessage& message, const std::string& w
     import.Report(message.Line, what + key + ": " + why);
 }
 
-// What the entry does to the import: whether it has a text to set.
-bool CheckEntry(const TPoMessage& message, TTextImport& import, TImportResult& result) {
+void Note(TImportResult& result, int line, std::string message) {
+    if (result.Notes.size() < kMaxReportedProblems)
+        result.Notes.push_back({line, std::move(message)});
+}
+
+// What the entry does to the import: the text it sets, if any.
+std::optional<std::string> CheckEntry(const TPoMessage& message, TTextImport& import,
+                                      TImportResult& result, bool building) {
+    // gettext's update step keeps the entries it retired after "#~"; every tool
+    // ignores them, and so does the import, saying so.
     if (message.Obsolete) {
-        Refuse(import, message, "veralteter Eintrag („#~“)",
-               "den übernimmt der Import nicht; bitte löschen oder wieder gültig machen");
-        return false;
+        const std::string key =
+            message.Context ? " für den Schlüssel " + QuoteForMessage(*message.Context) : "";
+        Note(result, message.Line,
+             "veralteter Eintrag („#~“)" + key + " wird übergangen, wie gettext es tut");
+        return std::nullopt;
     }
     if (message.Plural) {
         Refuse(import, message, "Eintrag mit Mehrzahlformen („msgid_plural“)",
                "ein GXT-Text hat nur eine Form");
-        return false;
+        return std::nullopt;
     }
     if (!message.Context) {
         import.Report(message.Line, "Eintrag ohne „msgctxt“: dort steht der Schlüssel");
-        return false;
+        return std::nullopt;
     }
-    if (message.Text.empty()) return false;
-    if (message.Fuzzy) {
-        if (result.Notes.size() < kMaxReportedProblems) {
-            result.Notes.push_back({message.Line, "der Text für den Schlüssel " +
-                                                      QuoteForMessage(*message.Context) +
-                                                      " ist als „fuzzy“ (unsicher) markiert und "
-                                                      "wird nicht übernommen"});
+    if (building) {
+        if (message.Fuzzy && !message.Text.empty()) {
+            Note(result, message.Line,
+                 "der Text für den Schlüssel " + QuoteForMessage(*message.Context) +
+                     " ist als „fuzzy“ (unsicher) markiert; die Datei erhält den Ausgangstext "
+                     "(„msgid“)");
         }
-        ++result.FuzzyKept;
-        return false;
+        return message.Text.empty() || message.Fuzzy ? message.Id : message.Text;
     }
-    return true;
+    if (message.Text.empty()) return std::nullopt;
+    if (message.Fuzzy) {
+        Note(result, message.Line,
+             "der Text für den Schlüssel " + QuoteForMessage(*message.Context) +
+                 " ist als „fuzzy“ (unsicher) markiert und wird nicht übernommen");
+        ++result.FuzzyKept;
+        return std::nullopt;
+    }
+    return message.Text;
 }
 
 }  // namespace
@@ -158,17 +297,25 @@ TPoExport TableToPo(const TShownTable& file, const std::string& name,
     }
     if (std::string problem = ContextSeparator(messages); !problem.empty()) return {{}, problem};
     if (std::string problem = RepeatedEntry(messages); !problem.empty()) return {{}, problem};
-    return {WritePo(Header(name, file.Table.Language), messages), {}};
+    std::vector<TCharTable> tables;
+    tables.reserve(messages.size());
+    for (const TPoMessage& message : messages)
+        tables.push_back(TableForKey(file.Chars, *message.Context));
+    Annotate(messages, tables);
+    const uint8_t source = reference ? reference->Table.Language : file.Table.Language;
+    return {WritePo(Header(name, file.Table.Language, source), messages), {}};
 }
 
-TImportResult ImportPo(const TPoFile& po, const TShownTable& file) {
-    TTextImport import(file, "in der PO-Datei");
+TImportResult ImportPo(const TPoFile& po, const TShownTable& file, TNewKeys newKeys,
+                       const TGXTFile* reference) {
+    TTextImport import(file, "in der PO-Datei", newKeys, reference);
     for (const TPoProblem& problem : po.Problems) import.Report(problem.Line, problem.Message);
     TImportResult checks;
     if (po.Problems.empty()) {
         for (const TPoMessage& message : po.Messages) {
-            if (CheckEntry(message, import, checks))
-                import.Take(message.Line, *message.Context, message.Text);
+            if (std::optional<std::string> text =
+                    CheckEntry(message, import, checks, newKeys == TNewKeys::Any))
+                import.Take(message.Line, *message.Context, *text);
         }
     }
     TImportResult result = import.Result();

@@ -25,8 +25,14 @@ TPoExport TableToPo(const TShownTable& file, const std::string& name, const TSho
 
 // The text of every key whose PO entry has a msgstr, under the same rules and
 // checks as ImportCsv; an empty msgstr keeps the file's text. A fuzzy entry is
-// not used either, as gettext's own tools do, and gets a note. Obsolete entries,
-// entries with plural forms and entries without msgctxt are problems.
-TImportResult ImportPo(const TPoFile& po, const TShownTable& file);
+// not used either, as gettext's own tools do, and gets a note; so does an
+// obsolete entry ("#~"), which is passed over. Entries with plural forms and
+// entries without msgctxt are problems.
+// `newKeys` and `reference` say which keys the table lacks an entry may add
+// (see TTextImport). Building a file (TNewKeys::Any) takes the msgid of an
+// entry without msgstr or marked fuzzy, as gettext's programs show the source
+// text for it, and says so of a fuzzy one in a note.
+TImportResult ImportPo(const TPoFile& po, const TShownTable& file,
+                       TNewKeys newKeys = TNewKeys::Refused, const TGXTFile* reference = nullptr);
 
 }  // namespace skrivolt::exchange

@@ -1,6 +1,8 @@
 #include "exchange/textimport.h"
 
+#include "exchange/misread.h"
 #include "exchange/quote.h"
+#include "gxt/tableedits.h"
 #include "platform/cp1252.h"
 
 namespace skrivolt::exchange {
@@ -27,13 +29,37 @@ void ApplyChanges(const std::vector<TTextChange>& changes, TGXTFile& table) {
     for (const TTextChange& change : changes) table.Data[change.Entry].Text = change.Text;
 }
 
-TTextImport::TTextImport(const TShownTable& file, std::string_view source)
+void ApplyImport(const TImportResult& result, TGXTFile& table, TTextOrder& order) {
+    ApplyChanges(result.Changes, table);
+    if (result.Additions.empty()) return;
+    std::vector<TGXTDataEntry> entries;
+    entries.reserve(result.Additions.size());
+    for (const TNewEntry& addition : result.Additions) {
+        TGXTDataEntry entry;
+        entry.Key = TKeyName(addition.Key);
+        entry.Text = TText(addition.Text);
+        entries.push_back(std::move(entry));
+    }
+    const auto added = static_cast<int32_t>(entries.size());
+    InsertEntries(table, order, table.Count + 1, std::move(entries));
+    ReorderEntries(table, order, OrderWithAppended(table, added));
+}
+
+TTextImport::TTextImport(const TShownTable& file, std::string_view source, TNewKeys newKeys,
+                         const TGXTFile* reference)
     : table_(file.Table),
       entries_(EntriesByKey(file.Table)),
       fileTable_(file.Chars),
-      source_(source) {}
+      source_(source),
+      newKeys_(newKeys) {
+    if (newKeys_ == TNewKeys::FromReference && reference) {
+        for (int32_t n = 1; n <= reference->Count; ++n)
+            referenceKeys_.insert(reference->Data[n].Key.str());
+    }
+}
 
-void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& textUtf8) {
+void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& textUtf8,
+                       bool refuseMisreadUtf8) {
     // Key names are Windows-1252 whatever the texts use.
     std::optional<std::string> key =
         Convert(line, keyUtf8, TCharTable::Windows1252, "im Schlüssel");
@@ -44,7 +70,27 @@ void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& 
     }
     std::optional<std::string> text = ConvertText(line, textUtf8, TableForKey(fileTable_, keyUtf8));
     std::optional<int32_t> entry = key ? Match(line, *key, keyUtf8) : std::nullopt;
-    if (entry && text) assignments_.emplace_back(*entry, *text);
+    if (!entry || !text) return;
+    if (refuseMisreadUtf8 && (*entry == 0 || table_.Data[*entry].Text != *text)) {
+        if (std::optional<TMisreadUtf8> misread = FindMisreadUtf8(textUtf8)) {
+            Report(line, "im Text steht " + QuoteForMessage(misread->Shown) +
+                             ": das ist UTF-8, als Windows-1252 gelesen (gemeint ist wohl " +
+                             QuoteForMessage(misread->Meant) +
+                             "); die Tabelle bitte als UTF-8 öffnen und speichern");
+            return;
+        }
+    }
+    if (*entry == 0) {
+        if (table_.Count + static_cast<int64_t>(additions_.size()) >= kMaxEntries) {
+            Report(line, "mit dem Schlüssel " + QuoteForMessage(keyUtf8) +
+                             " hätte die Datei mehr als " + std::to_string(kMaxEntries) +
+                             " Schlüssel, mehr hält eine GXT-Datei nicht");
+            return;
+        }
+        additions_.push_back({*key, *text});
+    } else {
+        assignments_.emplace_back(*entry, *text);
+    }
 }
 
 void TTextImport::Report(int line, std::string message) {
@@ -66,6 +112,8 @@ TImportResult TTextImport::Result() const {
         if (table_.Data[entry].Text != text) result.Changes.push_back({entry, text});
         ++result.RowsApplied;
     }
+    result.Additions = additions_;
+    result.RowsApplied += static_cast<int32_t>(additions_.size());
     return result;
 }
 
@@ -92,18 +140,51 @@ std::optional<std::string> TTextImport::ConvertText(int line, const std::string&
 std::optional<int32_t> TTextImport::Match(int line, const std::string& key,
                                           const std::string& keyUtf8) {
     auto found = entries_.find(key);
-    if (found == entries_.end()) {
-        Report(line, "den Schlüssel " + QuoteForMessage(keyUtf8) + " gibt es in der Datei nicht");
-        return std::nullopt;
-    }
+    if (found == entries_.end() && !MayAdd(line, key, keyUtf8)) return std::nullopt;
+    // A new key is held once.
+    const std::size_t held = found == entries_.end() ? 1 : found->second.size();
     auto& [used, firstLine] = uses_[key];
     if (used == 0) firstLine = line;
-    if (used == found->second.size()) {
+    if (used == held) {
         Report(line, "der Schlüssel " + QuoteForMessage(keyUtf8) + " steht mehrfach " + source_ +
                          " (zuerst in Zeile " + std::to_string(firstLine) + ")");
         return std::nullopt;
     }
+    if (found == entries_.end()) {
+        ++used;
+        return 0;
+    }
     return found->second[used++];
+}
+
+bool TTextImport::MayAdd(int line, const std::string& key, const std::string& keyUtf8) {
+    const std::string quoted = QuoteForMessage(keyUtf8);
+    switch (newKeys_) {
+        case TNewKeys::Refused:
+            Report(line, "den Schlüssel " + quoted + " gibt es in der Datei nicht");
+            return false;
+        case TNewKeys::FromReference:
+            if (!referenceKeys_.contains(key)) {
+                Report(line, "den Schlüssel " + quoted +
+                                 " gibt es weder in der Datei noch in der Referenz");
+                return false;
+            }
+            return true;
+        case TNewKeys::Any:
+            break;
+    }
+    // The game finds its texts by name: a key must have one that fits the field.
+    if (key.empty()) {
+        Report(line, "der Schlüssel ist leer; das Spiel findet seine Texte über die Namen");
+        return false;
+    }
+    // Key bytes are Windows-1252: one byte, one character.
+    if (key.size() > TKeyName::kMaxLength) {
+        Report(line, "der Schlüssel " + quoted + " hat " + std::to_string(key.size()) +
+                         " Zeichen; ein Schlüssel hat höchstens 8, und gekürzt wird nicht");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace skrivolt::exchange

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,14 @@ struct TTextChange {
     bool operator==(const TTextChange&) const = default;
 };
 
+// One entry an import adds: a key the file lacked, with its text, both as stored.
+struct TNewEntry {
+    std::string Key;
+    std::string Text;
+
+    bool operator==(const TNewEntry&) const = default;
+};
+
 struct TImportResult {
     // The first kMaxReportedProblems problems, in the order of the rows. When
     // there is one, nothing may be set: Changes is then empty.
@@ -46,6 +55,9 @@ struct TImportResult {
     // The texts that differ from the table's, in the order of the rows; each
     // entry at most once.
     std::vector<TTextChange> Changes;
+    // The keys the table lacked that the import adds, in the order of the rows;
+    // each key once.
+    std::vector<TNewEntry> Additions;
     // Rows left out on purpose, with the reason (the first kMaxReportedProblems).
     std::vector<TImportProblem> Notes;
     // Translations marked as uncertain, which the file's text outranks.
@@ -54,6 +66,21 @@ struct TImportResult {
 
 // Sets the texts of `changes` into `table`, the table they were checked against.
 void ApplyChanges(const std::vector<TTextChange>& changes, TGXTFile& table);
+
+// Sets the changes of `result` into `table`, the table they were checked
+// against, and adds its new entries where the game's search expects their keys;
+// their texts go after all others in the file.
+void ApplyImport(const TImportResult& result, TGXTFile& table, TTextOrder& order);
+
+// Which keys the table lacks an import may add.
+enum class TNewKeys {
+    // None: a key the table lacks is a problem of its row.
+    Refused,
+    // Those the reference has.
+    FromReference,
+    // Every key that can be one (building a file from a table).
+    Any,
+};
 
 // Texts for the keys of a GXT table from an imported table (CSV, PO), checked
 // row by row before any is set. The n-th row naming a key sets the n-th entry
@@ -64,11 +91,16 @@ void ApplyChanges(const std::vector<TTextChange>& changes, TGXTFile& table);
 class TTextImport {
   public:
     // `source` names the imported file in a message, e.g. "in der Tabelle".
-    // `file.Table` must outlive this object and stay as it is meanwhile.
-    TTextImport(const TShownTable& file, std::string_view source);
+    // `file.Table` (and `reference`) must outlive this object and stay as they
+    // are meanwhile. `reference` is needed for TNewKeys::FromReference only.
+    TTextImport(const TShownTable& file, std::string_view source,
+                TNewKeys newKeys = TNewKeys::Refused, const TGXTFile* reference = nullptr);
 
-    // One row, key and text in UTF-8.
-    void Take(int line, const std::string& keyUtf8, const std::string& textUtf8);
+    // One row, key and text in UTF-8. With `refuseMisreadUtf8`, a text that
+    // would change and is plainly UTF-8 read as Windows-1252 ("Ã¡") is a problem;
+    // a text as the table holds it always passes, so every file round-trips.
+    void Take(int line, const std::string& keyUtf8, const std::string& textUtf8,
+              bool refuseMisreadUtf8 = false);
     // A problem the caller found in a row.
     void Report(int line, std::string message);
 
@@ -81,6 +113,7 @@ class TTextImport {
                                        std::string_view where);
     std::optional<std::string> ConvertText(int line, const std::string& utf8, TCharTable table);
     std::optional<int32_t> Match(int line, const std::string& key, const std::string& keyUtf8);
+    bool MayAdd(int line, const std::string& key, const std::string& keyUtf8);
 
     const TGXTFile& table_;
     std::map<std::string, std::vector<int32_t>> entries_;
@@ -90,6 +123,9 @@ class TTextImport {
     std::vector<TImportProblem> problems_;
     int64_t moreProblems_ = 0;
     std::vector<std::pair<int32_t, std::string>> assignments_;
+    TNewKeys newKeys_;
+    std::set<std::string> referenceKeys_;  // the reference's keys, for FromReference
+    std::vector<TNewEntry> additions_;
 };
 
 }  // namespace skrivolt::exchange

@@ -170,9 +170,10 @@ std::string MissingKeyOf(const TFinding& finding) {
 }
 
 std::vector<TFinding> FindGameProblems(const TGXTFile& table, std::string_view path,
-                                       const TReadDetails* read, const TGameFolder& folder) {
-    std::vector<TFinding> findings = FindProblems(table, path, read);
-    const TCharTable fileTable = TableForFile(path, table.Language);
+                                       const TReadDetails* read, const TGameFolder& folder,
+                                       std::optional<TCharTable> chars) {
+    std::vector<TFinding> findings = FindProblems(table, path, read, chars);
+    const TCharTable fileTable = chars.value_or(TableForFile(path, table.Language));
     // The Manager's files are drawn by Windows, not by the game.
     if (fileTable == TCharTable::Windows1252) return findings;
     std::vector<TFinding> joined;

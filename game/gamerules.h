@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,10 @@ namespace skrivolt {
 // and every key a script uses that the file lacks. Files the game does not
 // draw itself (bob_*.gxt) get FindProblems' findings only. Same order as
 // FindProblems: the file's findings (the missing keys last among them), then
-// each entry's.
+// each entry's. `chars` as for FindProblems.
 std::vector<TFinding> FindGameProblems(const TGXTFile& table, std::string_view path,
-                                       const TReadDetails* read, const TGameFolder& folder);
+                                       const TReadDetails* read, const TGameFolder& folder,
+                                       std::optional<TCharTable> chars = std::nullopt);
 
 // DescribeFinding, with a missing key's scripts and places named.
 std::string DescribeGameFinding(const TFinding& finding, const TGameFolder& folder);

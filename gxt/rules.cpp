@@ -363,7 +363,7 @@ int32_t GameLookup(const TGXTFile& table, std::string_view key) {
 }
 
 std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path,
-                                   const TReadDetails* read) {
+                                   const TReadDetails* read, std::optional<TCharTable> chars) {
     std::vector<TFinding> findings;
     AddFileFindings(table, path, read, findings);
     const TKeys keys = KeysOf(table);
@@ -372,7 +372,7 @@ std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path,
     const std::vector<int32_t> firstOfKey =
         ascending ? std::vector<int32_t>(keys.size() + 1, 0) : FirstEntriesOfKeys(keys);
     // Only texts the game draws with its fonts are bound to their letters.
-    const TCharTable fileTable = TableForFile(path, table.Language);
+    const TCharTable fileTable = chars.value_or(TableForFile(path, table.Language));
     auto inner = read ? read->InnerStarts.begin()
                       : std::vector<std::pair<int32_t, int32_t>>::const_iterator{};
     for (int32_t n = 1; n <= table.Count; ++n) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/gxtdata.h"
+#include "gxt/charset.h"
 #include "gxt/reader.h"
 
 namespace skrivolt {
@@ -104,8 +106,11 @@ inline constexpr int32_t kMaxTextUnits = 639;
 // `read`: what the reader saw in the file, for the file's own findings; pass it
 // only for the table exactly as that read filled it. Without it, the table is
 // checked as the writer would store it.
+// `chars`, where given, is the file's character table instead of the one its name
+// and language choose.
 std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path = {},
-                                   const TReadDetails* read = nullptr);
+                                   const TReadDetails* read = nullptr,
+                                   std::optional<TCharTable> chars = std::nullopt);
 
 // The finding in German, starting with "Fehler: " or "Warnung: ".
 std::string DescribeFinding(const TFinding& finding);

@@ -102,6 +102,43 @@ bool InGameOrder(const TGXTFile& table, int32_t entry) {
     return entry == table.Count || KeyBefore(key, table.Data[entry + 1].Key.str());
 }
 
+std::vector<int32_t> OrderWithAppended(const TGXTFile& table, int32_t added) {
+    CheckRange(added >= 0 && added <= table.Count);
+    const int32_t kept = table.Count - added;
+    // The place in the kept entries alone, as GamePlace finds it in a table of those.
+    auto placeOf = [&](int32_t entry) {
+        const std::string& key = table.Data[entry].Key.str();
+        int32_t low = 1;
+        int32_t high = kept;
+        while (low <= high) {
+            const int32_t middle = low + (high - low) / 2;
+            if (KeyBefore(table.Data[middle].Key.str(), key)) {
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
+        }
+        return low;
+    };
+    std::vector<std::pair<int32_t, int32_t>> appended;  // place, entry
+    appended.reserve(static_cast<std::size_t>(added));
+    for (int32_t entry = kept + 1; entry <= table.Count; ++entry)
+        appended.emplace_back(placeOf(entry), entry);
+    std::stable_sort(appended.begin(), appended.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return KeyBefore(table.Data[a.second].Key.str(), table.Data[b.second].Key.str());
+    });
+    std::vector<int32_t> entries;
+    entries.reserve(static_cast<std::size_t>(table.Count));
+    auto next = appended.begin();
+    for (int32_t entry = 1; entry <= kept + 1; ++entry) {
+        for (; next != appended.end() && next->first <= entry; ++next)
+            entries.push_back(next->second);
+        if (entry <= kept) entries.push_back(entry);
+    }
+    return entries;
+}
+
 std::vector<int32_t> MovedEntry(int32_t count, int32_t entry, int32_t place) {
     std::vector<int32_t> entries;
     entries.reserve(static_cast<std::size_t>(count));

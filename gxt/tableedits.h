@@ -34,6 +34,13 @@ void RestoreTextOrder(TTextOrder& order, const std::vector<int32_t>& used);
 // Whether entry `entry`'s key lies between its neighbours' in the game's order.
 bool InGameOrder(const TGXTFile& table, int32_t entry);
 
+// For ReorderEntries after `added` entries were appended to `table`: every
+// entry before them keeps its place among the others, and each appended one
+// goes before the entry where the game's search expects its key (several at one
+// place in the game's order among themselves, a key the search cannot tell from
+// an earlier one after it).
+std::vector<int32_t> OrderWithAppended(const TGXTFile& table, int32_t added);
+
 // The entries 1..count with `entry` moved to place `place`, for ReorderEntries.
 std::vector<int32_t> MovedEntry(int32_t count, int32_t entry, int32_t place);
 

@@ -9,7 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(bench_gxt bench_rules)
+targets=(bench_gxt bench_rules bench_poimport)
 grep -q '^SKRIVOLT_BUILD_UI:BOOL=ON' "$build/CMakeCache.txt" && targets+=(bench_ui)
 cmake --build "$build" -j2 --target "${targets[@]}"
 

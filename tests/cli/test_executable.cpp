@@ -168,14 +168,18 @@ TEST(Executable, HelpNamesTheCallOfEachCommand) {
     TempDir dir;
     const std::pair<const char*, const char*> cases[] = {
         {"info", "Aufruf: skrivolt-gxt info DATEI.gxt\n"},
-        {"check", "Aufruf: skrivolt-gxt check DATEI.gxt...\n"},
+        {"check", "Aufruf: skrivolt-gxt check [--charset game|windows-1252|legacy] DATEI.gxt...\n"},
         {"compare", "Aufruf: skrivolt-gxt compare REFERENZ.gxt DATEI.gxt\n"},
         {"export",
-         "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] DATEI.gxt "
-         "[-o AUSGABE]\n"},
+         "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] "
+         "[--charset game|windows-1252|legacy] DATEI.gxt [-o AUSGABE]\n"},
         {"import",
-         "Aufruf: skrivolt-gxt import [--format csv|po] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po "
+         "Aufruf: skrivolt-gxt import [--format csv|po] [--reference REFERENZ.gxt] "
+         "[--charset game|windows-1252|legacy] DATEI.gxt TABELLE.csv|ÜBERSETZUNG.po "
          "[-o NEU.gxt]\n"},
+        {"build",
+         "Aufruf: skrivolt-gxt build --language E|F|G|I|S|J|R [--format csv|po] "
+         "[--charset game|windows-1252|legacy] TABELLE.csv|ÜBERSETZUNG.po -o DATEI.gxt\n"},
     };
     for (const auto& [command, call] : cases) {
         TToolRun run = RunExecutable(dir, {command, "--help"});
@@ -195,8 +199,8 @@ TEST(Executable, ReportsWrongUsageOnStandardError) {
     EXPECT_EQ(run.Code, 2);
     EXPECT_EQ(run.Err,
               "skrivolt-gxt export: unbekannte Option „-x“\n"
-              "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] "
-              "DATEI.gxt [-o AUSGABE]\n"
+              "Aufruf: skrivolt-gxt export [--format csv|po] [--reference REFERENZ.gxt] [--no-bom] "
+              "[--charset game|windows-1252|legacy] DATEI.gxt [-o AUSGABE]\n"
               "„skrivolt-gxt export --help“ zeigt mehr.\n");
     run = RunExecutable(dir, {"frobnicate"});
     EXPECT_EQ(run.Err,
@@ -210,7 +214,8 @@ TEST(Executable, ExportsToStandardOutputAndImportsBack) {
     WriteBytes(dir.File("e.gxt"), original);
     TToolRun exported = RunExecutable(dir, {"export", dir.File("e.gxt")});
     EXPECT_EQ(exported.Code, 0);
-    EXPECT_EQ(exported.Out, "key,text\r\nA,\"eins, zwei\"\r\nB,\"\"\"drei\"\"\r\nvier\"\r\n");
+    EXPECT_EQ(exported.Out,
+              "\xEF\xBB\xBFkey,text\r\n\"A\",\"eins, zwei\"\r\n\"B\",\"\"\"drei\"\"\r\nvier\"\r\n");
     WriteBytes(dir.File("e.csv"), AsBytes(exported.Out));
     TToolRun imported = RunExecutable(
         dir, {"import", dir.File("e.gxt"), dir.File("e.csv"), "-o", dir.File("n.gxt")});
@@ -261,7 +266,8 @@ TEST(Executable, TakesWindowsPathsOutsideTheCodePage) {
     EXPECT_NE(run.Out.find(file + "\n"), std::string::npos) << run.Out;
     run = RunExecutable(dir, {"export", file, "-o", folder + "\\t.csv"});
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(AsString(ReadBytes(folder + "\\t.csv")), "key,text\r\nA,x\r\nB,y\r\n");
+    EXPECT_EQ(AsString(ReadBytes(folder + "\\t.csv")),
+              "\xEF\xBB\xBFkey,text\r\n\"A\",\"x\"\r\n\"B\",\"y\"\r\n");
 }
 #endif
 

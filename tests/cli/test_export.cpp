@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -15,13 +16,14 @@ namespace {
 const std::vector<std::string> kKeys = {"A", "B", "C", "D", "E,1"};
 const std::vector<std::string> kTexts = {"Hallo, Welt", "Sag \"Hi\"", "Zeile1\nZeile2\r\nZ3",
                                          "\x83pfel \x80 \xB4", ""};
+// With a byte-order mark, every key and text in quotes, for spreadsheets.
 const std::string kCsv =
-    "key,text\r\n"
-    "A,\"Hallo, Welt\"\r\n"
-    "B,\"Sag \"\"Hi\"\"\"\r\n"
-    "C,\"Zeile1\nZeile2\r\nZ3\"\r\n"
-    "D,Äpfel À \uE0B4\r\n"
-    "\"E,1\",\r\n";
+    "\xEF\xBB\xBFkey,text\r\n"
+    "\"A\",\"Hallo, Welt\"\r\n"
+    "\"B\",\"Sag \"\"Hi\"\"\"\r\n"
+    "\"C\",\"Zeile1\nZeile2\r\nZ3\"\r\n"
+    "\"D\",\"Äpfel À \uE0B4\"\r\n"
+    "\"E,1\",\"\"\r\n";
 
 TEST(ExportCommand, WritesCsvInKeyTableOrderToStandardOutput) {
     TempDir dir;
@@ -41,12 +43,9 @@ TEST(ExportCommand, ShowsTheGamesLettersAndWindowsOnesWhereWindowsDrawsTheText) 
         WriteBytes(path, file.FileBytes());
         TToolRun run = RunTool({"export", path});
         EXPECT_EQ(run.Code, 0) << file.Name;
-        std::string expected = "key,text\r\n";
+        std::string expected = "\xEF\xBB\xBFkey,text\r\n";
         for (const TLetterText& text : file.Texts) {
-            expected += text.Key + "," +
-                        (text.Shown.find(',') != std::string::npos ? "\"" + text.Shown + "\""
-                                                                   : text.Shown) +
-                        "\r\n";
+            expected += "\"" + text.Key + "\",\"" + text.Shown + "\"\r\n";
         }
         EXPECT_EQ(run.Out, expected) << file.Name;
     }
@@ -57,9 +56,9 @@ TEST(ExportCommand, ShowsTheSpanishFilesAccents) {
     WriteBytes(dir.File("s.gxt"), SpanishFile().FileBytes());
     TToolRun run = RunTool({"export", dir.File("s.gxt")});
     EXPECT_EQ(run.Code, 0);
-    EXPECT_NE(run.Out.find("\r\naccion,acción\r\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("\r\nbien,¡Muy bien!\r\n"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("\r\nnetui1,Partida rápida\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\r\n\"accion\",\"acción\"\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\r\n\"bien\",\"¡Muy bien!\"\r\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\r\n\"netui1\",\"Partida rápida\"\r\n"), std::string::npos) << run.Out;
 }
 
 TEST(ExportCommand, WritesToTheFileThatOptionNames) {
@@ -89,7 +88,7 @@ TEST(ExportCommand, ReplacesAnExistingTable) {
     WriteBytes(dir.File("e.gxt"), SimpleGxt({"K"}, {"neu"}));
     WriteBytes(dir.File("t.csv"), AsBytes(std::string(10000, 'x')));
     EXPECT_EQ(RunTool({"export", dir.File("e.gxt"), "-o", dir.File("t.csv")}).Code, 0);
-    EXPECT_EQ(AsString(ReadBytes(dir.File("t.csv"))), "key,text\r\nK,neu\r\n");
+    EXPECT_EQ(AsString(ReadBytes(dir.File("t.csv"))), "\xEF\xBB\xBFkey,text\r\n\"K\",\"neu\"\r\n");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt", "t.csv"}));
 }
 
@@ -115,6 +114,96 @@ TEST(ExportCommand, ReportsATableThatCannotBeWritten) {
     EXPECT_EQ(run.Code, 1);
     EXPECT_EQ(run.Err, target + ": Fehler: Ungültiger Dateiname\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
+}
+
+TEST(ExportCommand, LeavesTheByteOrderMarkOutForScriptsOnRequest) {
+    TempDir dir;
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"K"}, {"neu"}));
+    TToolRun run = RunTool({"export", "--no-bom", dir.File("e.gxt")});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, "key,text\r\n\"K\",\"neu\"\r\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } refused[] = {
+        {{"export", "--no-bom", "--format", "po", dir.File("e.gxt")},
+         "skrivolt-gxt export: „--no-bom“ gilt nur für CSV\n"},
+        {{"export", "--no-bom", "--no-bom", dir.File("e.gxt")},
+         "skrivolt-gxt export: die Option „--no-bom“ ist doppelt angegeben\n"},
+        {{"import", "--no-bom", dir.File("e.gxt"), dir.File("t.csv")},
+         "skrivolt-gxt import: unbekannte Option „--no-bom“\n"},
+    };
+    for (const auto& c : refused) {
+        run = RunTool(c.args);
+        EXPECT_EQ(run.Code, 2) << c.message;
+        EXPECT_TRUE(run.Err.starts_with(c.message)) << run.Err;
+    }
+}
+
+TEST(Charset, AManagerFileUnderAnotherNameIsReadAsWindows1252OnRequest) {
+    const std::vector<TLetterFile> files = RealStyleFiles();
+    const auto found = std::find_if(files.begin(), files.end(), [](const TLetterFile& file) {
+        return std::string(file.Name) == "Manager";
+    });
+    ASSERT_NE(found, files.end());
+    const TLetterFile& manager = *found;
+    ASSERT_EQ(manager.FileName, "bob_s.gxt");
+    TempDir dir;
+    // The same file under a name that does not say it is the Manager's.
+    const std::string path = dir.File("hilfe.gxt");
+    WriteBytes(path, manager.FileBytes());
+    const std::string byName = dir.File("bob_s.gxt");
+    WriteBytes(byName, manager.FileBytes());
+
+    TToolRun asGame = RunTool({"export", "--no-bom", path});
+    TToolRun asWindows = RunTool({"export", "--no-bom", "--charset", "windows-1252", path});
+    EXPECT_EQ(asWindows.Code, 0);
+    EXPECT_EQ(asWindows.Out, RunTool({"export", "--no-bom", byName}).Out);
+    EXPECT_NE(asWindows.Out.find("\"Índice de la ayuda\""), std::string::npos) << asWindows.Out;
+    EXPECT_EQ(asGame.Out.find("Índice"), std::string::npos) << asGame.Out;
+
+    // A correct table goes in as the Manager's bytes, not the game's codes.
+    const std::string csv = dir.File("t.csv");
+    WriteBytes(csv, AsBytes("key,text\r\nquit,Men\xC3\xBA \xC3\xA9\r\n"));
+    const std::string out = dir.File("neu.gxt");
+    TToolRun run = RunTool({"import", "--charset", "windows-1252", path, csv, "-o", out});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    const std::string target = dir.File("bob_x.gxt");
+    ASSERT_EQ(RunTool({"import", byName, csv, "-o", target}).Code, 0);
+    EXPECT_EQ(ReadBytes(out), ReadBytes(target));
+    const Bytes written = ReadBytes(out);
+    const std::string bytes(written.begin(), written.end());
+    // Units of two bytes: "ú" and "é" as Windows-1252's 0xFA and 0xE9.
+    EXPECT_NE(bytes.find(std::string("n\0\xFA\0 \0\xE9\0", 8)), std::string::npos);
+
+    // "check" no longer takes Windows letters for bytes the game has no letter for.
+    TToolRun checkedAsGame = RunTool({"check", path});
+    TToolRun checked = RunTool({"check", "--charset", "windows-1252", path});
+    EXPECT_NE(checkedAsGame.Out.find("das Spiel zeigt hier"), std::string::npos)
+        << checkedAsGame.Out;
+    std::string checkedByName = RunTool({"check", byName}).Out;
+    for (std::size_t at = 0; (at = checkedByName.find(byName, at)) != std::string::npos;
+         at += path.size()) {
+        checkedByName.replace(at, byName.size(), path);
+    }
+    EXPECT_EQ(checked.Out, checkedByName);
+    // And the game's table can be asked for where the name says otherwise.
+    EXPECT_EQ(RunTool({"export", "--no-bom", "--charset", "game", byName}).Out, asGame.Out);
+}
+
+TEST(Charset, RefusesAnUnknownNameAndCommandsWithoutTexts) {
+    TempDir dir;
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"A"}, {"a"}));
+    TToolRun run = RunTool({"export", "--charset", "utf-8", dir.File("e.gxt")});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_TRUE(
+        run.Err.starts_with("skrivolt-gxt export: unbekannte Zeichentabelle „utf-8“, "
+                            "möglich: game|windows-1252|legacy\n"))
+        << run.Err;
+    run = RunTool({"info", "--charset", "game", dir.File("e.gxt")});
+    EXPECT_EQ(run.Code, 2);
+    EXPECT_TRUE(run.Err.starts_with("skrivolt-gxt info: unbekannte Option „--charset“\n"))
+        << run.Err;
 }
 
 }  // namespace

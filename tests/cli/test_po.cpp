@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ const std::vector<std::string> kKeys = {"A", "B", "C", "E", "Z"};
 const std::vector<std::string> kTexts = {"Hallo", "Say \"Hi\"", "Zwei\nZeilen \x83",
                                          "%d \x83pfel\t\\", "nur \xB4"};
 
+// A PO file as a hand-written one may look: no notes, no references.
 const std::string kHeader =
     "msgid \"\"\n"
     "msgstr \"\"\n"
@@ -32,61 +34,81 @@ const std::string kHeader =
     "\"Language: de\\n\"\n"
     "\"X-Generator: skrivolt-gxt\\n\"\n";
 
-const std::string kPoBesideReference = kHeader +
-                                       "\n"
-                                       "msgctxt \"A\"\n"
-                                       "msgid \"Hello\"\n"
-                                       "msgstr \"Hallo\"\n"
-                                       "\n"
-                                       "msgctxt \"B\"\n"
-                                       "msgid \"Say \\\"Hi\\\"\"\n"
-                                       "msgstr \"\"\n"
-                                       "\n"
-                                       "msgctxt \"C\"\n"
-                                       "msgid \"\"\n"
-                                       "\"Two\\n\"\n"
-                                       "\"lines\"\n"
-                                       "msgstr \"\"\n"
-                                       "\"Zwei\\n\"\n"
-                                       "\"Zeilen Ä\"\n"
-                                       "\n"
-                                       "msgctxt \"D\"\n"
-                                       "msgid \"Gone\"\n"
-                                       "msgstr \"\"\n"
-                                       "\n"
-                                       "msgctxt \"E\"\n"
-                                       "msgid \"%d apples\"\n"
-                                       "msgstr \"%d Äpfel\\t\\\\\"\n"
-                                       "\n"
-                                       "msgctxt \"Z\"\n"
-                                       "msgid \"nur \uE0B4\"\n"
-                                       "msgstr \"nur \uE0B4\"\n";
+const std::string kPlainPoBesideReference = kHeader +
+                                            "\n"
+                                            "msgctxt \"A\"\n"
+                                            "msgid \"Hello\"\n"
+                                            "msgstr \"Hallo\"\n"
+                                            "\n"
+                                            "msgctxt \"B\"\n"
+                                            "msgid \"Say \\\"Hi\\\"\"\n"
+                                            "msgstr \"\"\n"
+                                            "\n"
+                                            "msgctxt \"C\"\n"
+                                            "msgid \"\"\n"
+                                            "\"Two\\n\"\n"
+                                            "\"lines\"\n"
+                                            "msgstr \"\"\n"
+                                            "\"Zwei\\n\"\n"
+                                            "\"Zeilen Ä\"\n"
+                                            "\n"
+                                            "msgctxt \"D\"\n"
+                                            "msgid \"Gone\"\n"
+                                            "msgstr \"\"\n"
+                                            "\n"
+                                            "msgctxt \"E\"\n"
+                                            "msgid \"%d apples\"\n"
+                                            "msgstr \"%d Äpfel\\t\\\\\"\n"
+                                            "\n"
+                                            "msgctxt \"Z\"\n"
+                                            "msgid \"nur \uE0B4\"\n"
+                                            "msgstr \"nur \uE0B4\"\n";
 
-const std::string kPoAlone = kHeader +
-                             "\n"
-                             "msgctxt \"A\"\n"
-                             "msgid \"Hallo\"\n"
-                             "msgstr \"Hallo\"\n"
-                             "\n"
-                             "msgctxt \"B\"\n"
-                             "msgid \"Say \\\"Hi\\\"\"\n"
-                             "msgstr \"Say \\\"Hi\\\"\"\n"
-                             "\n"
-                             "msgctxt \"C\"\n"
-                             "msgid \"\"\n"
-                             "\"Zwei\\n\"\n"
-                             "\"Zeilen Ä\"\n"
-                             "msgstr \"\"\n"
-                             "\"Zwei\\n\"\n"
-                             "\"Zeilen Ä\"\n"
-                             "\n"
-                             "msgctxt \"E\"\n"
-                             "msgid \"%d Äpfel\\t\\\\\"\n"
-                             "msgstr \"%d Äpfel\\t\\\\\"\n"
-                             "\n"
-                             "msgctxt \"Z\"\n"
-                             "msgid \"nur \uE0B4\"\n"
-                             "msgstr \"nur \uE0B4\"\n";
+// What export writes: every header field gettext's check asks for, and for each
+// entry the notes for the translator, the key as "#:" and the format flag.
+std::string ExportHeader(const char* source) {
+    return "msgid \"\"\n"
+           "msgstr \"\"\n"
+           "\"Project-Id-Version: g.gxt\\n\"\n"
+           "\"PO-Revision-Date: \\n\"\n"
+           "\"Last-Translator: \\n\"\n"
+           "\"Language-Team: \\n\"\n"
+           "\"MIME-Version: 1.0\\n\"\n"
+           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+           "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+           "\"Language: de\\n\"\n"
+           "\"X-Language: de\\n\"\n"
+           "\"X-Source-Language: " +
+           std::string(source) +
+           "\\n\"\n"
+           "\"X-Generator: skrivolt-gxt\\n\"\n";
+}
+
+std::string Exported(const std::string& key, const std::string& flags, const std::string& body) {
+    return "\n#. Höchstens 639 Zeichen.\n"
+           "#. Das Spiel zeigt nur ASCII und "
+           "ÀÁÂÄÆÇÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜßàáâäæçèéêëìíîïòóôöùúûüÑñ¿¡.\n"
+           "#: " +
+           key + "\n" + (flags.empty() ? "" : "#, " + flags + "\n") + "msgctxt \"" + key + "\"\n" +
+           body;
+}
+
+const std::string kPoBesideReference =
+    ExportHeader("en") + Exported("A", "", "msgid \"Hello\"\nmsgstr \"Hallo\"\n") +
+    Exported("B", "", "msgid \"Say \\\"Hi\\\"\"\nmsgstr \"\"\n") +
+    Exported("C", "",
+             "msgid \"\"\n\"Two\\n\"\n\"lines\"\nmsgstr \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\n") +
+    Exported("D", "", "msgid \"Gone\"\nmsgstr \"\"\n") +
+    Exported("E", "c-format", "msgid \"%d apples\"\nmsgstr \"%d Äpfel\\t\\\\\"\n") +
+    Exported("Z", "", "msgid \"nur \uE0B4\"\nmsgstr \"nur \uE0B4\"\n");
+
+const std::string kPoAlone =
+    ExportHeader("de") + Exported("A", "", "msgid \"Hallo\"\nmsgstr \"Hallo\"\n") +
+    Exported("B", "", "msgid \"Say \\\"Hi\\\"\"\nmsgstr \"Say \\\"Hi\\\"\"\n") +
+    Exported("C", "",
+             "msgid \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\nmsgstr \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\n") +
+    Exported("E", "c-format", "msgid \"%d Äpfel\\t\\\\\"\nmsgstr \"%d Äpfel\\t\\\\\"\n") +
+    Exported("Z", "", "msgid \"nur \uE0B4\"\nmsgstr \"nur \uE0B4\"\n");
 
 // What GNU gettext's own checker says of `path`: its exit code and messages.
 std::pair<int, std::string> RunMsgfmtCheck(const TempDir& dir, const std::string& path) {
@@ -148,6 +170,33 @@ TEST(PoExport, PassesGettextsCheckAndImportsBackToTheSameBytes) {
         EXPECT_EQ(run.Code, 0) << run.Err;
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(ReadBytes(back), files.original) << "reference: " << withReference;
+    }
+}
+
+TEST(PoExport, EveryExportPassesGettextsCheckWithoutAWarning) {
+    if (!HaveMsgfmt()) GTEST_SKIP() << "msgfmt (Debian package gettext) is not installed";
+    TempDir dir;
+    // Line breaks at the edges and format conversions that differ from the reference's,
+    // a portrait code, colour marks, and a lobby text.
+    WriteBytes(dir.File("e.gxt"),
+               SimpleGxt({"A", "B", "C", "D", "netuiL"},
+                         {"l!Hello #ryou#r", "%d apples", "Line", "\nTwo %s", "Lobby"}));
+    WriteBytes(
+        dir.File("g.gxt"),
+        SimpleGxt({"A", "B", "C", "D", "netuiL"},
+                  {"l!Hallo #rDu#r", "%d \x83pfel", "Zeile\n", "Zwei %d", "Sal\xF3n"}, {}, 'G'));
+    for (bool withReference : {true, false}) {
+        const std::string po = dir.File("g.po");
+        std::vector<std::string> args = {"export", "--format", "po", dir.File("g.gxt"), "-o", po};
+        if (withReference) args.insert(args.begin() + 1, {"--reference", dir.File("e.gxt")});
+        ASSERT_EQ(RunTool(args).Code, 0);
+        const auto [code, messages] = RunMsgfmtCheck(dir, po);
+        EXPECT_EQ(code, 0) << messages;
+        EXPECT_EQ(messages, "") << "reference: " << withReference;
+        const std::string back = dir.File("back.gxt");
+        TToolRun run = RunTool({"import", dir.File("g.gxt"), po, "-o", back});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(ReadBytes(back), ReadBytes(dir.File("g.gxt")));
     }
 }
 
@@ -245,14 +294,14 @@ TEST(PoImport, TakesTheTranslationsAndKeepsTheFilesTextWhereThereIsNone) {
                            "übernommen\n");
     EXPECT_EQ(run.Err, po + ", Zeile 10: Hinweis: der Text für den Schlüssel „B“ ist als „fuzzy“ "
                             "(unsicher) markiert und wird nicht übernommen\n");
-    TToolRun csv = RunTool({"export", files.file});
+    TToolRun csv = RunTool({"export", "--no-bom", files.file});
     EXPECT_EQ(csv.Out,
               "key,text\r\n"
-              "A,Servus\r\n"
-              "B,\"Say \"\"Hi\"\"\"\r\n"
-              "C,\"Zwei\nZeilen Ä\"\r\n"
-              "E,%d Äpfel\r\n"
-              "Z,nur \uE0B4\r\n");
+              "\"A\",\"Servus\"\r\n"
+              "\"B\",\"Say \"\"Hi\"\"\"\r\n"
+              "\"C\",\"Zwei\nZeilen Ä\"\r\n"
+              "\"E\",\"%d Äpfel\"\r\n"
+              "\"Z\",\"nur \uE0B4\"\r\n");
 }
 
 struct PoErrorCase {
@@ -262,11 +311,6 @@ struct PoErrorCase {
 };
 
 const PoErrorCase kErrorCases[] = {
-    {"obsolete entry",
-     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"Hallo\"\n\n"
-                    "#~ msgctxt \"B\"\n#~ msgid \"Say\"\n#~ msgstr \"Sag\"\n",
-     {"Zeile 9: veralteter Eintrag („#~“) für den Schlüssel „B“: den übernimmt der Import "
-      "nicht; bitte löschen oder wieder gültig machen"}},
     {"plural entry",
      kShortHeader + "msgctxt \"E\"\nmsgid \"%d apple\"\nmsgid_plural \"%d apples\"\n"
                     "msgstr[0] \"%d Apfel\"\nmsgstr[1] \"%d Äpfel\"\n",
@@ -321,11 +365,56 @@ const PoErrorCase kErrorCases[] = {
      kShortHeader + "#~ msgctxt \"A\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n\n"
                     "msgctxt \"Q\"\nmsgid \"Q\"\nmsgstr \"Frage\"\n\n"
                     "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"x中\"\n",
-     {"Zeile 5: veralteter Eintrag („#~“) für den Schlüssel „A“: den übernimmt der Import "
-      "nicht; bitte löschen oder wieder gültig machen",
-      "Zeile 9: den Schlüssel „Q“ gibt es in der Datei nicht",
+     {"Zeile 9: den Schlüssel „Q“ gibt es in der Datei nicht",
       "Zeile 13: im Text: das Spiel kann „中“ nicht darstellen (U+4E2D)"}},
 };
+
+bool HaveGettextTools() {
+    return std::system("msgmerge --version >/dev/null 2>&1") == 0;
+}
+
+// Runs a shell command of gettext's tools; its exit code.
+int RunShell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PoImport, TakesAFileUpdatedByMsgmergeAndPassesOverItsObsoleteEntries) {
+    if (!HaveGettextTools()) GTEST_SKIP() << "msgmerge (Debian package gettext) is not installed";
+    Files files;
+    const std::string old = files.dir.File("old.po");
+    ASSERT_EQ(
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", old})
+            .Code,
+        0);
+    // The English file lost "A" and "Z" is no longer wanted: gettext's update step
+    // keeps their translations as obsolete entries.
+    const std::string english = files.dir.File("e2.gxt");
+    WriteBytes(english,
+               SimpleGxt({"B", "C", "D", "E"}, {"Say \"Hi\"", "Two\nlines", "Gone", "%d apples"}));
+    const std::string pot = files.dir.File("new.pot");
+    ASSERT_EQ(RunTool({"export", "--format", "po", english, "-o", pot}).Code, 0);
+    const std::string merged = files.dir.File("merged.po");
+    ASSERT_EQ(RunShell("msgmerge --quiet -o '" + merged + "' '" + old + "' '" + pot + "'"), 0);
+    const std::string mergedText = AsString(ReadBytes(merged));
+    ASSERT_NE(mergedText.find("#~ msgctxt \"A\""), std::string::npos) << mergedText;
+    ASSERT_NE(mergedText.find("#~ msgctxt \"Z\""), std::string::npos) << mergedText;
+
+    const std::string back = files.dir.File("back.gxt");
+    TToolRun run = RunTool({"import", files.file, merged, "-o", back});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Err.find(merged + ", Zeile "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(": Hinweis: veralteter Eintrag („#~“) für den Schlüssel „A“ wird "
+                           "übergangen, wie gettext es tut\n"),
+              std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find(": Hinweis: veralteter Eintrag („#~“) für den Schlüssel „Z“ wird "
+                           "übergangen, wie gettext es tut\n"),
+              std::string::npos)
+        << run.Err;
+    // Nothing the merge kept changes a text: the file comes back as it was.
+    EXPECT_EQ(ReadBytes(back), files.original);
+}
 
 TEST(PoImport, RefusesEveryFaultyFileWithItsLineAndWritesNothing) {
     for (const PoErrorCase& c : kErrorCases) {
@@ -373,6 +462,112 @@ TEST(PoImport, FollowsTheFormatOptionBeforeTheFilesEnding) {
     run = RunTool({"import", files.file, po});
     EXPECT_EQ(run.Code, 1);
     EXPECT_TRUE(run.Err.starts_with(po + ", Zeile 1: ")) << run.Err;
+}
+
+TEST(PoImport, AddsAKeyOnlyTheReferenceHasAtItsPlaceWithTheReference) {
+    Files files;
+    std::string po = kPlainPoBesideReference;
+    const std::string gone = "msgctxt \"D\"\nmsgid \"Gone\"\nmsgstr \"\"\n";
+    ASSERT_NE(po.find(gone), std::string::npos);
+    po.replace(po.find(gone), gone.size(), "msgctxt \"D\"\nmsgid \"Gone\"\nmsgstr \"Weg\"\n");
+    const std::string poPath = files.dir.File("g.po");
+    WriteBytes(poPath, AsBytes(po));
+
+    // Without the reference the key is unknown, as before.
+    TToolRun refused = RunTool({"import", files.file, poPath});
+    EXPECT_EQ(refused.Code, 1);
+    EXPECT_EQ(refused.Err, poPath + ", Zeile 26: den Schlüssel „D“ gibt es in der Datei nicht\n" +
+                               files.file + ": nichts geschrieben\n");
+    EXPECT_EQ(ReadBytes(files.file), files.original);
+
+    const std::string back = files.dir.File("back.gxt");
+    TToolRun run =
+        RunTool({"import", "--reference", files.reference, files.file, poPath, "-o", back});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, back + ": 5 Texte aus " + poPath +
+                           " übernommen, davon 0 geändert, 1 Schlüssel hinzugefügt\n");
+    // "D" goes between "C" and "E"; its text after all the file's own.
+    EXPECT_EQ(ReadBytes(back), SimpleGxt({"A", "B", "C", "D", "E", "Z"},
+                                         {"Hallo", "Say \"Hi\"", "Zwei\nZeilen \x83", "Weg",
+                                          "%d \x83pfel\t\\", "nur \xB4"},
+                                         {4, 0, 5, 2, 1, 3}, 'G'));
+    TToolRun check = RunTool({"check", back});
+    EXPECT_EQ(check.Code, 0) << check.Out;
+}
+
+TEST(BuildCommand, MakesAFileFromATableThatExportGivesBack) {
+    for (const char* format : {"csv", "po"}) {
+        SCOPED_TRACE(format);
+        Files files;
+        const std::string table = files.dir.File(std::string("g.") + format);
+        ASSERT_EQ(RunTool({"export", "--format", format, files.file, "-o", table}).Code, 0);
+        // Beside the table under the same name, as a PO file's header names it.
+        std::filesystem::create_directory(files.dir.File("built"));
+        const std::string built = files.dir.File("built/g.gxt");
+        TToolRun run = RunTool({"build", "--language", "G", table, "-o", built});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(run.Out, built + ": 5 Schlüssel aus " + table + " geschrieben\n");
+        // The keys in the game's order, the texts in the table's.
+        EXPECT_EQ(ReadBytes(built), SimpleGxt(kKeys, kTexts, {}, 'G'));
+        const std::string again = files.dir.File(std::string("again.") + format);
+        ASSERT_EQ(RunTool({"export", "--format", format, built, "-o", again}).Code, 0);
+        EXPECT_EQ(ReadBytes(again), ReadBytes(table));
+    }
+}
+
+TEST(BuildCommand, PutsTheKeysInTheGamesOrderAndTakesTheSourceOfUntranslatedEntries) {
+    Files files;
+    const std::string po = files.dir.File("g.po");
+    ASSERT_EQ(
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", po})
+            .Code,
+        0);
+    const std::string built = files.dir.File("neu.gxt");
+    TToolRun run = RunTool({"build", "--language", "G", po, "-o", built});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(built), SimpleGxt({"A", "B", "C", "D", "E", "Z"},
+                                          {"Hallo", "Say \"Hi\"", "Zwei\nZeilen \x83", "Gone",
+                                           "%d \x83pfel\t\\", "nur \xB4"},
+                                          {}, 'G'));
+    WriteBytes(files.dir.File("t.csv"), AsBytes("key,text\r\nb,2\r\nA,1\r\nB,3\r\n"));
+    run = RunTool({"build", "--language", "E", files.dir.File("t.csv"), "-o", built});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    // Upper case before lower case, as the game compares bytes; texts in the table's order.
+    EXPECT_EQ(ReadBytes(built), SimpleGxt({"A", "B", "b"}, {"1", "3", "2"}, {2, 0, 1}, 'E'));
+    EXPECT_EQ(RunTool({"check", built}).Code, 0);
+}
+
+TEST(BuildCommand, RefusesACallWithoutLanguageOrOutputAndAFaultyTable) {
+    Files files;
+    const std::string csv = files.dir.File("t.csv");
+    WriteBytes(csv, AsBytes("key,text\r\nA,1\r\nA,2\r\n"));
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string firstErrLine;
+    } cases[] = {
+        {{"build", csv, "-o", files.dir.File("n.gxt")},
+         2,
+         "skrivolt-gxt build: es fehlt „--language“"},
+        {{"build", "--language", "G", csv},
+         2,
+         "skrivolt-gxt build: es fehlt „-o“ mit der Zieldatei"},
+        {{"build", "--language", "X", csv, "-o", files.dir.File("n.gxt")},
+         2,
+         "skrivolt-gxt build: unbekannte Sprache „X“, möglich: E|F|G|I|S|J|R"},
+        {{"build", "--language", "G", csv, "-o", files.dir.File("n.gxt")},
+         1,
+         csv + ", Zeile 3: der Schlüssel „A“ steht mehrfach in der Tabelle (zuerst in Zeile 2)"},
+    };
+    for (const auto& c : cases) {
+        TToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.Code, c.code) << c.firstErrLine;
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), c.firstErrLine);
+        EXPECT_EQ(run.Out, "");
+    }
+    EXPECT_EQ(files.dir.Entries(), (std::vector<std::string>{"e.gxt", "g.gxt", "t.csv"}));
 }
 
 }  // namespace

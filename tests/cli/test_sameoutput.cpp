@@ -73,7 +73,8 @@ TEST(OutputIsInput, OtherOutputsAreWritten) {
         RunTool({"import", dir.File("g.gxt"), dir.File("t.csv"), "-o", dir.File("g.gxt")}).Code, 0);
     // Equal contents are not the same file.
     EXPECT_EQ(RunTool({"export", dir.File("g.gxt"), "-o", dir.File("copy.gxt")}).Code, 0);
-    EXPECT_EQ(AsString(ReadBytes(dir.File("copy.gxt"))), "key,text\r\nA,neu\r\nB,y\r\n");
+    EXPECT_EQ(AsString(ReadBytes(dir.File("copy.gxt"))),
+              "\xEF\xBB\xBFkey,text\r\n\"A\",\"neu\"\r\n\"B\",\"y\"\r\n");
     EXPECT_EQ(RunTool({"export", dir.File("g.gxt"), "-o", dir.File("new.csv")}).Code, 0);
 }
 

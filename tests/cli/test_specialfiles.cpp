@@ -27,7 +27,9 @@ namespace {
 
 const std::vector<std::string> kKeys = {"A", "B", "C"};
 const std::vector<std::string> kTexts = {"eins", "zwei", "drei"};
-const std::string kCsv = "key,text\r\nA,eins\r\nB,zwei\r\nC,drei\r\n";
+// As export writes it: a byte-order mark, every key and text in quotes.
+const std::string kCsv =
+    "\xEF\xBB\xBFkey,text\r\n\"A\",\"eins\"\r\n\"B\",\"zwei\"\r\n\"C\",\"drei\"\r\n";
 const std::string kTable = "key,text\r\nB,neu\r\n";
 
 std::string Quoted(const std::string& arg) {

@@ -514,6 +514,53 @@ TEST_F(DocumentTest, ExportedTablesComeBackUnchanged) {
     }
 }
 
+TEST_F(DocumentTest, AnImportAddsKeysTheOpenReferenceHasAsOneStep) {
+    const std::string reference = dir.File("ref.gxt");
+    WriteBytes(reference,
+               SimpleGxt({"ALPHA", "BETA", "DELTA", "GAMMA"}, {"one", "two", "four", "three"}));
+    {
+        TReferenceRead read(reference);
+        ASSERT_TRUE(document.Load(file, &read));
+    }
+    const Bytes original = ReadBytes(file);
+    const std::string wrong = dir.File("falsch.csv");
+    WriteBytes(wrong, ToBytes("key,text\nDELTA,vier\nOMEGA,x\n"));
+    TImportOutcome outcome = ImportIntoDocument(document, wrong);
+    EXPECT_EQ(outcome.problems,
+              QStringList{u"falsch.csv, Zeile 3: den Schlüssel „OMEGA“ gibt es weder in der Datei "
+                          u"noch in der Referenz"_s});
+    EXPECT_EQ(document.RowCount(), 3);
+
+    const std::string table = dir.File("neu.csv");
+    WriteBytes(table, ToBytes("key,text\nDELTA,vier\nALPHA,Eins\n"));
+    outcome = ImportIntoDocument(document, table);
+    ASSERT_TRUE(outcome.Taken()) << outcome.problems.join(u'\n').toStdString();
+    EXPECT_EQ(outcome.summary,
+              u"2 Texte aus neu.csv übernommen, davon 1 geändert, 1 Schlüssel hinzugefügt"_s);
+    auto keys = [this] {
+        std::vector<std::string> shown;
+        for (int row = 0; row < document.RowCount(); ++row)
+            shown.push_back(document.Entry(row).Key.str());
+        return shown;
+    };
+    EXPECT_EQ(keys(), (std::vector<std::string>{"ALPHA", "BETA", "DELTA", "GAMMA"}));
+    EXPECT_EQ(Text(0), "Eins");
+    EXPECT_EQ(Text(2), "vier");
+    EXPECT_EQ(document.UndoStack().count(), 1);
+    EXPECT_EQ(document.UndoStack().undoText(), u"Importieren"_s);
+
+    document.UndoStack().undo();
+    EXPECT_EQ(keys(), (std::vector<std::string>{"ALPHA", "BETA", "GAMMA"}));
+    EXPECT_EQ(Text(0), "eins");
+    EXPECT_FALSE(document.isModified());
+    ASSERT_TRUE(document.Save());
+    EXPECT_EQ(ReadBytes(file), original);
+
+    document.UndoStack().redo();
+    EXPECT_EQ(keys(), (std::vector<std::string>{"ALPHA", "BETA", "DELTA", "GAMMA"}));
+    EXPECT_EQ(Text(2), "vier");
+}
+
 }  // namespace
 
 int KeepAnEditUntilKilled(const char* file, const char* folder) {

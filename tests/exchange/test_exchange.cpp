@@ -42,15 +42,15 @@ TEST(ExportTable, WritesASmallTableAsCsvThroughTheTableItsFileNameChooses) {
         std::string csv;
     } cases[] = {
         {"g.gxt",
-         "key,text\r\n"
-         "A,Äpfel\r\n"
-         "netuiB,Ära\r\n"  // the lobby's text is drawn by Windows
-         "C,\"x,\ny \uE0B4\"\r\n"},
+         "\xEF\xBB\xBFkey,text\r\n"
+         "\"A\",\"Äpfel\"\r\n"
+         "\"netuiB\",\"Ära\"\r\n"  // the lobby's text is drawn by Windows
+         "\"C\",\"x,\ny \uE0B4\"\r\n"},
         {"/spiele/bob_g.gxt",
-         "key,text\r\n"
-         "A,ƒpfel\r\n"
-         "netuiB,Ära\r\n"
-         "C,\"x,\ny ´\"\r\n"},
+         "\xEF\xBB\xBFkey,text\r\n"
+         "\"A\",\"ƒpfel\"\r\n"
+         "\"netuiB\",\"Ära\"\r\n"
+         "\"C\",\"x,\ny ´\"\r\n"},
     };
     const SmallTable table;
     for (const auto& c : cases) {
@@ -72,7 +72,7 @@ TEST(ExportTable, ShowsADocumentThroughTheTableOfItsFileName) {
     EXPECT_EQ(exported.Bytes, exchange::ExportTable(TExchangeFormat::Csv,
                                                     table.Shown("/spiele/bob_g.gxt"), "bob_g.gxt")
                                   .Bytes);
-    EXPECT_NE(exported.Bytes.find("A,ƒpfel\r\n"), std::string::npos) << exported.Bytes;
+    EXPECT_NE(exported.Bytes.find("\"A\",\"ƒpfel\"\r\n"), std::string::npos) << exported.Bytes;
 }
 
 struct ImportCase {

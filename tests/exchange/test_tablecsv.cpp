@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/gxtdata.h"
+#include "exchange/csv.h"
 #include "exchange/tablecsv.h"
 #include "gxt/charset.h"
+#include "platform/cp1252.h"
 #include "tests/support/gxtbytes.h"
 
 namespace skrivolt::test {
@@ -95,17 +97,87 @@ TEST(ExportImport, EveryByteOfTextsAndKeysSurvivesTheTable) {
                               all.substr(0, static_cast<std::size_t>(b - 1));
     }
     for (TCharTable chars : {TCharTable::Game, TCharTable::Windows1252, TCharTable::Legacy}) {
-        auto target = std::make_unique<TGXTFile>(*table);
-        for (int n = 1; n <= 255; ++n) target->Data[n].Text = TText();
-
-        TImportResult result =
-            exchange::ImportCsv(exchange::TableToCsv({*table, chars}), {*target, chars});
+        const std::string csv = exchange::TableToCsv({*table, chars});
+        // Each field converts back to exactly the bytes it came from.
+        const exchange::TCsvParseResult parsed = exchange::ParseCsv(csv);
+        ASSERT_FALSE(parsed.Error) << parsed.Error->Message;
+        ASSERT_EQ(parsed.Records.size(), 256u);
+        for (int n = 1; n <= 255; ++n) {
+            const std::vector<std::string>& fields = parsed.Records[n].Fields;
+            ASSERT_EQ(fields.size(), 2u);
+            EXPECT_EQ(Utf8ToCp1252(fields[0]), table->Data[n].Key.str()) << n;
+            EXPECT_EQ(Utf8ToStored(fields[1], chars), table->Data[n].Text.str())
+                << TableName(chars) << " " << n;
+        }
+        // And the table takes its own texts back: letters that look like UTF-8
+        // read as Windows-1252 are refused only where a text would change.
+        TImportResult result = exchange::ImportCsv(csv, {*table, chars});
         ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
         EXPECT_EQ(result.RowsApplied, 255);
-        EXPECT_EQ(result.Changes.size(), 255u);
-        exchange::ApplyChanges(result.Changes, *target);
-        EXPECT_TRUE(*target == *table) << TableName(chars);
+        EXPECT_TRUE(result.Changes.empty());
     }
+}
+
+TEST(ImportCsv, RefusesAChangedTextThatIsPlainlyUtf8ReadAsWindows1252) {
+    const struct {
+        const char* text;
+        const char* shown;
+        const char* meant;
+    } refused[] = {
+        {"Acci\xC3\x83\xC2\xB3n", "\xC3\x83\xC2\xB3", "\xC3\xB3"},  // "Ã³" for "ó"
+        {"\xC3\x83\xC2\xA1rbol", "\xC3\x83\xC2\xA1", "\xC3\xA1"},   // "Ã¡" for "á"
+        {"It\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2s", "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2",  // "â€™"
+         "\xE2\x80\x99"},
+    };
+    for (const auto& c : refused) {
+        const Table table;
+        // Windows-1252, so that every letter could be stored and only the check refuses.
+        const TImportResult result =
+            exchange::ImportCsv(std::string("key,text\r\nA,ok\r\nB,") + c.text + "\r\n",
+                                {*table.table, TCharTable::Windows1252});
+        ASSERT_EQ(result.Problems.size(), 1u) << c.text;
+        EXPECT_EQ(result.Problems[0].Line, 3);
+        EXPECT_EQ(result.Problems[0].Message,
+                  std::string("im Text steht „") + c.shown +
+                      "“: das ist UTF-8, als Windows-1252 gelesen (gemeint ist wohl „" + c.meant +
+                      "“); die Tabelle bitte als UTF-8 öffnen und speichern");
+        EXPECT_TRUE(result.Changes.empty());
+    }
+    // Letters that only look alike, and a file that holds such a text already.
+    for (const char* text :
+         {"Fu\xC3\x9F\xE2\x80\x9C", "\xC3\x83", "Ol\xC3\xA9!", "\xC2\xA1Hola!"}) {
+        const Table table;
+        const TImportResult result = exchange::ImportCsv(
+            std::string("key,text\r\nB,") + text + "\r\n", {*table.table, TCharTable::Windows1252});
+        EXPECT_TRUE(result.Problems.empty()) << text << ": " << result.Problems.front().Message;
+    }
+    Table holding;
+    holding.table->Data[2].Text = TText("\xC3\xA1");  // stored Windows-1252 bytes: "Ã¡"
+    const TImportResult unchanged = exchange::ImportCsv("key,text\r\nB,\xC3\x83\xC2\xA1\r\n",
+                                                        {*holding.table, TCharTable::Windows1252});
+    EXPECT_TRUE(unchanged.Problems.empty()) << unchanged.Problems.front().Message;
+    EXPECT_TRUE(unchanged.Changes.empty());
+}
+
+TEST(ExportImport, TextsThatSpreadsheetsWouldTakeForNumbersOrFormulasComeBackAsTheyAre) {
+    // Decided: no prefix, no change; quotes and the README's text columns keep them text.
+    const std::vector<std::string> texts = {"=1+1", "+49 30", "-5", "@Ziel", "007", "1/2", "50%"};
+    Table table;
+    const std::vector<std::string> keys = {"A", "B", "C", "D", "E", "F", "G"};
+    FillTable(*table.table, *table.order, keys, texts);
+    const std::string csv = exchange::TableToCsv(table.Shown());
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFkey,text\r\n"));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_NE(csv.find("\r\n\"" + keys[i] + "\",\"" + texts[i] + "\"\r\n"), std::string::npos)
+            << texts[i];
+    }
+    EXPECT_FALSE(exchange::TableToCsv(table.Shown(), false).starts_with("\xEF"));
+    Table emptied;
+    FillTable(*emptied.table, *emptied.order, keys, std::vector<std::string>(keys.size()));
+    const TImportResult result = exchange::ImportCsv(csv, emptied.Shown());
+    ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
+    exchange::ApplyChanges(result.Changes, *emptied.table);
+    EXPECT_TRUE(*emptied.table == *table.table);
 }
 
 }  // namespace

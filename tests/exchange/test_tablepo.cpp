@@ -72,6 +72,32 @@ TEST(ImportPo, LeavesAFuzzyTranslationOutWithANote) {
     EXPECT_EQ(table.table->Data[1].Text, "\x83pfel");
 }
 
+TEST(ImportPo, PassesOverObsoleteEntriesWithANoteEach) {
+    const Table table = GermanTable();
+    // As gettext's update step leaves them: a retired translation of a key the
+    // file has, one of a key it lacks, and one without a key.
+    const std::string po = kShortHeader +
+                           "msgctxt \"A\"\nmsgid \"Apples\"\nmsgstr \"Birnen\"\n\n"
+                           "#~ msgctxt \"B\"\n#~ msgid \"Say\"\n#~ msgstr \"Sag\"\n\n"
+                           "#~ msgctxt \"Q\"\n#~ msgid \"q\"\n#~ msgstr \"Frage\"\n\n"
+                           "#~ msgid \"loose\"\n#~ msgstr \"lose\"\n";
+    const TImportResult result = exchange::ImportTable(TExchangeFormat::Po, po, table.Shown());
+    ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
+    EXPECT_EQ(result.Changes, (std::vector<TTextChange>{{1, "Birnen"}}));
+    EXPECT_EQ(result.RowsApplied, 1);
+    EXPECT_EQ(result.FuzzyKept, 0);
+    EXPECT_EQ(exchange::NoteLines(result, "g.po"),
+              (std::vector<std::string>{
+                  "g.po, Zeile 9: Hinweis: veralteter Eintrag („#~“) für den Schlüssel „B“ wird "
+                  "übergangen, wie gettext es tut",
+                  "g.po, Zeile 13: Hinweis: veralteter Eintrag („#~“) für den Schlüssel „Q“ wird "
+                  "übergangen, wie gettext es tut",
+                  "g.po, Zeile 17: Hinweis: veralteter Eintrag („#~“) wird übergangen, wie "
+                  "gettext es tut"}));
+    EXPECT_EQ(exchange::ImportSummary(result, "g.po"),
+              "1 Text aus g.po übernommen, davon 1 geändert");
+}
+
 TEST(ImportPo, RefusesAFaultyFileWithoutChangesOrNotes) {
     const struct {
         const char* name;
@@ -81,13 +107,11 @@ TEST(ImportPo, RefusesAFaultyFileWithoutChangesOrNotes) {
         {"a key the file lacks beside a fuzzy entry",
          kWithFuzzy + "\nmsgctxt \"Q\"\nmsgid \"q\"\nmsgstr \"Frage\"\n",
          {"g.po, Zeile 18: den Schlüssel „Q“ gibt es in der Datei nicht"}},
-        {"an obsolete entry and a plural one",
+        {"a plural entry after an obsolete one, which is no problem",
          kShortHeader + "#~ msgctxt \"A\"\n#~ msgid \"x\"\n#~ msgstr \"y\"\n\n"
                         "msgctxt \"B\"\nmsgid \"%d b\"\nmsgid_plural \"%d bs\"\n"
                         "msgstr[0] \"1\"\nmsgstr[1] \"2\"\n",
-         {"g.po, Zeile 5: veralteter Eintrag („#~“) für den Schlüssel „A“: den übernimmt der "
-          "Import nicht; bitte löschen oder wieder gültig machen",
-          "g.po, Zeile 9: Eintrag mit Mehrzahlformen („msgid_plural“) für den Schlüssel „B“: ein "
+         {"g.po, Zeile 9: Eintrag mit Mehrzahlformen („msgid_plural“) für den Schlüssel „B“: ein "
           "GXT-Text hat nur eine Form"}},
         {"a syntax error",
          kShortHeader + "msgctxt \"A\"\nmsgid \"x\nmsgstr \"y\"\n",
@@ -104,33 +128,50 @@ TEST(ImportPo, RefusesAFaultyFileWithoutChangesOrNotes) {
     }
 }
 
-const std::string kExportHeader =
-    "msgid \"\"\n"
-    "msgstr \"\"\n"
-    "\"Project-Id-Version: g.gxt\\n\"\n"
-    "\"MIME-Version: 1.0\\n\"\n"
-    "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
-    "\"Content-Transfer-Encoding: 8bit\\n\"\n"
-    "\"Language: de\\n\"\n"
-    "\"X-Generator: skrivolt-gxt\\n\"\n";
+std::string ExportHeader(const char* source) {
+    return "msgid \"\"\n"
+           "msgstr \"\"\n"
+           "\"Project-Id-Version: g.gxt\\n\"\n"
+           "\"PO-Revision-Date: \\n\"\n"
+           "\"Last-Translator: \\n\"\n"
+           "\"Language-Team: \\n\"\n"
+           "\"MIME-Version: 1.0\\n\"\n"
+           "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+           "\"Content-Transfer-Encoding: 8bit\\n\"\n"
+           "\"Language: de\\n\"\n"
+           "\"X-Language: de\\n\"\n"
+           "\"X-Source-Language: " +
+           std::string(source) +
+           "\\n\"\n"
+           "\"X-Generator: skrivolt-gxt\\n\"\n";
+}
+
+const std::string kGameNotes =
+    "#. Höchstens 639 Zeichen.\n"
+    "#. Das Spiel zeigt nur ASCII und ÀÁÂÄÆÇÈÉÊËÌÍÎÏÒÓÔÖÙÚÛÜßàáâäæçèéêëìíîïòóôöùúûüÑñ¿¡.\n";
 
 TEST(ExportPo, WritesATableBuiltInCodeBesideItsReferenceAndReadsItBack) {
     const Table file({"A", "C"}, {"\x83pfel", "x"});
-    const Table reference({"A", "B", "C"}, {"Apples", "Bee", "x"});
+    Table reference({"A", "B", "C"}, {"Apples", "Bee", "x"});
+    reference.table->Language = 'E';
     const exchange::TShownTable shownReference = reference.Shown();
     const exchange::TExportResult exported =
         exchange::ExportTable(TExchangeFormat::Po, file.Shown(), "g.gxt", &shownReference);
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
-    EXPECT_EQ(exported.Bytes, kExportHeader +
-                                  "\n"
+    EXPECT_EQ(exported.Bytes, ExportHeader("en") + "\n" + kGameNotes +
+                                  "#: A\n"
                                   "msgctxt \"A\"\n"
                                   "msgid \"Apples\"\n"
                                   "msgstr \"Äpfel\"\n"
-                                  "\n"
+                                  "\n" +
+                                  kGameNotes +
+                                  "#: B\n"
                                   "msgctxt \"B\"\n"
                                   "msgid \"Bee\"\n"
                                   "msgstr \"\"\n"
-                                  "\n"
+                                  "\n" +
+                                  kGameNotes +
+                                  "#: C\n"
                                   "msgctxt \"C\"\n"
                                   "msgid \"x\"\n"
                                   "msgstr \"\"\n");
@@ -147,12 +188,62 @@ TEST(ExportPo, WithoutAReferenceEveryTextComesBackUnchanged) {
     const exchange::TExportResult exported =
         exchange::ExportTable(TExchangeFormat::Po, file.Shown(), "g.gxt");
     ASSERT_TRUE(exported.Ok()) << exported.Problem;
-    EXPECT_TRUE(exported.Bytes.starts_with(kExportHeader)) << exported.Bytes;
+    EXPECT_TRUE(exported.Bytes.starts_with(ExportHeader("de"))) << exported.Bytes;
     const TImportResult back =
         exchange::ImportTable(TExchangeFormat::Po, exported.Bytes, file.Shown());
     EXPECT_TRUE(back.Problems.empty()) << back.Problems.front().Message;
     EXPECT_EQ(back.RowsApplied, 3);
     EXPECT_TRUE(back.Changes.empty());
+}
+
+TEST(ExportPo, GivesTheTranslatorNotesFlagsAndMarksWhatGettextWouldReject) {
+    const Table file({"A", "B", "C", "D", "netuiL"},
+                     {"l!Hallo #rDu#r", "%d \x83pfel", "Zeile\n", "%s Birnen", "Sal\xF3n"});
+    Table reference({"A", "B", "C", "D", "netuiL"},
+                    {"l!Hello #ryou#r", "%d apples", "Line", "%d pears", "Lobby"});
+    reference.table->Language = 'E';
+    const exchange::TShownTable shownReference = reference.Shown();
+    const exchange::TExportResult exported =
+        exchange::ExportTable(TExchangeFormat::Po, file.Shown(), "g.gxt", &shownReference);
+    ASSERT_TRUE(exported.Ok()) << exported.Problem;
+    const std::string& po = exported.Bytes;
+    const std::string expected[] = {
+        "#. Beginnt mit dem Porträtcode „l!“ (das Gesicht des Sprechers): bitte so stehen "
+        "lassen.\n"
+        "#. „#“ mit dem folgenden Buchstaben schaltet eine Farbe ein und wieder aus: bitte "
+        "paarweise übernehmen.\n"
+        "#: A\n"
+        "msgctxt \"A\"\n",
+        "#: B\n#, c-format\nmsgctxt \"B\"\n",
+        "#. Der Zeilenumbruch am Anfang oder Ende ist anders als im Ausgangstext; gettext "
+        "verlangt ihn gleich, daher „fuzzy“. Ohne die Markierung übernimmt der Import den "
+        "Text.\n"
+        "#: C\n#, fuzzy\nmsgctxt \"C\"\n",
+        "#. Die Formatangaben (wie %d) sind anders als im Ausgangstext, daher „fuzzy“. Ohne "
+        "die Markierung übernimmt der Import den Text.\n"
+        "#: D\n#, fuzzy, c-format\nmsgctxt \"D\"\n",
+        "#. Höchstens 639 Zeichen; ein Text der Netzwerk-Lobby.\n"
+        "#. Windows zeigt diesen Text: alle Zeichen von Windows-1252.\n"
+        "#: netuiL\n",
+    };
+    for (const std::string& part : expected) EXPECT_NE(po.find(part), std::string::npos) << part;
+
+    // Untouched, the marked texts stay as they are; with the marks cleared, taken.
+    TImportResult back = exchange::ImportTable(TExchangeFormat::Po, po, file.Shown());
+    ASSERT_TRUE(back.Problems.empty()) << back.Problems.front().Message;
+    EXPECT_TRUE(back.Changes.empty());
+    EXPECT_EQ(back.FuzzyKept, 2);
+    std::string cleared = po;
+    for (std::size_t at; (at = cleared.find("#, fuzzy, c-format\n")) != std::string::npos;)
+        cleared.replace(at, 19, "#, c-format\n");
+    for (std::size_t at; (at = cleared.find("#, fuzzy\n")) != std::string::npos;)
+        cleared.erase(at, 9);
+    std::string changed = cleared;
+    changed.replace(changed.find("msgstr \"%s Birnen\""), 18, "msgstr \"%s Pflaumen\"");
+    back = exchange::ImportTable(TExchangeFormat::Po, changed, file.Shown());
+    ASSERT_TRUE(back.Problems.empty()) << back.Problems.front().Message;
+    EXPECT_EQ(back.FuzzyKept, 0);
+    EXPECT_EQ(back.Changes, (std::vector<TTextChange>{{4, "%s Pflaumen"}}));
 }
 
 TEST(ExportPo, RefusesAKeyTwiceWithTheSameTextAsAProblemOfTheTable) {
@@ -204,6 +295,110 @@ TEST(PoFiles, AFailedReadOfTheLibrarysOutputIsNoProblemOfTheTable) {
     EXPECT_EQ(exported.Bytes, "");
     EXPECT_EQ(exported.Problem, "E/A-Fehler " + std::to_string(kDeviceError));
     EXPECT_EQ(temp.Dir().Entries(), std::vector<std::string>{});
+}
+
+TEST(ImportNewKeys, AddsKeysOnlyTheReferenceHasInTheGamesOrder) {
+    const Table file({"A", "C"}, {"\x83pfel", "x"});
+    const Table reference({"A", "B", "C", "D"}, {"Apples", "Bee", "x", "Dog"});
+    const std::string po = kShortHeader +
+                           "msgctxt \"D\"\nmsgid \"Dog\"\nmsgstr \"Hund\"\n\n"
+                           "msgctxt \"B\"\nmsgid \"Bee\"\nmsgstr \"Biene\"\n\n"
+                           "msgctxt \"A\"\nmsgid \"Apples\"\nmsgstr \"\xC3\x84pfel!\"\n";
+    for (const TExchangeFormat format : {TExchangeFormat::Po, TExchangeFormat::Csv}) {
+        const std::string bytes =
+            format == TExchangeFormat::Po ? po : "key,text\nD,Hund\nB,Biene\nA,\xC3\x84pfel!\n";
+        const TImportResult result =
+            exchange::ImportTable(format, bytes, file.Shown(), reference.table.get());
+        ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
+        EXPECT_EQ(result.Changes, (std::vector<TTextChange>{{1, "\x83pfel!"}}));
+        EXPECT_EQ(result.Additions,
+                  (std::vector<exchange::TNewEntry>{{"D", "Hund"}, {"B", "Biene"}}));
+        EXPECT_EQ(result.RowsApplied, 3);
+        EXPECT_EQ(exchange::ImportSummary(result, "g.po"),
+                  "3 Texte aus g.po übernommen, davon 1 geändert, 2 Schlüssel hinzugefügt");
+
+        auto table = std::make_unique<TGXTFile>(*file.table);
+        auto order = std::make_unique<TTextOrder>();
+        for (int32_t n = 1; n <= table->Count; ++n) (*order)[n] = n;
+        exchange::ApplyImport(result, *table, *order);
+        ASSERT_EQ(table->Count, 4);
+        std::vector<std::string> keys, texts;
+        for (int32_t n = 1; n <= 4; ++n) {
+            keys.push_back(table->Data[n].Key.str());
+            texts.push_back(table->Data[n].Text.str());
+        }
+        EXPECT_EQ(keys, (std::vector<std::string>{"A", "B", "C", "D"}));
+        EXPECT_EQ(texts, (std::vector<std::string>{"\x83pfel!", "Biene", "x", "Hund"}));
+        // The new texts follow the file's own, in the order of the rows.
+        EXPECT_EQ((std::vector<int32_t>{(*order)[1], (*order)[2], (*order)[3], (*order)[4]}),
+                  (std::vector<int32_t>{1, 3, 4, 2}));
+    }
+}
+
+TEST(ImportNewKeys, RefusesKeysNeitherHasAndEveryNewKeyWithoutAReference) {
+    const Table file({"A", "C"}, {"a", "c"});
+    const Table reference({"A", "B", "C"}, {"a", "b", "c"});
+    const std::string csv = "key,text\nB,b\nQ,q\nB,zwei\n";
+    const TImportResult withReference =
+        exchange::ImportTable(TExchangeFormat::Csv, csv, file.Shown(), reference.table.get());
+    EXPECT_EQ(exchange::ProblemLines(withReference, "g.csv"),
+              (std::vector<std::string>{
+                  "g.csv, Zeile 3: den Schlüssel „Q“ gibt es weder in der Datei noch in der "
+                  "Referenz",
+                  "g.csv, Zeile 4: der Schlüssel „B“ steht mehrfach in der Tabelle (zuerst in "
+                  "Zeile 2)"}));
+    EXPECT_TRUE(withReference.Additions.empty());
+    const TImportResult alone = exchange::ImportTable(TExchangeFormat::Csv, csv, file.Shown());
+    EXPECT_EQ(
+        exchange::ProblemLines(alone, "g.csv"),
+        (std::vector<std::string>{"g.csv, Zeile 2: den Schlüssel „B“ gibt es in der Datei nicht",
+                                  "g.csv, Zeile 3: den Schlüssel „Q“ gibt es in der Datei nicht",
+                                  "g.csv, Zeile 4: den Schlüssel „B“ gibt es in der Datei nicht"}));
+}
+
+TEST(BuildTable, TakesEveryKeyThatCanBeOneAndTheSourceForAnUntranslatedEntry) {
+    const Table empty({}, {});
+    const std::string po = kShortHeader +
+                           "msgctxt \"B\"\nmsgid \"Bee\"\nmsgstr \"\"\n\n"
+                           "#, fuzzy\nmsgctxt \"C\"\nmsgid \"Cat\"\nmsgstr \"Katz\"\n\n"
+                           "msgctxt \"A\"\nmsgid \"Apples\"\nmsgstr \"\xC3\x84pfel\"\n";
+    const TImportResult result = exchange::BuildTable(TExchangeFormat::Po, po, empty.Shown());
+    ASSERT_TRUE(result.Problems.empty()) << result.Problems.front().Message;
+    EXPECT_EQ(result.Additions,
+              (std::vector<exchange::TNewEntry>{{"B", "Bee"}, {"C", "Cat"}, {"A", "\x83pfel"}}));
+    EXPECT_EQ(exchange::NoteLines(result, "g.po"),
+              std::vector<std::string>{"g.po, Zeile 10: Hinweis: der Text für den Schlüssel „C“ "
+                                       "ist als „fuzzy“ (unsicher) markiert; die Datei erhält "
+                                       "den Ausgangstext („msgid“)"});
+    EXPECT_EQ(result.FuzzyKept, 0);
+}
+
+TEST(BuildTable, RefusesKeysThatCannotBeKeys) {
+    const Table empty({}, {});
+    const TImportResult result = exchange::BuildTable(
+        TExchangeFormat::Csv, "key,text\n,leer\nABCDEFGHI,lang\nABCDEFGH,voll\nX,1\nX,2\n",
+        empty.Shown());
+    EXPECT_EQ(exchange::ProblemLines(result, "t.csv"),
+              (std::vector<std::string>{
+                  "t.csv, Zeile 2: der Schlüssel ist leer; das Spiel findet seine Texte über die "
+                  "Namen",
+                  "t.csv, Zeile 3: der Schlüssel „ABCDEFGHI“ hat 9 Zeichen; ein Schlüssel hat "
+                  "höchstens 8, und gekürzt wird nicht",
+                  "t.csv, Zeile 6: der Schlüssel „X“ steht mehrfach in der Tabelle (zuerst in "
+                  "Zeile 5)"}));
+    EXPECT_TRUE(result.Additions.empty());
+}
+
+TEST(BuildTable, RefusesMoreKeysThanAFileHolds) {
+    const Table empty({}, {});
+    std::string csv = "key,text\n";
+    for (int n = 0; n <= kMaxEntries; ++n) csv += "K" + std::to_string(n) + ",x\n";
+    const TImportResult result = exchange::BuildTable(TExchangeFormat::Csv, csv, empty.Shown());
+    ASSERT_EQ(result.Problems.size(), 1U);
+    EXPECT_EQ(result.Problems.front().Line, kMaxEntries + 2);
+    EXPECT_EQ(result.Problems.front().Message,
+              "mit dem Schlüssel „K3000“ hätte die Datei mehr als 3000 Schlüssel, mehr hält eine "
+              "GXT-Datei nicht");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gxt/charset.h"
+#include "gxt/nearest.h"
 #include "gxt/reader.h"
 #include "gxt/writer.h"
 #include "tests/support/gxtbytes.h"
@@ -268,6 +269,46 @@ TEST_P(LetterFiles, ShowTheirLettersAndComeBackByteForByte) {
     }
     ASSERT_TRUE(WriteGXTFile(dir.File("copy.gxt"), *table, *order));
     EXPECT_EQ(test::ReadBytes(dir.File("copy.gxt")), bytes);
+}
+
+TEST(NearestCharacters, PutsPlainOnesForAWordProcessorsQuotesDashesAndDots) {
+    const TNearestText game = WithNearestCharacters(
+        "\u201CHola\u201D \u2013 s\u00ED\u2026 \u201Cbien\u201D", TCharTable::Game);
+    EXPECT_EQ(game.Utf8, "\"Hola\" - s\u00ED... \"bien\"");
+    EXPECT_TRUE(game.Complete);
+    EXPECT_EQ(game.Replaced,
+              (std::vector<std::pair<char32_t, std::string>>{
+                  {U'\u201C', "\""}, {U'\u201D', "\""}, {U'\u2013', "-"}, {U'\u2026', "..."}}));
+    // Windows-1252 holds the typographic ones: nothing to replace there.
+    const TNearestText windows =
+        WithNearestCharacters("\u201CHola\u201D \u2013 s\u00ED\u2026", TCharTable::Windows1252);
+    EXPECT_EQ(windows.Utf8, "\u201CHola\u201D \u2013 s\u00ED\u2026");
+    EXPECT_TRUE(windows.Replaced.empty());
+    EXPECT_TRUE(windows.Complete);
+}
+
+TEST(NearestCharacters, KeepsWhatHasNoNearCharacterAndSaysSo) {
+    const struct {
+        const char* text;
+        const char* result;
+        bool complete;
+        std::size_t replaced;
+    } cases[] = {
+        {"It\u2019s \u263A", "It's \u263A", false, 1},      // a smiley has no near character
+        {"\u2018a\u2019\u00A0\u2014b", "'a' -b", true, 4},  // non-breaking space, em dash
+        {"ok", "ok", true, 0},
+        {"\u0153uvre", "\u0153uvre", false, 0},  // "œ" is a letter of its own
+        {"a\xFF", "a\xFF", false, 0},            // no valid UTF-8
+    };
+    for (const auto& c : cases) {
+        const TNearestText near = WithNearestCharacters(c.text, TCharTable::Game);
+        EXPECT_EQ(near.Utf8, c.result) << c.text;
+        EXPECT_EQ(near.Complete, c.complete) << c.text;
+        EXPECT_EQ(near.Replaced.size(), c.replaced) << c.text;
+        if (near.Complete) {
+            EXPECT_TRUE(Utf8ToStored(near.Utf8, TCharTable::Game)) << c.text;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(RealStyle, LetterFiles, ::testing::ValuesIn(test::RealStyleFiles()),

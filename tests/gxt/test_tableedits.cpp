@@ -208,5 +208,20 @@ TEST(MovedEntry, PutsTheEntryAtItsPlaceAndKeepsTheOthersInOrder) {
     EXPECT_EQ(MovedEntry(3, 2, 2), (std::vector<int32_t>{1, 2, 3}));
 }
 
+TEST_F(TableEditTest, AppendedEntriesGoWhereTheGamesSearchExpectsThem) {
+    // Keys A, B, C; appended: a key before all, two at one place, one after all.
+    InsertEntries(*table, order, 4,
+                  {Entry("BB", "bb"), Entry("0", "0"), Entry("Z", "z"), Entry("BA", "ba")});
+    ReorderEntries(*table, order, OrderWithAppended(*table, 4));
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"0", "A", "B", "BA", "BB", "C", "Z"}));
+    EXPECT_EQ(TextsInFile(), (std::vector<std::string>{"c", "a", "b", "bb", "0", "z", "ba"}));
+    for (int32_t n = 1; n <= table->Count; ++n) EXPECT_TRUE(InGameOrder(*table, n)) << n;
+}
+
+TEST_F(TableEditTest, NothingAppendedKeepsTheOrderAndTooManyIsARangeError) {
+    EXPECT_EQ(OrderWithAppended(*table, 0), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_THROW(OrderWithAppended(*table, 4), RangeError);
+}
+
 }  // namespace
 }  // namespace skrivolt

@@ -45,12 +45,17 @@ std::size_t UniqueKey(const std::vector<std::string>& keys, std::size_t from) {
 
 using ScenarioTest = WindowTest;
 
+// A row as export writes it: key and text in quotes.
+QString CsvRow(const QString& key, QString text) {
+    return u"\""_s + key + u"\",\""_s + text.replace(u"\""_s, u"\"\""_s) + u"\""_s;
+}
+
 TEST_F(ScenarioTest, FilterEditAddDeleteUndoSaveGivesExactlyThoseChanges) {
     const TRealStyleFile file = RealStyleGxt(2596);
     const std::string path = dir.File("e.gxt");
     WriteBytes(path, file.bytes);
     const QString gxt = PathFromNative(path);
-    const TToolOutput before = RunGxtTool({u"export"_s, gxt});
+    const TToolOutput before = RunGxtTool({u"export"_s, u"--no-bom"_s, gxt});
     ASSERT_EQ(before.code, 0);
     QStringList expected = before.out.split(u"\r\n"_s);
     ASSERT_EQ(expected.size(), 2596 + 2);  // the header, the rows, and after the last break
@@ -71,7 +76,7 @@ TEST_F(ScenarioTest, FilterEditAddDeleteUndoSaveGivesExactlyThoseChanges) {
     EXPECT_EQ(dialogs.warnings.size(), 1u);
     const QString changed = QString::fromStdString(file.texts[target]) + u"  geändert"_s;
     EXPECT_EQ(Row(0)->text(1), changed);
-    expected[static_cast<qsizetype>(target) + 1] = key + u","_s + changed;
+    expected[static_cast<qsizetype>(target) + 1] = CsvRow(key, changed);
 
     // Add a key where the game looks for it.
     QTest::keyClick(Ctl(window).EdSearch, Qt::Key_Escape);
@@ -84,7 +89,7 @@ TEST_F(ScenarioTest, FilterEditAddDeleteUndoSaveGivesExactlyThoseChanges) {
     const int newRow = static_cast<int>(place - file.keys.begin());
     EXPECT_EQ(Row(newRow)->text(0), u"kill5a"_s);
     TypeText(Ctl(window).EdText, u"Neuer Auftrag"_s);
-    expected.insert(newRow + 1, u"kill5a,Neuer Auftrag"_s);
+    expected.insert(newRow + 1, CsvRow(u"kill5a"_s, u"Neuer Auftrag"_s));
 
     // Delete a key, then take that back.
     ClickRow(20);
@@ -101,7 +106,7 @@ TEST_F(ScenarioTest, FilterEditAddDeleteUndoSaveGivesExactlyThoseChanges) {
     const TToolOutput check = RunGxtTool({u"check"_s, gxt});
     EXPECT_EQ(check.code, 0);
     EXPECT_EQ(check.out, gxt + u": in Ordnung\n"_s);
-    const TToolOutput after = RunGxtTool({u"export"_s, gxt});
+    const TToolOutput after = RunGxtTool({u"export"_s, u"--no-bom"_s, gxt});
     ASSERT_EQ(after.code, 0);
     EXPECT_EQ(after.out, expected.join(u"\r\n"_s));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gxt/tableedits.h"
 #include "ui/document/editordocument.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -147,6 +148,40 @@ void TReplaceCommand::undo() {
 
 void TReplaceCommand::redo() {
     for (const TTextChange& change : changes_) document_.SetText(change.row, change.after);
+    Show({});
+}
+
+TImportCommand::TImportCommand(TEditorDocument& document, TShowRows showRows,
+                               std::vector<TTextChange> changes, std::vector<TGXTDataEntry> added)
+    : TTableCommand(document, std::move(showRows), u"Importieren"_s),
+      changes_(std::move(changes)),
+      added_(std::move(added)) {}
+
+void TImportCommand::undo() {
+    if (!added_.empty()) {
+        document_.Reorder(inverse_);
+        document_.RemoveEntries(countBefore_, static_cast<int>(added_.size()));
+        document_.RestoreTextOrder(orderBefore_);
+    }
+    for (const TTextChange& change : changes_) document_.SetText(change.row, change.before);
+    Show({});
+}
+
+void TImportCommand::redo() {
+    // The rows of the changes are those before the keys are added.
+    for (const TTextChange& change : changes_) document_.SetText(change.row, change.after);
+    if (!added_.empty()) {
+        orderBefore_ = document_.UsedTextOrder();
+        countBefore_ = document_.RowCount();
+        document_.InsertEntries(countBefore_, added_);
+        if (order_.empty()) {
+            order_ = OrderWithAppended(document_.Table(), static_cast<int32_t>(added_.size()));
+            inverse_.assign(order_.size(), 0);
+            for (std::size_t i = 0; i < order_.size(); ++i)
+                inverse_[static_cast<std::size_t>(order_[i] - 1)] = static_cast<int32_t>(i) + 1;
+        }
+        document_.Reorder(order_);
+    }
     Show({});
 }
 

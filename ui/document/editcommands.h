@@ -128,4 +128,22 @@ class TReplaceCommand : public TTableCommand {
     std::vector<TTextChange> changes_;
 };
 
+// An import: new texts for rows, and entries for keys the file lacked, put
+// where the game's search expects them; their texts go after all others.
+class TImportCommand : public TTableCommand {
+  public:
+    TImportCommand(TEditorDocument& document, TShowRows showRows, std::vector<TTextChange> changes,
+                   std::vector<TGXTDataEntry> added);
+    void undo() override;
+    void redo() override;
+
+  private:
+    std::vector<TTextChange> changes_;
+    std::vector<TGXTDataEntry> added_;
+    int countBefore_ = 0;
+    std::vector<int32_t> order_;
+    std::vector<int32_t> inverse_;
+    std::vector<int32_t> orderBefore_;
+};
+
 }  // namespace skrivolt

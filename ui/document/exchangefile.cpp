@@ -55,21 +55,32 @@ TImportOutcome ImportIntoDocument(TEditorDocument& document, const std::string& 
         return outcome;
     }
     const std::string source = exchange::FileNameOf(path);
+    // With a reference open, keys only it has may come in, as for the tool's "--reference".
+    const TGXTDocument* reference = document.Reference();
     const exchange::TImportResult result =
-        exchange::ImportTable(exchange::FormatForName(path), bytes, ShownTable(document));
+        exchange::ImportTable(exchange::FormatForName(path), bytes, ShownTable(document),
+                              reference ? &reference->GXTFile : nullptr);
     outcome.problems = ToLines(exchange::ProblemLines(result, source));
     if (!outcome.problems.isEmpty()) return outcome;
     outcome.notes = ToLines(exchange::NoteLines(result, source));
     outcome.summary = MessageFromUtf8(exchange::ImportSummary(result, source));
-    if (result.Changes.empty()) return outcome;
+    if (result.Changes.empty() && result.Additions.empty()) return outcome;
     std::vector<TTextChange> changes;
     changes.reserve(result.Changes.size());
     for (const exchange::TTextChange& change : result.Changes) {
         const int row = change.Entry - 1;
         changes.push_back({row, document.Entry(row).Text, TText(change.Text)});
     }
+    std::vector<TGXTDataEntry> added;
+    added.reserve(result.Additions.size());
+    for (const exchange::TNewEntry& addition : result.Additions) {
+        TGXTDataEntry entry;
+        entry.Key = TKeyName(addition.Key);
+        entry.Text = TText(addition.Text);
+        added.push_back(std::move(entry));
+    }
     document.UndoStack().push(
-        new TReplaceCommand(document, {}, std::move(changes), u"Importieren"_s));
+        new TImportCommand(document, {}, std::move(changes), std::move(added)));
     return outcome;
 }
 
