@@ -87,7 +87,13 @@ class RecoveryTest : public WindowTest {
         for (const std::string& name : Kept()) {
             if (!name.ends_with(".gxt")) continue;
             TGXTDocument table;
-            EXPECT_TRUE(LoadGXTDocument(table, keptIn + "/" + name));
+            const std::string path = keptIn + "/" + name;
+            // A restoring window drops the old pair once it has kept its own,
+            // perhaps between the listing and this read.
+            if (!LoadGXTDocument(table, path)) {
+                EXPECT_FALSE(std::filesystem::exists(path)) << path;
+                continue;
+            }
             texts.push_back(table.GXTFile.Data[1].Text.str() + "/" +
                             table.GXTFile.Data[2].Text.str());
         }
