@@ -39,7 +39,7 @@ TRawKey KeyField(const TGXTDataEntry& entry) {
 // Whether units stored by the reader still read as `text`, the reader's way:
 // each unit's low byte, then its high byte unless that is 0, up to a unit whose
 // low byte is 0.
-bool ReadsAs(const std::string& units, const std::string& text) {
+bool ReadsAs(std::string_view units, std::string_view text) {
     std::size_t at = 0;
     for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
         if (units[i] == 0) return at == text.size();
@@ -65,9 +65,9 @@ class TGXTWriter {
     void WriteLong(int32_t value);
     void WriteTag(std::string_view tag);
     void WriteKeyName(const TGXTDataEntry& entry);
-    int32_t WriteText(const std::string& text);
+    int32_t WriteText(std::string_view text);
     // The units exactly as given, with a terminator of zeros if they have none.
-    int32_t WriteUnits(const std::string& units);
+    int32_t WriteUnits(std::string_view units);
     // `count` bytes straight to the file at its current position.
     void WriteDirect(const uint8_t* bytes, std::size_t count);
 
@@ -112,7 +112,7 @@ void TGXTWriter::WriteKeyName(const TGXTDataEntry& entry) {
 
 // Encodes one text with its terminator; returns the bytes written. The units go
 // into the buffer a block at a time rather than byte by byte.
-int32_t TGXTWriter::WriteText(const std::string& text) {
+int32_t TGXTWriter::WriteText(std::string_view text) {
     const bool markInHighByte = text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
     const std::size_t units = text.size() - (markInHighByte ? 1 : 0) + 1;
     if (units > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2)) {
@@ -143,7 +143,7 @@ int32_t TGXTWriter::WriteText(const std::string& text) {
     return bytes;
 }
 
-int32_t TGXTWriter::WriteUnits(const std::string& units) {
+int32_t TGXTWriter::WriteUnits(std::string_view units) {
     const bool terminated =
         units.size() >= 2 && units.size() % 2 == 0 && units[units.size() - 2] == 0;
     for (char byte : units) WriteByte(static_cast<uint8_t>(byte));

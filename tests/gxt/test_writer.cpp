@@ -154,7 +154,7 @@ Bytes Reference(const TGXTFile& table) {
     std::vector<test::KeyRecord> keys;
     Bytes section;
     for (int n = 1; n <= table.Count; ++n) {
-        const std::string& text = table.Data[n].Text;
+        const std::string_view text = table.Data[n].Text;
         keys.push_back(
             {static_cast<int32_t>(section.size()), test::KeyField(table.Data[n].Key.str())});
         for (char ch : text) section.insert(section.end(), {static_cast<uint8_t>(ch), 0});
