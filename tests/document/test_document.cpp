@@ -53,7 +53,7 @@ class DocumentTest : public ::testing::Test {
         document.UndoStack().push(new TEditTextCommand(document, {}, row, TText(text)));
     }
 
-    std::string Text(int row) const { return document.Entry(row).Text.str(); }
+    std::string Text(int row) const { return std::string(document.Entry(row).Text.str()); }
 
     TempDir dir;
     std::string file = dir.File("e.gxt");
