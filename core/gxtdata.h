@@ -50,7 +50,7 @@ class TText {
     // `size` bytes at `data`, which `owner` keeps alive.
     TText(std::shared_ptr<const void> owner, const char* data, std::size_t size)
         : owner_(size == 0 ? nullptr : std::move(owner)),
-          data_(size == 0 ? nullptr : data),
+          data_(size == 0 ? "" : data),
           size_(size) {}
 
     std::string_view str() const { return {data_, size_}; }
@@ -69,7 +69,8 @@ class TText {
 
   private:
     std::shared_ptr<const void> owner_;
-    const char* data_ = nullptr;
+    // Never null, as a std::string's data is not: code hands it to memchr and the like.
+    const char* data_ = "";
     std::size_t size_ = 0;
 };
 
