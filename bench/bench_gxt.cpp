@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -61,15 +62,26 @@ void WriteGXT(benchmark::State& state, const TSample& sample, const std::string&
 }
 
 // One write() to a new file; with `sync`, also the fsync() that a save needs
-// before its rename to be safe against a crash.
+// before its rename to be safe against a crash; with `target`, also the rename
+// of the new file over an existing target, as every replacing save does.
 void WriteFloor(benchmark::State& state, const std::vector<char>& bytes, const std::string& path,
-                bool sync) {
+                bool sync, const std::string& target) {
+    if (!target.empty()) {
+        const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("no target");
+        close(fd);
+    }
     for (auto _ : state) {
         int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         ssize_t put = write(fd, bytes.data(), bytes.size());
         if (sync) fsync(fd);
         close(fd);
         if (put != static_cast<ssize_t>(bytes.size())) state.SkipWithError("short write");
+        if (!target.empty()) {
+            if (rename(path.c_str(), target.c_str()) != 0) state.SkipWithError("rename failed");
+            continue;
+        }
         state.PauseTiming();
         unlink(path.c_str());
         state.ResumeTiming();
@@ -114,14 +126,18 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name("WriteGXTFile in place").c_str(), WriteGXT,
                                      std::cref(c.sample), linked, size);
         benchmark::RegisterBenchmark(name("write()").c_str(), WriteFloor, std::cref(c.bytes),
-                                     dir.File("floor-" + c.name + ".bin"), false);
+                                     dir.File("floor-" + c.name + ".bin"), false, std::string());
         benchmark::RegisterBenchmark(name("write()+fsync()").c_str(), WriteFloor,
                                      std::cref(c.bytes), dir.File("synced-" + c.name + ".bin"),
-                                     true);
+                                     true, std::string());
+        benchmark::RegisterBenchmark(name("write()+fsync()+rename()").c_str(), WriteFloor,
+                                     std::cref(c.bytes), dir.File("renamed-" + c.name + ".new"),
+                                     true, dir.File("renamed-" + c.name + ".gxt"));
         pairs.push_back({name("ReadGXTFile"), name("read()")});
         pairs.push_back({name("TakeFingerprint"), name("read()")});
         pairs.push_back({name("WriteGXTFile"), name("write()")});
         pairs.push_back({name("WriteGXTFile"), name("write()+fsync()")});
+        pairs.push_back({name("WriteGXTFile"), name("write()+fsync()+rename()")});
         pairs.push_back({name("WriteGXTFile in place"), name("WriteGXTFile")});
     }
     return RunWithRatios(argc, argv, pairs);

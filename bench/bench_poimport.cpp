@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     c.full = RealisticSample();
     c.reference = RealisticSample();
     for (int32_t n = 1; n <= c.reference.table->Count; ++n) {
-        c.reference.table->Data[n].Text = TText("en " + c.reference.table->Data[n].Text.str());
+        c.reference.table->Data[n].Text =
+            TText("en " + std::string(c.reference.table->Data[n].Text.str()));
     }
     c.lacking = Copy(c.full);
     for (int32_t n = c.full.table->Count; n >= 1; --n) {

@@ -41,7 +41,7 @@ void VisitEveryEntry(benchmark::State& state, const TSample& sample) {
         for (int32_t n = 1; n <= sample.table->Count; ++n) {
             const TGXTDataEntry& entry = sample.table->Data[n];
             seen += entry.Key.size();
-            const std::string& text = entry.Text.str();
+            const std::string_view text = entry.Text.str();
             const char* end = text.data() + text.size();
             for (const char* at = text.data();
                  (at = static_cast<const char*>(

@@ -233,7 +233,7 @@ TSample ReferenceSample() {
     TSample reference = RealisticSample();
     for (int32_t n = 1; n <= reference.table->Count; ++n) {
         TGXTDataEntry& entry = reference.table->Data[n];
-        if (n % 2 == 0) entry.Text = TText("Reference " + entry.Text.str());
+        if (n % 2 == 0) entry.Text = TText("Reference " + std::string(entry.Text.str()));
         if (n % 30 == 0) entry.Key = TKeyName(entry.Key.str() + "_");
     }
     return reference;

@@ -55,7 +55,7 @@ int RunRender(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const TFileResult read = LoadGameFolder(*line.GameDir, game, style);
     if (!read) return Refuse(err, *line.GameDir + ": Fehler: " + read.Message);
     const TTextPlace place = chosen ? *chosen : PlacesOfKey(key, &game).front();
-    const std::string& text = loaded.Table->Data[entry].Text;
+    const std::string_view text = loaded.Table->Data[entry].Text.str();
     TPicture picture;
     const TFileResult drawn = RenderText(text, HasPortraitMark(text, entry, &loaded.Details), place,
                                          loaded.Table->Language, game, picture);

@@ -33,20 +33,34 @@ class TKeyName {
 };
 
 // A text of stored bytes. Copies share one buffer, so keys that share a
-// text in a file cost its memory once.
+// text in a file cost its memory once; a loaded file's texts all lie in one
+// buffer of that file, which lives as long as any of them.
 class TText {
   public:
     TText() = default;
-    TText(std::string text)
-        : text_(text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text))) {}
+    TText(std::string text) {
+        if (text.empty()) return;
+        auto owned = std::make_shared<const std::string>(std::move(text));
+        data_ = owned->data();
+        size_ = owned->size();
+        owner_ = std::move(owned);
+    }
+    TText(std::string_view text) : TText(std::string(text)) {}
     TText(const char* text) : TText(std::string(text)) {}
+    // `size` bytes at `data`, which `owner` keeps alive.
+    TText(std::shared_ptr<const void> owner, const char* data, std::size_t size)
+        : owner_(size == 0 ? nullptr : std::move(owner)),
+          data_(size == 0 ? "" : data),
+          size_(size) {}
 
-    const std::string& str() const { return text_ ? *text_ : Empty(); }
-    operator const std::string&() const { return str(); }
-    std::size_t size() const { return str().size(); }
-    bool empty() const { return str().empty(); }
+    std::string_view str() const { return {data_, size_}; }
+    operator std::string_view() const { return str(); }
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
 
     friend bool operator==(const TText& a, const TText& b) { return a.str() == b.str(); }
+    friend bool operator==(const TText& a, std::string_view b) { return a.str() == b; }
     friend bool operator==(const TText& a, const std::string& b) { return a.str() == b; }
     friend bool operator==(const TText& a, const char* b) { return a.str() == b; }
     friend std::ostream& operator<<(std::ostream& out, const TText& text) {
@@ -54,12 +68,10 @@ class TText {
     }
 
   private:
-    static const std::string& Empty() {
-        static const std::string empty;
-        return empty;
-    }
-
-    std::shared_ptr<const std::string> text_;
+    std::shared_ptr<const void> owner_;
+    // Never null, as a std::string's data is not: code hands it to memchr and the like.
+    const char* data_ = "";
+    std::size_t size_ = 0;
 };
 
 // The 8 bytes of a key field exactly as a file held them.

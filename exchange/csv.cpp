@@ -1,11 +1,39 @@
 #include "exchange/csv.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace skrivolt::exchange {
 
 namespace {
 
+// Whether any of the eight bytes in `word` is a comma, a quote or a line break:
+// each comparison turns the byte sought into zero, and a zero byte leaves its
+// high bit in (v - 0x01..) & ~v.
+bool HasSpecialByte(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return (hasZero(word ^ (kOnes * ',')) | hasZero(word ^ (kOnes * '"')) |
+            hasZero(word ^ (kOnes * '\r')) | hasZero(word ^ (kOnes * '\n'))) != 0;
+}
+
+bool IsSpecial(char ch) {
+    return ch == ',' || ch == '"' || ch == '\r' || ch == '\n';
+}
+
+// One pass over the field, eight bytes at a time.
 bool NeedsQuotes(std::string_view value) {
-    return value.find_first_of(",\"\r\n") != std::string_view::npos;
+    std::size_t at = 0;
+    for (; value.size() - at >= 8; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, value.data() + at, sizeof word);
+        if (HasSpecialByte(word)) return true;
+    }
+    for (; at < value.size(); ++at) {
+        if (IsSpecial(value[at])) return true;
+    }
+    return false;
 }
 
 // Walks the text byte by byte, counting lines the same way inside and outside
@@ -64,14 +92,18 @@ class TCsvParser {
         return !AtEnd() && Peek() == '"' ? ParseQuotedField() : ParsePlainField();
     }
 
+    // The bytes from pos_ up to the next comma, quote or line break.
+    std::string_view TakeRun() {
+        const std::size_t start = pos_;
+        while (!AtEnd() && !IsSpecial(Peek())) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+
     std::optional<std::string> ParsePlainField() {
-        std::string field;
-        while (!AtEnd() && Peek() != ',' && !AtLineBreak()) {
-            if (Peek() == '"') {
-                Fail(line_, "Anführungszeichen mitten in einem Feld ohne Anführungszeichen");
-                return std::nullopt;
-            }
-            field.push_back(text_[pos_++]);
+        std::string field(TakeRun());
+        if (!AtEnd() && Peek() == '"') {
+            Fail(line_, "Anführungszeichen mitten in einem Feld ohne Anführungszeichen");
+            return std::nullopt;
         }
         return field;
     }
@@ -88,7 +120,9 @@ class TCsvParser {
             if (AtLineBreak()) {
                 field += TakeLineBreak();
             } else if (Peek() != '"') {
-                field.push_back(text_[pos_++]);
+                // A comma inside quotes is part of the field.
+                field += TakeRun();
+                if (!AtEnd() && Peek() == ',') field.push_back(text_[pos_++]);
             } else if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
                 field.push_back('"');
                 pos_ += 2;
@@ -120,10 +154,16 @@ std::string CsvField(std::string_view value) {
 }
 
 std::string QuotedCsvField(std::string_view value) {
-    std::string quoted = "\"";
-    for (char ch : value) {
-        if (ch == '"') quoted.push_back('"');
-        quoted.push_back(ch);
+    std::string quoted;
+    quoted.reserve(value.size() + 16);
+    quoted.push_back('"');
+    // Runs between quotes go in whole; each quote inside is doubled.
+    for (;;) {
+        const std::size_t quote = value.find('"');
+        quoted.append(value.substr(0, quote));
+        if (quote == std::string_view::npos) break;
+        quoted.append("\"\"");
+        value.remove_prefix(quote + 1);
     }
     quoted.push_back('"');
     return quoted;

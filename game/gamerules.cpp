@@ -62,8 +62,8 @@ bool UpperCasedIn(TTextPlace place) {
 
 // The text as the place draws it: without a portrait code, upper-cased where
 // the place does so.
-std::string ShownText(const std::string& text, bool marked, TTextPlace place, uint8_t language) {
-    std::string shown = marked && text.size() >= 2 ? text.substr(2) : text;
+std::string ShownText(std::string_view text, bool marked, TTextPlace place, uint8_t language) {
+    std::string shown(marked && text.size() >= 2 ? text.substr(2) : text);
     if (UpperCasedIn(place)) {
         for (char& ch : shown)
             ch = static_cast<char>(GameUpperCase(static_cast<uint8_t>(ch), language));
@@ -85,7 +85,7 @@ void AddGlyphFinding(std::string_view shown, const TFont& font, int32_t n, TText
     }
 }
 
-void AddCreditsFindings(const std::string& text, int32_t n, std::vector<TFinding>& found) {
+void AddCreditsFindings(std::string_view text, int32_t n, std::vector<TFinding>& found) {
     int32_t lines = 0;
     std::size_t begin = 0;
     while (begin < text.size()) {
@@ -107,7 +107,7 @@ void AddCreditsFindings(const std::string& text, int32_t n, std::vector<TFinding
 void AddPlaceFindings(const TGXTFile& table, int32_t n, const TReadDetails* read,
                       const TGameFolder& folder, bool gameFont, std::vector<TFinding>& found) {
     const std::string& key = table.Data[n].Key.str();
-    const std::string& text = table.Data[n].Text;
+    const std::string_view text = table.Data[n].Text.str();
     const bool marked = HasPortraitMark(text, n, read);
     const auto units = static_cast<int64_t>(text.size()) - (marked ? 1 : 0);
     for (const TTextPlace place : PlacesOfKey(key, &folder)) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/cp1252.h"
@@ -79,6 +81,10 @@ struct TTwoWayTable {
     explicit TTwoWayTable(const TByteChars& chars) : ByByte(chars) {
         for (std::size_t byte = 0; byte < chars.size(); ++byte) {
             ByChar[byte] = {chars[byte], static_cast<uint8_t>(byte)};
+            std::string utf8;
+            AppendUtf8(utf8, chars[byte]);
+            std::copy(utf8.begin(), utf8.end(), Utf8[byte].begin());
+            Utf8Length[byte] = static_cast<uint8_t>(utf8.size());
         }
         std::sort(ByChar.begin(), ByChar.end());
     }
@@ -91,7 +97,21 @@ struct TTwoWayTable {
 
     TByteChars ByByte;
     std::array<std::pair<char32_t, uint8_t>, 256> ByChar{};
+    // Each byte's character in UTF-8, so that a text converts without encoding
+    // each character again.
+    std::array<std::array<char, 4>, 256> Utf8{};
+    std::array<uint8_t, 256> Utf8Length{};
 };
+
+// Every table shows the bytes below 0x80 as the same ASCII characters, and
+// UTF-8 stores those as themselves: such runs are copied eight bytes at a time.
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+uint64_t Load8(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
 
 const TTwoWayTable& Table(TCharTable table) {
     static const TTwoWayTable game(GameChars());
@@ -139,19 +159,53 @@ bool HasLetter(uint8_t byte, TCharTable table) {
 }
 
 std::string StoredToUtf8(std::string_view stored, TCharTable table) {
-    const TByteChars& chars = Table(table).ByByte;
-    std::string utf8;
-    utf8.reserve(stored.size());
-    for (char byte : stored) AppendUtf8(utf8, chars[static_cast<uint8_t>(byte)]);
+    const TTwoWayTable& chars = Table(table);
+    const char* const begin = stored.data();
+    const char* const end = begin + stored.size();
+    // The exact size first, so that the text is written once into its place.
+    std::size_t size = 0;
+    for (const char* in = begin; in != end;) {
+        if (end - in >= 8 && (Load8(in) & kHighBits) == 0) {
+            in += 8;
+            size += 8;
+            continue;
+        }
+        size += chars.Utf8Length[static_cast<uint8_t>(*in++)];
+    }
+    std::string utf8(size, '\0');
+    char* out = utf8.data();
+    for (const char* in = begin; in != end;) {
+        if (end - in >= 8 && (Load8(in) & kHighBits) == 0) {
+            std::memcpy(out, in, 8);
+            in += 8;
+            out += 8;
+            continue;
+        }
+        const auto byte = static_cast<uint8_t>(*in++);
+        const std::size_t length = chars.Utf8Length[byte];
+        std::memcpy(out, chars.Utf8[byte].data(), length);
+        out += length;
+    }
     return utf8;
 }
 
 std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
                                         std::size_t* badOffset) {
-    std::string stored;
-    stored.reserve(utf8.size());
+    // One byte a character at most, so the UTF-8's size is room for all.
+    std::string stored(utf8.size(), '\0');
+    char* out = stored.data();
     std::size_t pos = 0;
     while (pos < utf8.size()) {
+        if (utf8.size() - pos >= 8 && (Load8(utf8.data() + pos) & kHighBits) == 0) {
+            std::memcpy(out, utf8.data() + pos, 8);
+            pos += 8;
+            out += 8;
+            continue;
+        }
+        if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
+            *out++ = utf8[pos++];
+            continue;
+        }
         const std::size_t start = pos;
         const std::optional<char32_t> ch = DecodeUtf8(utf8, pos);
         const std::optional<uint8_t> byte = ch ? CharToStored(*ch, table) : std::nullopt;
@@ -159,8 +213,9 @@ std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
             if (badOffset) *badOffset = start;
             return std::nullopt;
         }
-        stored.push_back(static_cast<char>(*byte));
+        *out++ = static_cast<char>(*byte);
     }
+    stored.resize(static_cast<std::size_t>(out - stored.data()));
     return stored;
 }
 

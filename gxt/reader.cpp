@@ -2,11 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "gxt/format.h"
 #include "platform/bytefile.h"
@@ -21,139 +27,103 @@ namespace {
 
 using namespace gxtformat;
 
-// Where the reader takes its blocks from.
-class TBlockSource {
-  public:
-    virtual ~TBlockSource() = default;
-    // Bytes in the whole source; asked once.
-    virtual int64_t Size() = 0;
-    // Up to `count` bytes; 0 only at the end or when the source fails to deliver.
-    virtual std::size_t ReadBlock(uint8_t* buffer, std::size_t count) = 0;
-};
-
-class TFileSource : public TBlockSource {
-  public:
-    explicit TFileSource(ByteFile& file) : file_(file) {}
-    int64_t Size() override { return file_.Size(); }
-    std::size_t ReadBlock(uint8_t* buffer, std::size_t count) override {
-        return file_.BlockRead(buffer, count);
-    }
-
-  private:
-    ByteFile& file_;
-};
-
-class TMemorySource : public TBlockSource {
-  public:
-    explicit TMemorySource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    int64_t Size() override { return static_cast<int64_t>(bytes_.size()); }
-    std::size_t ReadBlock(uint8_t* buffer, std::size_t count) override {
-        const std::size_t n = std::min(count, bytes_.size() - taken_);
-        if (n > 0) std::memcpy(buffer, bytes_.data() + taken_, n);
-        taken_ += n;
-        return n;
-    }
-
-  private:
-    std::span<const uint8_t> bytes_;
-    std::size_t taken_ = 0;
-};
-
 // Where each key's text starts in the file, sorted by position and then by
-// entry number, so the lowest entry of a shared start comes first.
+// entry number, so the lowest entry of a shared start comes first. The texts
+// are read front to back, so one cursor walks the starts as the reading passes
+// them.
 class TTextStarts {
   public:
     using TStart = std::pair<int32_t, int32_t>;  // position, entry
 
+    void Reserve(std::size_t count) { starts_.reserve(count); }
     void Add(int32_t position, int32_t entry) { starts_.emplace_back(position, entry); }
     // Most files hold their texts in key order, so the starts are sorted already.
     void Seal() {
         if (!std::is_sorted(starts_.begin(), starts_.end()))
             std::sort(starts_.begin(), starts_.end());
+        next_ = 0;
     }
 
-    // The entries whose text starts at `position`, lowest first.
-    std::span<const TStart> At(int32_t position) const {
-        auto first = std::lower_bound(starts_.begin(), starts_.end(),
-                                      TStart(position, std::numeric_limits<int32_t>::min()));
-        auto last = first;
-        while (last != starts_.end() && last->first == position) ++last;
-        return {first, last};
+    // The position of the next start not yet taken, or -1 when none is left.
+    int32_t Next() const { return next_ < starts_.size() ? starts_[next_].first : -1; }
+    // Takes the entries that start at Next(), lowest first.
+    std::span<const TStart> Take() {
+        const std::size_t first = next_;
+        const int32_t position = starts_[first].first;
+        while (next_ < starts_.size() && starts_[next_].first == position) ++next_;
+        return {starts_.data() + first, next_ - first};
     }
-
-    // The lowest position above `position`, or -1 when there is none.
-    int32_t NextAfter(int32_t position) const {
-        auto next = std::upper_bound(starts_.begin(), starts_.end(),
-                                     TStart(position, std::numeric_limits<int32_t>::max()));
-        return next == starts_.end() ? -1 : next->first;
-    }
-    const std::vector<TStart>& All() const { return starts_; }
 
   private:
     std::vector<TStart> starts_;
+    std::size_t next_ = 0;
 };
 
-// The text being read: characters are written straight into room made ahead,
-// and the finished text leaves as a string of its exact size while the room
-// stays for the next one.
-class TTextBuffer {
-  public:
-    // Room for `count` more characters; write them, then hand the end to Grow.
-    char* Room(std::size_t count) {
-        if (room_.size() - used_ < count) room_.resize(std::max(used_ + count, 2 * room_.size()));
-        return room_.data() + used_;
-    }
-    void Grow(const char* end) { used_ = static_cast<std::size_t>(end - room_.data()); }
-    bool Empty() const { return used_ == 0; }
-    std::size_t Size() const { return used_; }
-    const char* Data() const { return room_.data(); }
-    std::string Take() {
-        std::string text(room_.data(), used_);
-        used_ = 0;
-        return text;
-    }
-
-  private:
-    std::vector<char> room_;
-    std::size_t used_ = 0;
+// What a load found, kept apart from the caller's table until the whole file
+// was read; texts are places in the load's one text buffer.
+struct TStagedLoad {
+    struct TEntry {
+        TRawKey RawKey{};
+        uint8_t KeyLength = 0;
+        uint32_t TextAt = 0;
+        uint32_t TextSize = 0;
+        // Only where the units are stored otherwise than the writer would.
+        TText StoredUnits;
+    };
+    uint8_t Language = 0;
+    int32_t Count = 0;
+    std::vector<TEntry> Entries;  // entry n at n - 1
+    std::vector<int32_t> Order;   // element k at k - 1
+    // The texts' characters one after another.
+    std::shared_ptr<char> Texts;
+    std::size_t TextBytes = 0;
 };
 
-// One load: the block buffer and the running count of bytes consumed, which is
-// all the reader knows of where it stands.
+// Frees a buffer that came from malloc.
+struct TFreeBuffer {
+    void operator()(char* buffer) const { std::free(buffer); }
+};
+
+// One load over the file's bytes in memory. `size` is the file's size when the
+// load began; the bytes delivered may fall short of it when the file shrank.
 class TGXTReader {
   public:
-    explicit TGXTReader(TBlockSource& source) : source_(source) {}
+    TGXTReader(std::span<const uint8_t> bytes, int64_t size) : bytes_(bytes), size_(size) {}
 
-    void Load(TGXTFile& table, TTextOrder& order, TReadDetails& details);
-    // Every block read so far, hashed on the way.
-    const TFnvHasher& BlocksRead() const { return blocksRead_; }
+    void Load(TStagedLoad& staged, TReadDetails& details);
 
   private:
-    void FillBuffer();
+    // Makes sure the bytes up to `end` are there; else fails as the end of the
+    // file (when all of it came) or as a failed read (when it did not).
+    void Need(int64_t end) const {
+        if (end > static_cast<int64_t>(bytes_.size())) {
+            throw Error(static_cast<int64_t>(bytes_.size()) >= size_ ? "Lesen über Dateiende!"
+                                                                     : "Lesefehler!");
+        }
+    }
     uint8_t ReadByte();
     void ReadBytes(std::span<uint8_t> bytes);
     int32_t ReadLong();
-    TKeyName ReadKeyName(TRawKey& raw);
-    int32_t FindKeyByOffset(const TTextStarts& starts) const;
-
     int32_t ReadKeyCount(int32_t& keySize);
-    TTextStarts ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDetails& details);
-    void ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
-                   TReadDetails& details);
-    bool ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte, int32_t stopAt);
-    void KeepUnits(const TTextBuffer& text, uint8_t firstHighByte);
-    void CheckKeyOffsets(const TGXTFile& table, const TReadDetails& details, int32_t textStart,
+    void ReadKeyTable(TStagedLoad& staged, int32_t keySize, TReadDetails& details);
+    void ReadTexts(TStagedLoad& staged, TReadDetails& details);
+    bool ReadTextRun(uint8_t& firstHighByte, int32_t stopAt);
+    void AddUnit(uint8_t low, uint8_t high);
+    std::string_view OpenText() const {
+        return {textBegin_, static_cast<std::size_t>(textEnd_ - textBegin_)};
+    }
+    void KeepUnits(uint8_t firstHighByte);
+    void CheckKeyOffsets(const TStagedLoad& staged, const TReadDetails& details, int32_t textStart,
                          int32_t fileSize) const;
 
-    TBlockSource& source_;
-    std::array<uint8_t, kIOBlockSize> IOBuffer{};
-    int32_t BufPos = 0;
-    int32_t BufCount = 0;
+    std::span<const uint8_t> bytes_;
+    int64_t size_;
     int32_t StreamPos = 0;
-    // The source's size, and how much of it the blocks have taken so far.
-    int64_t size_ = -1;
-    int64_t taken_ = 0;
-    TFnvHasher blocksRead_;
+    TTextStarts starts_;
+    // The text buffer: the open text runs from textBegin_ to textEnd_.
+    std::unique_ptr<char, TFreeBuffer> texts_;
+    char* textBegin_ = nullptr;
+    char* textEnd_ = nullptr;
     // The units of the text being read as they are stored, terminator included,
     // once one of them is in a form the writer would not make.
     std::string units_;
@@ -176,20 +146,9 @@ bool StoredOtherwise(std::string_view units) {
            static_cast<uint8_t>(units[2]) == kHighByteMark && units[3] == 0;
 }
 
-void TGXTReader::FillBuffer() {
-    if (size_ < 0) size_ = source_.Size();
-    if (taken_ >= size_) throw Error("Lesen über Dateiende!");
-    BufCount = static_cast<int32_t>(source_.ReadBlock(IOBuffer.data(), IOBuffer.size()));
-    if (BufCount == 0) throw Error("Lesefehler!");
-    taken_ += BufCount;
-    blocksRead_.Add(IOBuffer.data(), static_cast<std::size_t>(BufCount));
-    BufPos = 0;
-}
-
 uint8_t TGXTReader::ReadByte() {
-    if (BufPos >= BufCount) FillBuffer();
-    uint8_t byte = IOBuffer[static_cast<std::size_t>(BufPos)];
-    ++BufPos;
+    Need(int64_t{StreamPos} + 1);
+    const uint8_t byte = bytes_[static_cast<std::size_t>(StreamPos)];
     StreamPos = CheckedAdd(StreamPos, 1);
     return byte;
 }
@@ -204,24 +163,6 @@ int32_t TGXTReader::ReadLong() {
     return static_cast<int32_t>(value);
 }
 
-TKeyName TGXTReader::ReadKeyName(TRawKey& raw) {
-    for (uint8_t& byte : raw) byte = ReadByte();
-    auto end = std::find(raw.begin(), raw.end(), uint8_t{0});
-    return TKeyName(std::string_view(reinterpret_cast<const char*>(raw.data()),
-                                     static_cast<std::size_t>(end - raw.begin())));
-}
-
-// The lowest entry whose text starts at StreamPos.
-int32_t TGXTReader::FindKeyByOffset(const TTextStarts& starts) const {
-    std::span<const TTextStarts::TStart> found = starts.At(StreamPos);
-    if (found.empty()) {
-        throw Error(
-            "Falsches Dateiformat: Text kann nicht Schlüssel zugeordnet werden, weil kein Index "
-            "auf ihn zeigt!");
-    }
-    return found.front().second;
-}
-
 int32_t TGXTReader::ReadKeyCount(int32_t& keySize) {
     keySize = ReadLong();
     if (keySize % kKeyRecordSize != 0) {
@@ -234,25 +175,30 @@ int32_t TGXTReader::ReadKeyCount(int32_t& keySize) {
     return count;
 }
 
-TTextStarts TGXTReader::ReadKeyTable(TGXTFile& table, int32_t keySize, TReadDetails& details) {
-    TTextStarts starts;
-    // Nothing reserved up front: a header may announce keys the file does not hold.
-    for (int32_t i = 1; i <= table.Count; ++i) {
-        int32_t offset = ReadLong();
+void TGXTReader::ReadKeyTable(TStagedLoad& staged, int32_t keySize, TReadDetails& details) {
+    // The count is at most a full table's here, so reserving it costs little
+    // even when the file holds fewer keys than its header announces.
+    const auto count = static_cast<std::size_t>(std::max(staged.Count, 0));
+    details.TextOffsets.reserve(count);
+    staged.Entries.reserve(count);
+    starts_.Reserve(count);
+    for (int32_t i = 1; i <= staged.Count; ++i) {
+        Need(int64_t{StreamPos} + kKeyRecordSize);
+        const uint8_t* record = bytes_.data() + StreamPos;
+        const auto offset =
+            static_cast<int32_t>(uint32_t{record[0]} | uint32_t{record[1]} << 8 |
+                                 uint32_t{record[2]} << 16 | uint32_t{record[3]} << 24);
+        StreamPos = CheckedAdd(StreamPos, kKeyRecordSize);
         details.TextOffsets.push_back(offset);
-        starts.Add(CheckedAdd(CheckedAdd(offset, kHeaderSize), keySize), i);
-        TGXTDataEntry& entry = table.Data[i];
-        entry.Key = ReadKeyName(entry.RawKey);
+        starts_.Add(CheckedAdd(CheckedAdd(offset, kHeaderSize), keySize), i);
+        TStagedLoad::TEntry& entry = staged.Entries.emplace_back();
+        std::memcpy(entry.RawKey.data(), record + 4, entry.RawKey.size());
+        entry.KeyLength = static_cast<uint8_t>(
+            std::find(entry.RawKey.begin(), entry.RawKey.end(), uint8_t{0}) - entry.RawKey.begin());
     }
-    starts.Seal();
-    return starts;
+    starts_.Seal();
 }
 
-// Takes the units of the current text that lie whole in the block, up to and
-// including a terminator; returns whether the text ended. A unit split over two
-// blocks is read byte by byte. Every run takes at least one unit, so a text that
-// is still empty starts with this run's first unit, whose high byte goes to
-// `firstHighByte`.
 // The units of `chars` as the writer stores them, high bytes 0 but a "!" in the
 // first unit's when `firstHighByte` says so, with a terminator when `terminated`.
 std::string UnitsOf(std::string_view chars, uint8_t firstHighByte, bool terminated) {
@@ -273,59 +219,93 @@ std::string UnitsOf(std::string_view chars, uint8_t firstHighByte, bool terminat
 
 // From here on the text's units are kept as stored: the ones before, which
 // were in the writer's form, are made from the characters read so far.
-void TGXTReader::KeepUnits(const TTextBuffer& text, uint8_t firstHighByte) {
+void TGXTReader::KeepUnits(uint8_t firstHighByte) {
     if (keepingUnits_) return;
     keepingUnits_ = true;
-    units_ = UnitsOf(std::string_view(text.Data(), text.Size()), firstHighByte, false);
+    units_ = UnitsOf(OpenText(), firstHighByte, false);
 }
 
-bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte, int32_t stopAt) {
-    if (BufCount - BufPos < 2 || size_ - StreamPos < 2) {
-        const uint8_t low = ReadByte();
-        const uint8_t high = ReadByte();
-        // Any high byte but a "!" in a text's first unit, the terminator's too.
-        if (high != 0 && (low == 0 || !text.Empty() || high != kHighByteMark)) {
-            KeepUnits(text, firstHighByte);
-        }
-        if (keepingUnits_) {
-            units_.push_back(static_cast<char>(low));
-            units_.push_back(static_cast<char>(high));
-        }
-        if (low == 0) return true;
-        if (text.Empty()) firstHighByte = high;
-        char* out = text.Room(2);
-        *out++ = static_cast<char>(low);
-        if (high != 0) *out++ = static_cast<char>(high);
-        text.Grow(out);
-        return false;
+// One unit that is not the text's first: its characters, and its bytes when
+// the units are kept.
+void TGXTReader::AddUnit(uint8_t low, uint8_t high) {
+    if (keepingUnits_) {
+        units_.push_back(static_cast<char>(low));
+        units_.push_back(static_cast<char>(high));
     }
-    const uint8_t* const first = IOBuffer.data() + BufPos;
-    // Bytes past the size taken at the start are not the file's (it grew meanwhile).
-    int64_t inFile = std::min<int64_t>(BufCount - BufPos, size_ - StreamPos);
-    // A key that starts inside this text needs to know where the run stands there.
-    if (stopAt > StreamPos) inFile = std::min<int64_t>(inFile, stopAt - StreamPos);
-    const uint8_t* const last = first + (std::max<int64_t>(inFile, 0) & ~int64_t{1});
-    const bool textWasEmpty = text.Empty();
+    if (low == 0) return;
+    *textEnd_++ = static_cast<char>(low);
+    if (high != 0) *textEnd_++ = static_cast<char>(high);
+}
+
+// Copies the low bytes of the units from `unit` on while each has a low byte
+// and no high byte; returns the first unit that is not such, or `last`. Whole
+// runs of units are tested and narrowed at once rather than unit by unit.
+const uint8_t* NarrowPlainUnits(const uint8_t* unit, const uint8_t* last, char*& out) {
+#ifdef __SSE2__
+    const __m128i lowBytes = _mm_set1_epi16(0x00FF);
+    const __m128i zero = _mm_setzero_si128();
+    while (last - unit >= 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(unit));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(unit + 16));
+        const __m128i lowA = _mm_and_si128(a, lowBytes);
+        const __m128i lowB = _mm_and_si128(b, lowBytes);
+        // A unit with a zero low byte ends the text; one with a high byte is kept.
+        const __m128i ends = _mm_or_si128(_mm_cmpeq_epi16(lowA, zero), _mm_cmpeq_epi16(lowB, zero));
+        const __m128i highs = _mm_andnot_si128(lowBytes, _mm_or_si128(a, b));
+        const __m128i plainHighs = _mm_cmpeq_epi16(highs, zero);
+        if (_mm_movemask_epi8(_mm_andnot_si128(ends, plainHighs)) != 0xFFFF) break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lowA, lowB));
+        out += 16;
+        unit += 32;
+    }
+#endif
+    for (; unit != last && unit[0] != 0 && unit[1] == 0; unit += 2)
+        *out++ = static_cast<char>(*unit);
+    return unit;
+}
+
+// Takes the units of the current text up to `stopAt`, up to and including a
+// terminator; returns whether the text ended. Every run takes at least one
+// unit, so a text that is still empty starts with this run's first unit, whose
+// high byte goes to `firstHighByte`.
+bool TGXTReader::ReadTextRun(uint8_t& firstHighByte, int32_t stopAt) {
+    const int64_t limit = std::min<int64_t>(stopAt, static_cast<int64_t>(bytes_.size()));
+    const int64_t span = std::max<int64_t>(limit - StreamPos, 0) & ~int64_t{1};
+    if (span < 2) {
+        // Half a unit at most is left: reading it fails at the end of what came.
+        Need(int64_t{StreamPos} + 2);
+    }
+    const uint8_t* const first = bytes_.data() + StreamPos;
+    const uint8_t* const last = first + span;
+    const bool textWasEmpty = textEnd_ == textBegin_;
     if (textWasEmpty && first[0] != 0) firstHighByte = first[1];
-    // At most two characters a unit, so one reservation covers the run.
-    char* out = text.Room(static_cast<std::size_t>(last - first));
+    char* out = textEnd_;
     const uint8_t* keptFrom = keepingUnits_ ? first : nullptr;
     const uint8_t* unit = first;
+    if (!keptFrom) {
+        // A text's first unit may carry a "!" in its high byte, as the writer puts it.
+        if (textWasEmpty && unit[0] != 0 && unit[1] == kHighByteMark) {
+            *out++ = static_cast<char>(unit[0]);
+            *out++ = static_cast<char>(unit[1]);
+            unit += 2;
+        }
+        unit = NarrowPlainUnits(unit, last, out);
+    }
     for (; unit != last && unit[0] != 0; unit += 2) {
         *out++ = static_cast<char>(unit[0]);
         if (unit[1] == 0) continue;
         if (!keptFrom && !(unit == first && textWasEmpty && unit[1] == kHighByteMark)) {
-            text.Grow(out - 1);
-            KeepUnits(text, firstHighByte);
+            textEnd_ = out - 1;
+            KeepUnits(firstHighByte);
             keptFrom = unit;
         }
         *out++ = static_cast<char>(unit[1]);
     }
-    text.Grow(out);
+    textEnd_ = out;
     const bool ended = unit != last;
     if (ended) {
         if (unit[1] != 0 && !keptFrom) {
-            KeepUnits(text, firstHighByte);
+            KeepUnits(firstHighByte);
             keptFrom = unit;
         }
         unit += 2;
@@ -334,70 +314,85 @@ bool TGXTReader::ReadTextRun(TTextBuffer& text, uint8_t& firstHighByte, int32_t 
         units_.append(reinterpret_cast<const char*>(keptFrom),
                       static_cast<std::size_t>(unit - keptFrom));
     }
-    const auto consumed = static_cast<int32_t>(unit - first);
-    BufPos += consumed;
-    StreamPos = CheckedAdd(StreamPos, consumed);
+    StreamPos = CheckedAdd(StreamPos, static_cast<int32_t>(unit - first));
     return ended;
 }
 
 // Refuses a key whose text the game would look for outside the text section or
 // half-way through a unit.
-void TGXTReader::CheckKeyOffsets(const TGXTFile& table, const TReadDetails& details,
+void TGXTReader::CheckKeyOffsets(const TStagedLoad& staged, const TReadDetails& details,
                                  int32_t textStart, int32_t fileSize) const {
-    for (int32_t n = 1; n <= table.Count; ++n) {
+    for (int32_t n = 1; n <= staged.Count; ++n) {
         const int32_t offset = details.TextOffsets[static_cast<std::size_t>(n - 1)];
-        const std::string key = "„" + Cp1252ToUtf8(table.Data[n].Key.str()) + "“";
+        if (offset >= 0 && offset < fileSize - textStart && offset % 2 == 0) continue;
+        const TStagedLoad::TEntry& entry = staged.Entries[static_cast<std::size_t>(n - 1)];
+        const std::string key =
+            "„" +
+            Cp1252ToUtf8(
+                std::string(reinterpret_cast<const char*>(entry.RawKey.data()), entry.KeyLength)) +
+            "“";
         if (offset < 0 || offset >= fileSize - textStart) {
             throw Error("Falsches Dateiformat: der Text zum Schlüssel " + key + " (Eintrag " +
                         std::to_string(n) + ") läge außerhalb des Textteils!");
         }
-        if (offset % 2 != 0) {
-            throw Error("Falsches Dateiformat: der Text zum Schlüssel " + key + " (Eintrag " +
-                        std::to_string(n) + ") begänne mitten in einem Zeichen!");
-        }
+        throw Error("Falsches Dateiformat: der Text zum Schlüssel " + key + " (Eintrag " +
+                    std::to_string(n) + ") begänne mitten in einem Zeichen!");
     }
 }
 
-void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts& starts,
-                           TReadDetails& details) {
+void TGXTReader::ReadTexts(TStagedLoad& staged, TReadDetails& details) {
     if (size_ > std::numeric_limits<int32_t>::max()) throw OverflowError();
     const auto fileSize = static_cast<int32_t>(size_);
 
     // A negative key section size leaves no keys, and the first text no owner.
-    details.FirstHighBytes.assign(static_cast<std::size_t>(std::max(table.Count, 0)), 0);
+    details.FirstHighBytes.assign(static_cast<std::size_t>(std::max(staged.Count, 0)), 0);
     int32_t textStart = StreamPos;
     details.TextSectionSize = fileSize - textStart;
-    CheckKeyOffsets(table, details, textStart, fileSize);
+    CheckKeyOffsets(staged, details, textStart, fileSize);
     details.TextCount = 0;
     // No keys and no texts: an empty table, as the writer stores one.
-    if (table.Count <= 0 && StreamPos >= fileSize) return;
+    if (staged.Count <= 0 && StreamPos >= fileSize) return;
 
-    // Keys that start inside the open text: where in it (in characters) and the
-    // high byte of the unit they start with.
+    // A unit holds at most two characters, so the text section's size is room
+    // for every text; what is left over goes back at the end.
+    const auto room = static_cast<std::size_t>(std::max(details.TextSectionSize, 2));
+    texts_.reset(static_cast<char*>(std::malloc(room)));
+    if (!texts_) throw std::bad_alloc();
+    textBegin_ = textEnd_ = texts_.get();
+
+    // Keys that start inside the open text: where in it (in characters), the
+    // high byte of the unit they start with, and the entries that start there.
     struct TInner {
         int32_t Position;
         std::size_t Chars;
         uint8_t FirstHighByte;
+        std::span<const TTextStarts::TStart> Entries;
     };
     std::vector<TInner> inner;
+    auto entryOf = [&](int32_t entry) -> TStagedLoad::TEntry& {
+        return staged.Entries[static_cast<std::size_t>(entry - 1)];
+    };
     // Every key whose text starts where the text did gets it; a key that starts
     // inside it gets its rest.
+    std::span<const TTextStarts::TStart> owners;
     int32_t host = 0;
-    auto assign = [&](int32_t position, TTextBuffer& text, uint8_t firstHighByte, bool ended) {
-        const std::string whole = text.Take();
+    auto assign = [&](int32_t position, uint8_t firstHighByte, bool ended) {
+        const std::string_view whole = OpenText();
+        const auto at = static_cast<uint32_t>(textBegin_ - texts_.get());
         for (const TInner& in : inner) {
-            const std::string_view restChars =
-                std::string_view(whole).substr(std::min(in.Chars, whole.size()));
+            const std::size_t skipped = std::min(in.Chars, whole.size());
+            const std::string_view restChars = whole.substr(skipped);
             std::string restUnits =
                 keepingUnits_
                     ? units_.substr(
                           std::min(units_.size(), static_cast<std::size_t>(in.Position - position)))
                     : UnitsOf(restChars, 0, ended);
-            const TText rest{std::string(restChars)};
             const TText stored(StoredOtherwise(restUnits) ? std::move(restUnits) : std::string());
-            for (const auto& [at, entry] : starts.At(in.Position)) {
-                table.Data[entry].StoredUnits = stored;
-                table.Data[entry].Text = rest;
+            for (const auto& [start, entry] : in.Entries) {
+                TStagedLoad::TEntry& target = entryOf(entry);
+                target.StoredUnits = stored;
+                target.TextAt = at + static_cast<uint32_t>(skipped);
+                target.TextSize = static_cast<uint32_t>(restChars.size());
                 details.FirstHighBytes[static_cast<std::size_t>(entry - 1)] = in.FirstHighByte;
                 details.InnerStarts.emplace_back(entry, host);
             }
@@ -413,128 +408,188 @@ void TGXTReader::ReadTexts(TGXTFile& table, TTextOrder& order, const TTextStarts
         }
         units_.clear();
         keepingUnits_ = false;
-        const TText shared(whole);
-        for (const auto& [at, entry] : starts.At(position)) {
-            table.Data[entry].StoredUnits = stored;
-            table.Data[entry].Text = shared;
+        for (const auto& [start, entry] : owners) {
+            TStagedLoad::TEntry& target = entryOf(entry);
+            target.StoredUnits = stored;
+            target.TextAt = at;
+            target.TextSize = static_cast<uint32_t>(whole.size());
             details.FirstHighBytes[static_cast<std::size_t>(entry - 1)] = firstHighByte;
         }
+        textBegin_ = textEnd_;
+    };
+    // The lowest entry whose text starts at StreamPos, and every other there.
+    auto openText = [&] {
+        if (starts_.Next() != StreamPos) {
+            throw Error(
+                "Falsches Dateiformat: Text kann nicht Schlüssel zugeordnet werden, weil kein "
+                "Index auf ihn zeigt!");
+        }
+        owners = starts_.Take();
+        host = owners.front().second;
+        staged.Order.push_back(host);
     };
 
-    TTextBuffer text;
     uint8_t firstHighByte = 0;
-    int32_t orderCount = 1;
-    order[orderCount] = host = FindKeyByOffset(starts);
-    int32_t nextStart = starts.NextAfter(StreamPos);
+    staged.Order.reserve(static_cast<std::size_t>(std::max(staged.Count, 0)));
+    openText();
     bool textOpen = true;
     do {
-        if (StreamPos == nextStart) {
+        if (StreamPos == starts_.Next()) {
             // A key points here, inside the open text.
             const uint8_t low = ReadByte();
             const uint8_t high = ReadByte();
-            inner.push_back({nextStart, text.Size(), low == 0 ? uint8_t{0} : high});
+            const std::size_t chars = OpenText().size();
+            inner.push_back({StreamPos - 2, chars, low == 0 ? uint8_t{0} : high, starts_.Take()});
             // Never a text's first unit: any high byte is one the writer would not make.
-            if (high != 0) KeepUnits(text, firstHighByte);
-            if (keepingUnits_) {
-                units_.push_back(static_cast<char>(low));
-                units_.push_back(static_cast<char>(high));
-            }
-            nextStart = starts.NextAfter(nextStart);
-            if (low != 0) {
-                char* out = text.Room(2);
-                *out++ = static_cast<char>(low);
-                if (high != 0) *out++ = static_cast<char>(high);
-                text.Grow(out);
-                continue;
-            }
-        } else if (!ReadTextRun(text, firstHighByte, nextStart < 0 ? fileSize : nextStart)) {
-            continue;
+            if (high != 0) KeepUnits(firstHighByte);
+            AddUnit(low, high);
+            if (low != 0) continue;
+        } else {
+            const int32_t next = starts_.Next();
+            if (!ReadTextRun(firstHighByte, next < 0 ? fileSize : next)) continue;
         }
-        assign(textStart, text, firstHighByte, true);
+        assign(textStart, firstHighByte, true);
         firstHighByte = 0;
         textOpen = false;
         if (StreamPos < fileSize) {
             textStart = StreamPos;
-            order[++orderCount] = host = FindKeyByOffset(starts);
-            nextStart = starts.NextAfter(StreamPos);
+            openText();
             textOpen = true;
         }
     } while (StreamPos < fileSize);
     // A last text cut off before its terminator keeps what was read of it.
-    if (textOpen) assign(textStart, text, firstHighByte, false);
+    if (textOpen) assign(textStart, firstHighByte, false);
     std::sort(details.InnerStarts.begin(), details.InnerStarts.end());
     details.LastTextTerminated = !textOpen;
-    details.TextCount = orderCount;
+    details.TextCount = static_cast<int32_t>(staged.Order.size());
+
+    // Hand back the room the texts did not take.
+    staged.TextBytes = static_cast<std::size_t>(textEnd_ - texts_.get());
+    char* kept = texts_.release();
+    if (staged.TextBytes + staged.TextBytes / 8 < room) {
+        if (char* shrunk =
+                static_cast<char*>(std::realloc(kept, std::max<std::size_t>(staged.TextBytes, 1))))
+            kept = shrunk;
+    }
+    staged.Texts = std::shared_ptr<char>(kept, TFreeBuffer());
 }
 
-void TGXTReader::Load(TGXTFile& table, TTextOrder& order, TReadDetails& details) {
-    FillBuffer();
+void TGXTReader::Load(TStagedLoad& staged, TReadDetails& details) {
     // The load itself does not rely on the signature, the version and the tags;
     // the game's rules do.
     ReadBytes(details.Signature);
-    table.Language = ReadByte();
+    staged.Language = ReadByte();
     const uint8_t versionLow = ReadByte();
     details.Version = static_cast<uint16_t>(versionLow | ReadByte() << 8);
     ReadBytes(details.KeyTag);
     int32_t keySize = 0;
-    table.Count = ReadKeyCount(keySize);
-    TTextStarts starts = ReadKeyTable(table, keySize, details);
+    staged.Count = ReadKeyCount(keySize);
+    ReadKeyTable(staged, keySize, details);
     ReadBytes(details.TextTag);
     details.StoredTextSize = ReadLong();
-    ReadTexts(table, order, starts, details);
+    ReadTexts(staged, details);
 }
 
-// Runs `load` on a fresh table and order, so that a failed load leaves the
-// caller's as they were; every failure becomes the result's message.
-template <typename Load>
-TFileResult LoadFresh(TGXTFile& table, TTextOrder& order, TReadDetails* details, Load load) {
-    std::unique_ptr<TGXTFile> freshTable;
-    std::unique_ptr<TTextOrder> freshOrder;
-    TReadDetails freshDetails;
-    try {
-        freshTable = std::make_unique<TGXTFile>();
-        freshOrder = std::make_unique<TTextOrder>();
-        load(*freshTable, *freshOrder, freshDetails);
-    } catch (const std::exception& error) {
-        return TFileResult::Failed(ErrorMessage(error));
+// Puts a whole load into the caller's table and order, reusing their storage:
+// nothing here can fail, so a load either changes both completely or not at all.
+void Commit(TStagedLoad& staged, TGXTFile& table, TTextOrder& order) {
+    table.Language = staged.Language;
+    const int32_t count = std::max(staged.Count, 0);
+    for (int32_t n = 1; n <= count; ++n) {
+        TStagedLoad::TEntry& from = staged.Entries[static_cast<std::size_t>(n - 1)];
+        TGXTDataEntry& entry = table.Data[n];
+        entry.Key = TKeyName(
+            std::string_view(reinterpret_cast<const char*>(from.RawKey.data()), from.KeyLength));
+        entry.RawKey = from.RawKey;
+        entry.Text = TText(staged.Texts, staged.Texts.get() + from.TextAt, from.TextSize);
+        entry.StoredUnits = std::move(from.StoredUnits);
     }
-    table = std::move(*freshTable);
-    order = *freshOrder;
-    if (details) *details = std::move(freshDetails);
-    return {};
+    // Entries past the new count are empty, as in a table made fresh.
+    for (int32_t n = count + 1; n <= kMaxEntries; ++n) {
+        TGXTDataEntry& entry = table.Data[n];
+        if (entry.Key.size() != 0 || !entry.Text.empty() || !entry.StoredUnits.empty() ||
+            entry.RawKey != TRawKey{}) {
+            entry = TGXTDataEntry();
+        }
+    }
+    table.Count = staged.Count;
+    const auto texts = static_cast<int32_t>(staged.Order.size());
+    for (int32_t k = 1; k <= kMaxEntries; ++k) {
+        order[k] = k <= texts ? staged.Order[static_cast<std::size_t>(k - 1)] : 0;
+    }
+}
+
+// Reads a whole file into memory: its size when opened, and the bytes that came.
+// A file too large for the format gets only the part that the header and the key
+// table can take, since the load refuses it before its texts.
+struct TFileBytes {
+    std::unique_ptr<uint8_t[]> Bytes;
+    std::size_t Delivered = 0;
+    int64_t Size = 0;
+};
+
+TFileBytes ReadWholeFile(ByteFile& file) {
+    TFileBytes whole;
+    whole.Size = file.Size();
+    if (whole.Size <= 0) return whole;
+    constexpr int64_t kLargestHead = kHeaderSize + int64_t{kMaxEntries} * kKeyRecordSize + 8;
+    const int64_t wanted = whole.Size > std::numeric_limits<int32_t>::max()
+                               ? std::min(whole.Size, kLargestHead)
+                               : whole.Size;
+    const auto count = static_cast<std::size_t>(wanted);
+    whole.Bytes.reset(new uint8_t[count]);
+    while (whole.Delivered < count) {
+        const std::size_t got =
+            file.BlockRead(whole.Bytes.get() + whole.Delivered, count - whole.Delivered);
+        if (got == 0) break;
+        whole.Delivered += got;
+    }
+    return whole;
 }
 
 }  // namespace
 
 TFileResult ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& order,
                         TReadDetails* details) {
-    return LoadFresh(table, order, details,
-                     [&path](TGXTFile& fresh, TTextOrder& freshOrder, TReadDetails& found) {
-                         // Before the first byte: a change during the load shows as a newer time.
-                         const int64_t modified = ModificationTimeNs(path);
-                         ByteFile file;
-                         try {
-                             file.OpenRead(path);
-                             TFileSource source(file);
-                             TGXTReader reader(source);
-                             reader.Load(fresh, freshOrder, found);
-                             file.Close();
-                             const TFnvHasher& read = reader.BlocksRead();
-                             found.Fingerprint = {true, read.Count(), modified, read.Value()};
-                         } catch (...) {
-                             file.CloseQuietly();
-                             throw;
-                         }
-                     });
+    TStagedLoad staged;
+    TReadDetails found;
+    try {
+        // Before the first byte: a change during the load shows as a newer time.
+        const int64_t modified = ModificationTimeNs(path);
+        ByteFile file;
+        try {
+            file.OpenRead(path);
+            const TFileBytes whole = ReadWholeFile(file);
+            const std::span<const uint8_t> bytes(whole.Bytes.get(), whole.Delivered);
+            TGXTReader(bytes, whole.Size).Load(staged, found);
+            file.Close();
+            TFnvHasher read;
+            read.Add(bytes.data(), bytes.size());
+            found.Fingerprint = {true, read.Count(), modified, read.Value()};
+        } catch (...) {
+            file.CloseQuietly();
+            throw;
+        }
+    } catch (const std::exception& error) {
+        return TFileResult::Failed(ErrorMessage(error));
+    }
+    Commit(staged, table, order);
+    if (details) *details = std::move(found);
+    return {};
 }
 
 TFileResult ReadGXTBytes(std::span<const uint8_t> bytes, TGXTFile& table, TTextOrder& order,
                          TReadDetails* details) {
-    return LoadFresh(table, order, details,
-                     [bytes](TGXTFile& fresh, TTextOrder& freshOrder, TReadDetails& found) {
-                         TMemorySource source(bytes);
-                         TGXTReader(source).Load(fresh, freshOrder, found);
-                     });
+    TStagedLoad staged;
+    TReadDetails found;
+    try {
+        TGXTReader(bytes, static_cast<int64_t>(bytes.size())).Load(staged, found);
+    } catch (const std::exception& error) {
+        return TFileResult::Failed(ErrorMessage(error));
+    }
+    Commit(staged, table, order);
+    if (details) *details = std::move(found);
+    return {};
 }
 
 TFileResult LoadGXTDocument(TGXTDocument& document, const std::string& path,

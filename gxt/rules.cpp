@@ -202,7 +202,7 @@ void AddInnerStartFinding(const TGXTFile& table, const TReadDetails& read, int32
 }
 
 // Hops from "#" to "#": texts hold few, and memchr passes the rest quickly.
-bool HasOddHashes(const std::string& text) {
+bool HasOddHashes(std::string_view text) {
     bool odd = false;
     const char* end = text.data() + text.size();
     for (const char* at = text.data();
@@ -236,7 +236,7 @@ bool HasByteWithoutLetter(std::string_view text) {
     return false;
 }
 
-void AddLetterFinding(const std::string& text, int32_t n, std::vector<TFinding>& findings) {
+void AddLetterFinding(std::string_view text, int32_t n, std::vector<TFinding>& findings) {
     if (!HasByteWithoutLetter(text)) return;
     const auto missing = std::find_if(text.begin(), text.end(), [](char ch) {
         return !HasLetter(static_cast<uint8_t>(ch), TCharTable::Game);
@@ -244,7 +244,7 @@ void AddLetterFinding(const std::string& text, int32_t n, std::vector<TFinding>&
     findings.push_back({n, TFindingKind::NoLetter, 0, static_cast<uint8_t>(*missing)});
 }
 
-void AddTextFindings(const std::string& text, int32_t n, const TReadDetails* read, bool gameFont,
+void AddTextFindings(std::string_view text, int32_t n, const TReadDetails* read, bool gameFont,
                      std::vector<TFinding>& findings) {
     if (HasOddHashes(text)) {
         findings.push_back({n, TFindingKind::OddHashes});
@@ -334,7 +334,7 @@ std::string DescribeFileFinding(const TFinding& finding) {
 
 }  // namespace
 
-bool HasPortraitMark(const std::string& text, int32_t n, const TReadDetails* read) {
+bool HasPortraitMark(std::string_view text, int32_t n, const TReadDetails* read) {
     if (read && static_cast<std::size_t>(n) <= read->FirstHighBytes.size()) {
         return read->FirstHighBytes[static_cast<std::size_t>(n - 1)] == kHighByteMark;
     }

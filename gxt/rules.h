@@ -93,7 +93,7 @@ bool IsPortraitCode(uint8_t code);
 // Whether entry `n`'s first unit carries "!" in its high byte (a portrait
 // code): as the file held it when the reader's details are at hand, else as
 // the writer would store `text`, the entry's text.
-bool HasPortraitMark(const std::string& text, int32_t n, const TReadDetails* read);
+bool HasPortraitMark(std::string_view text, int32_t n, const TReadDetails* read);
 
 // The most units a text may have: the game's buffers hold 640 with the terminator.
 inline constexpr int32_t kMaxTextUnits = 639;

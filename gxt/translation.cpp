@@ -54,7 +54,7 @@ void Count(TTranslation& translation, TTranslationState state) {
 }
 
 // The portrait byte of a text whose first unit carries the mark, else 0.
-uint8_t PortraitOf(const std::string& text) {
+uint8_t PortraitOf(std::string_view text) {
     const bool marked =
         text.size() >= 2 && static_cast<uint8_t>(text[1]) == gxtformat::kHighByteMark;
     return marked ? static_cast<uint8_t>(text[0]) : 0;
@@ -62,7 +62,7 @@ uint8_t PortraitOf(const std::string& text) {
 
 // Each "%" with the byte after it, sorted, so the same directives in another
 // order compare equal: a translation may reorder the sentence.
-std::vector<std::string_view> DirectivesOf(const std::string& text) {
+std::vector<std::string_view> DirectivesOf(std::string_view text) {
     std::vector<std::string_view> directives;
     const std::string_view all(text);
     for (std::size_t at = all.find('%'); at != std::string_view::npos; at = all.find('%', at)) {
@@ -73,7 +73,7 @@ std::vector<std::string_view> DirectivesOf(const std::string& text) {
     return directives;
 }
 
-void CompareTexts(int32_t entry, const std::string& text, const std::string& referenceText,
+void CompareTexts(int32_t entry, std::string_view text, std::string_view referenceText,
                   std::vector<TFinding>& findings) {
     const auto hashes = std::count(text.begin(), text.end(), '#');
     const auto referenceHashes = std::count(referenceText.begin(), referenceText.end(), '#');

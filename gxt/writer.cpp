@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "gxt/format.h"
 #include "platform/bytefile.h"
@@ -39,7 +44,7 @@ TRawKey KeyField(const TGXTDataEntry& entry) {
 // Whether units stored by the reader still read as `text`, the reader's way:
 // each unit's low byte, then its high byte unless that is 0, up to a unit whose
 // low byte is 0.
-bool ReadsAs(const std::string& units, const std::string& text) {
+bool ReadsAs(std::string_view units, std::string_view text) {
     std::size_t at = 0;
     for (std::size_t i = 0; i + 1 < units.size(); i += 2) {
         if (units[i] == 0) return at == text.size();
@@ -52,6 +57,28 @@ bool ReadsAs(const std::string& units, const std::string& text) {
     return at == text.size();
 }
 
+// Copies `count` characters into units with a high byte of 0.
+void WidenChars(const char* chars, std::size_t count, uint8_t* out) {
+    std::size_t at = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    for (; count - at >= 16; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chars + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * at), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * at + 16), _mm_unpackhi_epi8(v, zero));
+    }
+#endif
+    for (; at < count; ++at) {
+        out[2 * at] = static_cast<uint8_t>(chars[at]);
+        out[2 * at + 1] = 0;
+    }
+}
+
+// Bytes gathered before they go to the file: a whole file at once up to this
+// size, larger ones in pieces of it, so a save costs few system calls and no
+// second copy of a huge file in memory.
+constexpr std::size_t kLargestBuffer = std::size_t{4} << 20;
+
 // One save: the output buffer and the count of bytes handed to it.
 class TGXTWriter {
   public:
@@ -61,13 +88,13 @@ class TGXTWriter {
 
   private:
     void FlushBuffer();
-    void WriteByte(uint8_t byte);
-    void WriteLong(int32_t value);
-    void WriteTag(std::string_view tag);
-    void WriteKeyName(const TGXTDataEntry& entry);
-    int32_t WriteText(const std::string& text);
+    // Room for `count` bytes (at most the buffer's size) at the buffer's end.
+    uint8_t* Room(std::size_t count);
+    void Put(const void* bytes, std::size_t count);
+    void PutInt32(int32_t value);
+    int32_t WriteText(std::string_view text);
     // The units exactly as given, with a terminator of zeros if they have none.
-    int32_t WriteUnits(const std::string& units);
+    int32_t WriteUnits(std::string_view units);
     // `count` bytes straight to the file at its current position.
     void WriteDirect(const uint8_t* bytes, std::size_t count);
 
@@ -76,8 +103,9 @@ class TGXTWriter {
 
     ByteFile& file_;
     const TGXTFile& table_;
-    std::array<uint8_t, kIOBlockSize> IOBuffer{};
-    int32_t BufPos = 0;
+    std::unique_ptr<uint8_t[]> buffer_;
+    std::size_t capacity_ = 0;
+    std::size_t used_ = 0;
     int32_t StreamPos = 0;
     int32_t keySize_ = 0;
     int32_t textSize_ = 0;
@@ -85,34 +113,39 @@ class TGXTWriter {
 };
 
 void TGXTWriter::FlushBuffer() {
-    std::size_t written = file_.BlockWrite(IOBuffer.data(), static_cast<std::size_t>(BufPos));
-    if (written != static_cast<std::size_t>(BufPos)) throw Error("Schreibfehler!");
-    BufPos = 0;
+    if (used_ == 0) return;
+    if (file_.BlockWrite(buffer_.get(), used_) != used_) throw Error("Schreibfehler!");
+    used_ = 0;
 }
 
-void TGXTWriter::WriteByte(uint8_t byte) {
-    IOBuffer[static_cast<std::size_t>(BufPos)] = byte;
-    ++BufPos;
-    StreamPos = CheckedAdd(StreamPos, 1);
-    if (BufPos == kIOBlockSize) FlushBuffer();
+uint8_t* TGXTWriter::Room(std::size_t count) {
+    if (capacity_ - used_ < count) FlushBuffer();
+    return buffer_.get() + used_;
 }
 
-void TGXTWriter::WriteLong(int32_t value) {
-    auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) WriteByte(static_cast<uint8_t>(bits >> shift));
+void TGXTWriter::Put(const void* bytes, std::size_t count) {
+    auto* from = static_cast<const uint8_t*>(bytes);
+    while (count > 0) {
+        if (used_ == capacity_) FlushBuffer();
+        const std::size_t piece = std::min(count, capacity_ - used_);
+        std::memcpy(buffer_.get() + used_, from, piece);
+        used_ += piece;
+        from += piece;
+        count -= piece;
+        StreamPos = CheckedAdd(StreamPos, static_cast<int32_t>(piece));
+    }
 }
 
-void TGXTWriter::WriteTag(std::string_view tag) {
-    for (char ch : tag) WriteByte(static_cast<uint8_t>(ch));
+void TGXTWriter::PutInt32(int32_t value) {
+    uint8_t bytes[4];
+    PutLong(bytes, value);
+    Put(bytes, sizeof bytes);
 }
 
-void TGXTWriter::WriteKeyName(const TGXTDataEntry& entry) {
-    for (uint8_t byte : KeyField(entry)) WriteByte(byte);
-}
-
-// Encodes one text with its terminator; returns the bytes written. The units go
-// into the buffer a block at a time rather than byte by byte.
-int32_t TGXTWriter::WriteText(const std::string& text) {
+// Encodes one text with its terminator; returns the bytes written. The first
+// unit may carry a "!" in its high byte; every other character becomes a unit
+// of its own, widened a buffer's worth at a time.
+int32_t TGXTWriter::WriteText(std::string_view text) {
     const bool markInHighByte = text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
     const std::size_t units = text.size() - (markInHighByte ? 1 : 0) + 1;
     if (units > static_cast<std::size_t>(std::numeric_limits<int32_t>::max() / 2)) {
@@ -120,39 +153,37 @@ int32_t TGXTWriter::WriteText(const std::string& text) {
     }
     const auto bytes = static_cast<int32_t>(units * 2);
     StreamPos = CheckedAdd(StreamPos, bytes);
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        if (BufPos == kIOBlockSize) FlushBuffer();
-        uint8_t* out = IOBuffer.data() + BufPos;
-        uint8_t* const end = IOBuffer.data() + kIOBlockSize;
-        for (; out != end && pos <= text.size(); ++pos) {
-            if (pos == text.size()) {
-                out[0] = 0;
-                out[1] = 0;
-            } else if (pos == 1 && markInHighByte) {
-                continue;
-            } else {
-                out[0] = static_cast<uint8_t>(text[pos]);
-                out[1] = pos == 0 && markInHighByte ? kHighByteMark : 0;
-            }
-            out += 2;
-        }
-        BufPos = static_cast<int32_t>(out - IOBuffer.data());
+    if (!text.empty()) {
+        uint8_t* first = Room(2);
+        first[0] = static_cast<uint8_t>(text[0]);
+        first[1] = markInHighByte ? kHighByteMark : 0;
+        used_ += 2;
+        text.remove_prefix(markInHighByte ? 2 : 1);
     }
-    if (BufPos == kIOBlockSize) FlushBuffer();
+    while (!text.empty()) {
+        if (capacity_ - used_ < 2) FlushBuffer();
+        const std::size_t count = std::min(text.size(), (capacity_ - used_) / 2);
+        WidenChars(text.data(), count, buffer_.get() + used_);
+        used_ += 2 * count;
+        text.remove_prefix(count);
+    }
+    uint8_t* end = Room(2);
+    end[0] = 0;
+    end[1] = 0;
+    used_ += 2;
     return bytes;
 }
 
-int32_t TGXTWriter::WriteUnits(const std::string& units) {
+int32_t TGXTWriter::WriteUnits(std::string_view units) {
     const bool terminated =
         units.size() >= 2 && units.size() % 2 == 0 && units[units.size() - 2] == 0;
-    for (char byte : units) WriteByte(static_cast<uint8_t>(byte));
+    Put(units.data(), units.size());
     int64_t bytes = static_cast<int64_t>(units.size());
     if (!terminated) {
-        if (units.size() % 2 != 0) WriteByte(0);
-        WriteByte(0);
-        WriteByte(0);
-        bytes += units.size() % 2 != 0 ? 3 : 2;
+        static constexpr uint8_t kZeros[3] = {0, 0, 0};
+        const std::size_t padding = units.size() % 2 != 0 ? 3 : 2;
+        Put(kZeros, padding);
+        bytes += static_cast<int64_t>(padding);
     }
     if (bytes > std::numeric_limits<int32_t>::max()) throw OverflowError();
     return static_cast<int32_t>(bytes);
@@ -164,19 +195,31 @@ void TGXTWriter::WriteDirect(const uint8_t* bytes, std::size_t count) {
 
 // Everything, with zeros where the offsets and the size go.
 void TGXTWriter::WriteFirstPass(const std::vector<int32_t>& textOrder) {
-    WriteTag(kSignature);
-    WriteByte(table_.Language);
-    WriteByte(static_cast<uint8_t>(kVersion & 0xFF));
-    WriteByte(static_cast<uint8_t>(kVersion >> 8));
-    WriteTag(kKeyTag);
     keySize_ = CheckedMul(table_.Count, kKeyRecordSize);
-    WriteLong(keySize_);
-    for (int32_t n = 1; n <= table_.Count; ++n) {
-        WriteLong(0);
-        WriteKeyName(table_.Data[n]);
+    // A buffer for the whole file where it is not too large: at most two bytes
+    // a character and a terminator per text, besides the key table.
+    std::size_t estimate = kHeaderSize + static_cast<std::size_t>(keySize_);
+    for (int32_t n : textOrder) {
+        const TGXTDataEntry& entry = table_.Data[n];
+        estimate += 2 * std::max(entry.Text.size(), entry.StoredUnits.size()) + 4;
     }
-    WriteTag(kTextTag);
-    WriteLong(0);
+    capacity_ = std::clamp<std::size_t>(estimate, 4096, kLargestBuffer);
+    buffer_.reset(new uint8_t[capacity_]);
+
+    Put(kSignature.data(), kSignature.size());
+    const uint8_t languageAndVersion[3] = {table_.Language, static_cast<uint8_t>(kVersion & 0xFF),
+                                           static_cast<uint8_t>(kVersion >> 8)};
+    Put(languageAndVersion, sizeof languageAndVersion);
+    Put(kKeyTag.data(), kKeyTag.size());
+    PutInt32(keySize_);
+    for (int32_t n = 1; n <= table_.Count; ++n) {
+        uint8_t record[kKeyRecordSize] = {};
+        const TRawKey field = KeyField(table_.Data[n]);
+        std::copy(field.begin(), field.end(), record + 4);
+        Put(record, sizeof record);
+    }
+    Put(kTextTag.data(), kTextTag.size());
+    PutInt32(0);
     textOffsets_.assign(static_cast<std::size_t>(table_.Count) + 1, 0);
     for (int32_t n : textOrder) {
         textOffsets_[static_cast<std::size_t>(n)] =
@@ -187,7 +230,7 @@ void TGXTWriter::WriteFirstPass(const std::vector<int32_t>& textOrder) {
         textSize_ =
             CheckedAdd(textSize_, asStored ? WriteUnits(entry.StoredUnits) : WriteText(entry.Text));
     }
-    if (BufPos > 0) FlushBuffer();
+    FlushBuffer();
 }
 
 // The key table with its true offsets in one write, then the text-data size.

@@ -56,7 +56,7 @@ class DocumentTest : public ::testing::Test {
         document.UndoStack().push(new TEditTextCommand(document, {}, row, TText(text)));
     }
 
-    std::string Text(int row) const { return document.Entry(row).Text.str(); }
+    std::string Text(int row) const { return std::string(document.Entry(row).Text.str()); }
 
     TempDir dir;
     std::string file = dir.File("e.gxt");
@@ -322,8 +322,8 @@ TEST_F(RecoveryTest, TwoDocumentsOnOneFileKeepTheirOwnEditsAndLoseNoneWhenEndedI
         for (const TRecoveredEdits& edits : KeptIn(kept)) {
             TGXTDocument table;
             if (!LoadGXTDocument(table, edits.tablePath)) return false;
-            texts.push_back(table.GXTFile.Data[1].Text.str() + "/" +
-                            table.GXTFile.Data[2].Text.str());
+            texts.push_back(std::string(table.GXTFile.Data[1].Text.str()) + "/" +
+                            std::string(table.GXTFile.Data[2].Text.str()));
         }
         std::sort(texts.begin(), texts.end());
         return texts == std::vector<std::string>{"eins/zweites", "erstes/zwei"};

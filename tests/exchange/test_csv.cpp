@@ -23,6 +23,13 @@ TEST(CsvField, QuotesOnlyWhereNeeded) {
         {"one\rtwo", "\"one\rtwo\""},
         {"one\r\ntwo", "\"one\r\ntwo\""},
         {"Grüße", "Grüße"},
+        // Past the first eight bytes, each of the four characters that need quotes.
+        {"abcdefghij,k", "\"abcdefghij,k\""},
+        {"abcdefghijklmnop\"", "\"abcdefghijklmnop\"\"\""},
+        {"abcdefghijklmnopq\r", "\"abcdefghijklmnopq\r\""},
+        {"abcdefgh\n", "\"abcdefgh\n\""},
+        {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrstuvwxyz"},
+        {"\"a\"\"b\"", "\"\"\"a\"\"\"\"b\"\"\""},
     };
     for (const auto& [value, field] : cases) EXPECT_EQ(CsvField(value), field) << value;
 }

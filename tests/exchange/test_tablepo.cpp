@@ -325,7 +325,7 @@ TEST(ImportNewKeys, AddsKeysOnlyTheReferenceHasInTheGamesOrder) {
         std::vector<std::string> keys, texts;
         for (int32_t n = 1; n <= 4; ++n) {
             keys.push_back(table->Data[n].Key.str());
-            texts.push_back(table->Data[n].Text.str());
+            texts.emplace_back(table->Data[n].Text.str());
         }
         EXPECT_EQ(keys, (std::vector<std::string>{"A", "B", "C", "D"}));
         EXPECT_EQ(texts, (std::vector<std::string>{"\x83pfel!", "Biene", "x", "Hund"}));

@@ -182,6 +182,29 @@ TEST(CharTables, WholeTextsGoThroughUtf8) {
     }
 }
 
+// Runs of plain ASCII are converted several bytes at a time: a letter at each
+// place within and around such a run converts as it does alone.
+TEST(CharTables, LettersAnywhereInLongTextsConvertAsAlone) {
+    for (TCharTable table : {TCharTable::Game, TCharTable::Windows1252, TCharTable::Legacy}) {
+        for (int byte : {0x01, 0x41, 0x7F, 0x80, 0x9A, 0xA8, 0xB4, 0xC4, 0xFF}) {
+            const std::string letter(1, static_cast<char>(byte));
+            const std::string shown = StoredToUtf8(letter, table);
+            for (std::size_t at = 0; at < 20; ++at) {
+                std::string stored(20, 'x');
+                stored[at] = static_cast<char>(byte);
+                std::string expected(20, 'x');
+                expected.replace(at, 1, shown);
+                EXPECT_EQ(StoredToUtf8(stored, table), expected) << byte << " at " << at;
+                EXPECT_EQ(Utf8ToStored(expected, table), stored) << byte << " at " << at;
+            }
+        }
+    }
+    // A character no table holds is found after a long plain run.
+    std::size_t bad = 0;
+    EXPECT_FALSE(Utf8ToStored(std::string(17, 'a') + "\xE2\x82\xAC", TCharTable::Game, &bad));
+    EXPECT_EQ(bad, 17u);
+}
+
 TEST(CharTables, ReportsWhereATextCannotBeStored) {
     const std::pair<std::string, std::size_t> cases[] = {
         {"ab\xC5\x93"

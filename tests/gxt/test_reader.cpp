@@ -261,11 +261,11 @@ TEST_F(ReaderTest, ReportsFailuresOfTheFileSystem) {
          "Zu viele geöffnete Dateien"},
         {"read fails", test::OsCall::Read, 1, test::kDeviceError,
          "E/A-Fehler " + std::to_string(test::kDeviceError)},
-        {"block read returns nothing", test::OsCall::Read, 2, 0, "Lesefehler!"},
+        {"read returns nothing", test::OsCall::Read, 1, 0, "Lesefehler!"},
         {"close fails", test::OsCall::Close, 1, test::kDeviceError,
          "E/A-Fehler " + std::to_string(test::kDeviceError)},
     };
-    // Two blocks, so that the second read is not at the end of the file.
+    // A file of several blocks, which the load still reads in one call.
     std::vector<std::string> keys, texts;
     for (int i = 0; i < 400; ++i) {
         keys.push_back("K" + std::to_string(i));
@@ -305,7 +305,7 @@ TEST_F(ReaderTest, ReportsLackOfMemoryInGerman) {
     ExpectUnchanged();
 }
 
-TEST_F(ReaderTest, OpensTheFileForReadingOnlyAndReadsWholeBlocks) {
+TEST_F(ReaderTest, OpensTheFileForReadingOnlyAndReadsItInOneCall) {
     std::vector<std::string> keys, texts;
     for (int i = 0; i < 1000; ++i) {
         keys.push_back("K" + std::to_string(i));
@@ -321,7 +321,8 @@ TEST_F(ReaderTest, OpensTheFileForReadingOnlyAndReadsWholeBlocks) {
     ASSERT_EQ(os.OpenFlags().size(), 1u);
     EXPECT_EQ(os.OpenFlags()[0] & O_ACCMODE, O_RDONLY);
 #endif
-    EXPECT_EQ(os.Count(test::OsCall::Read), static_cast<int>((bytes.size() + 4095) / 4096));
+    // The whole file in one call, however many blocks it spans.
+    EXPECT_EQ(os.Count(test::OsCall::Read), 1);
 }
 
 // Windows has no FIFO in a folder.
@@ -368,8 +369,8 @@ TEST_F(ReaderTest, FingerprintsTheFileItReadOnce) {
     {
         test::FaultyOs os;
         ASSERT_TRUE(ReadGXTFile(path, *table, *order, &details));
-        // The hash came from the blocks the load read anyway.
-        EXPECT_EQ(os.Count(test::OsCall::Read), static_cast<int>((bytes.size() + 4095) / 4096));
+        // The hash came from the bytes the load read anyway.
+        EXPECT_EQ(os.Count(test::OsCall::Read), 1);
     }
     EXPECT_TRUE(details.Fingerprint.Taken);
     EXPECT_EQ(details.Fingerprint.Size, static_cast<int64_t>(bytes.size()));
@@ -426,7 +427,7 @@ TEST_F(ReaderTest, KeysSharingATextStartAllGetTheText) {
     EXPECT_EQ(table->Data[3].Text, "A");
     EXPECT_EQ(table->Data[4].Text, "B");
     // One buffer serves every key of a shared text.
-    EXPECT_EQ(&table->Data[2].Text.str(), &table->Data[3].Text.str());
+    EXPECT_EQ(table->Data[2].Text.data(), table->Data[3].Text.data());
     // Only the lowest entry of each start takes a place in the order.
     EXPECT_EQ(Order(4), (std::vector<int32_t>{2, 1, 0, 0}));
 }
@@ -613,6 +614,71 @@ TEST_F(ReaderTest, ReportsTheHighByteOfEachTextsFirstUnit) {
                      &details));
     EXPECT_EQ(details.FirstHighBytes, (std::vector<uint8_t>{0x21, 0, 0x21, 0x22, 0}));
     EXPECT_TRUE(details.LastTextTerminated);
+}
+
+// One table loaded again and again, as the editor does: each load must leave
+// exactly what a load into a fresh table leaves, whatever the table held before.
+TEST_F(ReaderTest, ALoadIntoAUsedTableEqualsALoadIntoAFreshOne) {
+    std::vector<std::string> manyKeys, manyTexts, fewKeys, fewTexts;
+    for (int i = 0; i < 3000; ++i) {
+        manyKeys.push_back("M" + std::to_string(1000 + i));
+        manyTexts.push_back(i % 7 == 0 ? std::string() : "text " + std::to_string(i));
+    }
+    fewKeys = {"A", "B"};
+    fewTexts = {"kurz", ""};
+    const Bytes many = test::SimpleGxt(manyKeys, manyTexts);
+    // Texts in another order than the keys, and a German letter.
+    const Bytes few = test::SimpleGxt(fewKeys, {"k\xFCrzer", "x"}, {1, 0}, 'G');
+    const std::string manyPath = dir.File("many.gxt");
+    const std::string fewPath = dir.File("few.gxt");
+    test::WriteBytes(manyPath, many);
+    test::WriteBytes(fewPath, few);
+    auto fresh = [](const std::string& file) {
+        auto pair = std::make_pair(std::make_unique<TGXTFile>(), std::make_unique<TTextOrder>());
+        EXPECT_TRUE(ReadGXTFile(file, *pair.first, *pair.second));
+        return pair;
+    };
+    const auto freshMany = fresh(manyPath);
+    const auto freshFew = fresh(fewPath);
+    ASSERT_EQ(freshMany.first->Count, 3000);
+    ASSERT_EQ(freshFew.first->Count, 2);
+    for (const std::string& file : {manyPath, fewPath, manyPath, manyPath, fewPath}) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(ReadGXTFile(file, *table, *order));
+        const auto& expected = file == manyPath ? freshMany : freshFew;
+        EXPECT_TRUE(*table == *expected.first);
+        EXPECT_TRUE(*order == *expected.second);
+    }
+    EXPECT_EQ(table->Data[1].Text, "k\xFCrzer");
+    EXPECT_EQ(table->Data[3].Text, "");
+    EXPECT_EQ(table->Data[3].Key.str(), "");
+    EXPECT_EQ(Order(3), (std::vector<int32_t>{2, 1, 0}));
+}
+
+TEST_F(ReaderTest, AFailedLoadAfterALargeOneLeavesTheLargeOne) {
+    std::vector<std::string> keys, texts;
+    for (int i = 0; i < 2500; ++i) {
+        keys.push_back("K" + std::to_string(10000 + i));
+        texts.push_back(std::string(static_cast<std::size_t>(i % 40), 'a'));
+    }
+    ASSERT_TRUE(Load(test::SimpleGxt(keys, texts)));
+    before = std::make_unique<TGXTFile>(*table);
+    orderBefore = *order;
+    Bytes cut = test::SimpleGxt({"A", "B", "C"}, {"eins", "zwei", "drei"});
+    cut.resize(cut.size() - 5);
+    ExpectRefused(cut, "Lesen über Dateiende!");
+    ExpectRefused(Bytes(cut.begin(), cut.begin() + 20), "Lesen über Dateiende!");
+}
+
+// Texts of a load share one buffer; a text kept elsewhere outlives every
+// later load into the table it came from.
+TEST_F(ReaderTest, AKeptTextOutlivesTheNextLoads) {
+    ASSERT_TRUE(Load(test::SimpleGxt({"A", "B"}, {"erster Text", "zweiter Text"})));
+    const TText kept = table->Data[2].Text;
+    ASSERT_TRUE(Load(test::SimpleGxt({"C"}, {"anderes"})));
+    ASSERT_TRUE(Load(test::SimpleGxt({"D", "E", "F"}, {"x", "y", "z"})));
+    EXPECT_EQ(kept, "zweiter Text");
+    EXPECT_EQ(table->Data[2].Text, "y");
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ class TableEditTest : public ::testing::Test {
     // The texts in the order the writer puts them into the file.
     std::vector<std::string> TextsInFile() const {
         std::vector<std::string> texts;
-        for (int32_t n : TextWriteOrder(*table, order)) texts.push_back(table->Data[n].Text);
+        for (int32_t n : TextWriteOrder(*table, order))
+            texts.emplace_back(table->Data[n].Text.str());
         return texts;
     }
 

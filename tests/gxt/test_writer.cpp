@@ -154,7 +154,7 @@ Bytes Reference(const TGXTFile& table) {
     std::vector<test::KeyRecord> keys;
     Bytes section;
     for (int n = 1; n <= table.Count; ++n) {
-        const std::string& text = table.Data[n].Text;
+        const std::string_view text = table.Data[n].Text;
         keys.push_back(
             {static_cast<int32_t>(section.size()), test::KeyField(table.Data[n].Key.str())});
         for (char ch : text) section.insert(section.end(), {static_cast<uint8_t>(ch), 0});
@@ -177,9 +177,35 @@ TEST_F(WriterTest, OutputAcrossBlocksEqualsTheDirectEncoding) {
     Bytes bytes = Write();
     EXPECT_GT(bytes.size(), 3 * 4096u);
     EXPECT_EQ(bytes, Reference(*table));
-    // Whole blocks, then the rest, then the key table in one write and the size.
-    const int blocks = static_cast<int>((bytes.size() + 4095) / 4096);
-    EXPECT_EQ(os.Count(test::OsCall::Write), blocks + 1 + 1);
+    // The whole file in one write, then the key table in one write and the size.
+    EXPECT_EQ(os.Count(test::OsCall::Write), 1 + 1 + 1);
+}
+
+// 3000 keys of 2000 characters, 12 MB: written in pieces of a few megabytes.
+TEST_F(WriterTest, ALargeFileTakesFewWrites) {
+    std::vector<std::string> keys, texts;
+    for (int i = 0; i < kMaxEntries; ++i) {
+        keys.push_back("K" + std::to_string(i));
+        texts.push_back(
+            std::string(static_cast<std::size_t>(1990 + i % 20), static_cast<char>('a' + i % 26)));
+    }
+    Fill(keys, texts);
+    {
+        test::FaultyOs os;
+        const Bytes bytes = Write();
+        EXPECT_GT(bytes.size(), 12'000'000u);
+        EXPECT_EQ(bytes, Reference(*table));
+        EXPECT_LE(os.Count(test::OsCall::Write), 10);
+        EXPECT_GE(os.Count(test::OsCall::Write), 4);
+    }
+    // Each piece of the first pass is checked: a short last one fails the save.
+    const Bytes old = {9, 8, 7};
+    test::WriteBytes(path, old);
+    test::FaultyOs os;
+    os.Shorten(test::OsCall::Write, 3);
+    EXPECT_EQ(test::Shown(WriteGXTFile(path, *table, *order)),
+              std::vector<std::string>{"Fehler: Schreibfehler!"});
+    EXPECT_EQ(test::ReadBytes(path), old);
 }
 
 TEST_F(WriterTest, AFullTableCostsFewSystemCalls) {
@@ -250,8 +276,8 @@ TEST_P(WriterFault, LeavesTheTargetAsItWasAndNoTemporaryFile) {
     EXPECT_EQ(Write(), Reference(*table));
 }
 
-// The file of 300 keys takes three blocks (about 9 KB); its second pass starts
-// with the fourth write.
+// The file of 300 keys (about 9 KB) goes out in one write; its second pass is
+// the second and the third write.
 INSTANTIATE_TEST_SUITE_P(
     Writer, WriterFault,
     ::testing::Values(
@@ -259,13 +285,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "Dateizugriff verweigert: die Datei „{path}“ darf nicht geschrieben werden"},
         WriteFault{"CreationFails", test::OsCall::Open, 2, test::kDiskFull,
                    "Zu wenig Speicherplatz"},
-        WriteFault{"BlockWriteRefused", test::OsCall::Write, 2, test::kDiskFull,
+        WriteFault{"BlockWriteRefused", test::OsCall::Write, 1, test::kDiskFull,
+                   "Zu wenig Speicherplatz"},
+        WriteFault{"KeyTableRefused", test::OsCall::Write, 2, test::kDiskFull,
                    "Zu wenig Speicherplatz"},
         WriteFault{"BlockWriteInPart", test::OsCall::Write, 1, 0, "Schreibfehler!"},
-        WriteFault{"LastBlockInPart", test::OsCall::Write, 3, 0, "Schreibfehler!"},
-        WriteFault{"SecondPassShort", test::OsCall::Write, 4, 0,
+        WriteFault{"SecondPassShort", test::OsCall::Write, 2, 0,
                    "Schreibfehler beim 2. Durchgang!"},
-        WriteFault{"SizePatchShort", test::OsCall::Write, 5, 0, "Schreibfehler beim 2. Durchgang!"},
+        WriteFault{"SizePatchShort", test::OsCall::Write, 3, 0, "Schreibfehler beim 2. Durchgang!"},
         WriteFault{"SeekFails", test::OsCall::Lseek, 1, test::kDeviceError,
                    "E/A-Fehler " + std::to_string(test::kDeviceError)},
         WriteFault{"SyncFails", test::OsCall::Fsync, 1, test::kDeviceError,

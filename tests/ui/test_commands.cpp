@@ -125,6 +125,22 @@ TEST_F(CommandTest, StrgFPutsTheCursorIntoTheSearchFieldAndEscEmptiesIt) {
     EXPECT_EQ(Count(), u"4 Schlüssel insgesamt"_s);
 }
 
+TEST_F(CommandTest, TheSearchFieldsClearButtonShowsWithTextAndEmptiesIt) {
+    StartLoaded();
+    QLineEdit* search = Ctl(Window()).EdSearch;
+    QAction* clear = search->findChild<QAction*>(u"AcClearSearch"_s);
+    ASSERT_NE(clear, nullptr);
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_FALSE(clear->icon().isNull());
+    Search(u"hot"_s);
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_EQ(RowCount(), 1);
+    clear->trigger();
+    EXPECT_EQ(search->text(), QString());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_EQ(RowCount(), 4);
+}
+
 TEST_F(CommandTest, FilterFindsKeysAndTextsIgnoringCase) {
     StartLoaded();
     Search(u"hot"_s);

@@ -94,8 +94,8 @@ class RecoveryTest : public WindowTest {
                 EXPECT_FALSE(std::filesystem::exists(path)) << path;
                 continue;
             }
-            texts.push_back(table.GXTFile.Data[1].Text.str() + "/" +
-                            table.GXTFile.Data[2].Text.str());
+            texts.push_back(std::string(table.GXTFile.Data[1].Text.str()) + "/" +
+                            std::string(table.GXTFile.Data[2].Text.str()));
         }
         std::sort(texts.begin(), texts.end());
         return texts;

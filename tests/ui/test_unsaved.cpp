@@ -93,7 +93,9 @@ class UnsavedTest : public WindowTest {
         return table;
     }
 
-    static std::string SavedText(const std::string& path) { return Saved(path)->Data[1].Text; }
+    static std::string SavedText(const std::string& path) {
+        return std::string(Saved(path)->Data[1].Text.str());
+    }
 
     // Opens the key editor of row `index` with F2 and types `name` over the key,
     // leaving the editor open.

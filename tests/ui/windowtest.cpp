@@ -153,7 +153,7 @@ std::string WindowTest::FirstText(const std::string& path) {
     auto table = std::make_unique<TGXTFile>();
     TTextOrder order;
     EXPECT_TRUE(ReadGXTFile(path, *table, order));
-    return table->Data[1].Text;
+    return std::string(table->Data[1].Text.str());
 }
 
 bool WindowTest::NoRowSelected() const {

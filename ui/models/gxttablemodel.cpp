@@ -10,6 +10,7 @@
 #include "gxt/tableedits.h"
 #include "platform/errors.h"
 #include "ui/document/bytestrings.h"
+#include "ui/models/markicons.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,8 +111,7 @@ QIcon TGXTTableModel::MarkIcon(Severity severity) const {
     if (marks_.empty()) {
         QPixmap blank(16, 16);
         blank.fill(Qt::transparent);
-        marks_ = {QIcon(blank), QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning),
-                  QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical)};
+        marks_ = {QIcon(blank), MarkIconOf(TMarkIcon::Warning), MarkIconOf(TMarkIcon::Error)};
     }
     return marks_[static_cast<std::size_t>(severity)];
 }

@@ -1,5 +1,6 @@
 #include "ui/window/UMain.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,6 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
@@ -297,6 +301,46 @@ TWindowSettings TFMain::CurrentWindowSettings() const {
     return settings;
 }
 
+namespace {
+
+// A cross in a circle in the field's text colour, drawn here: Qt's own clear
+// button looks its icon up in the desktop's icon theme, which costs the start
+// a fifth of its time on a real display.
+QIcon ClearIcon(const QWidget* field) {
+    const int size = field->fontMetrics().height();
+    const qreal ratio = field->devicePixelRatioF();
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor circle = field->palette().color(QPalette::PlaceholderText);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(circle);
+    const QRectF round(size * 0.15, size * 0.15, size * 0.7, size * 0.7);
+    painter.drawEllipse(round);
+    painter.setPen(QPen(field->palette().color(QPalette::Base), size / 10.0 + 0.5));
+    const qreal inset = size * 0.2;
+    const QRectF cross = round.adjusted(inset, inset, -inset, -inset);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// The field's clear button: shown while the field holds text, empties it.
+void AddClearAction(QLineEdit* field) {
+    QAction* clear = field->addAction(ClearIcon(field), QLineEdit::TrailingPosition);
+    clear->setObjectName(u"AcClearSearch"_s);
+    clear->setToolTip(u"Suche leeren"_s);
+    clear->setVisible(false);
+    QObject::connect(clear, &QAction::triggered, field, &QLineEdit::clear);
+    QObject::connect(field, &QLineEdit::textChanged, clear,
+                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
+}
+
+}  // namespace
+
 void TFMain::BuildSearch() {
     auto* search = new QWidget(MbMain);
     auto* layout = new QHBoxLayout(search);
@@ -304,7 +348,7 @@ void TFMain::BuildSearch() {
     layout->setSpacing(2);
     EdSearch = new QLineEdit(search);
     EdSearch->setPlaceholderText(u"Suchen (Strg+F)"_s);
-    EdSearch->setClearButtonEnabled(true);
+    AddClearAction(EdSearch);
     EdSearch->setFixedWidth(kSearchCharacters * EdSearch->fontMetrics().averageCharWidth());
     // Reached by Strg+F or a click; the form's tab order stays as it was.
     EdSearch->setFocusPolicy(Qt::ClickFocus);

@@ -17,6 +17,7 @@
 #include "ui/document/findings.h"
 #include "ui/models/gxtfilter.h"
 #include "ui/models/gxttablemodel.h"
+#include "ui/models/markicons.h"
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textpreview.h"
@@ -70,10 +71,10 @@ void TFMain::UpdateFindings() {
         FindProblems(document_->Table(), document_->FileName(), read), reference_->Problems()));
     const TTableFindings& findings = model_->Findings();
     BtFindings->setText(FindingsCount(findings));
-    const QStyle::StandardPixmap icon = findings.Errors() > 0     ? QStyle::SP_MessageBoxCritical
-                                        : findings.Warnings() > 0 ? QStyle::SP_MessageBoxWarning
-                                                                  : QStyle::SP_DialogApplyButton;
-    BtFindings->setIcon(style()->standardIcon(icon));
+    const TMarkIcon icon = findings.Errors() > 0     ? TMarkIcon::Error
+                           : findings.Warnings() > 0 ? TMarkIcon::Warning
+                                                     : TMarkIcon::Fine;
+    BtFindings->setIcon(MarkIconOf(icon));
     BtFindings->show();
     AcFindings->setEnabled(true);
 }

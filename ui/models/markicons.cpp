@@ -1,0 +1,67 @@
+#include "ui/models/markicons.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPixmap>
+#include <array>
+
+namespace skrivolt {
+
+namespace {
+
+constexpr int kSize = 32;
+
+// A red disc with a white cross, an amber triangle with a dark "!", a green
+// disc with a white tick; drawn at 32 pixels, which Qt scales down as needed.
+QIcon Draw(TMarkIcon kind) {
+    QPixmap pixmap(kSize, kSize);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QPen stroke(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    switch (kind) {
+        case TMarkIcon::Error:
+            painter.setBrush(QColor(0xd0, 0x30, 0x30));
+            painter.drawEllipse(2, 2, kSize - 4, kSize - 4);
+            painter.setPen(stroke);
+            painter.drawLine(11, 11, 21, 21);
+            painter.drawLine(21, 11, 11, 21);
+            break;
+        case TMarkIcon::Warning: {
+            QPainterPath triangle;
+            triangle.moveTo(kSize / 2.0, 2);
+            triangle.lineTo(kSize - 2, kSize - 3);
+            triangle.lineTo(2, kSize - 3);
+            triangle.closeSubpath();
+            painter.setBrush(QColor(0xf0, 0xb0, 0x20));
+            painter.drawPath(triangle);
+            stroke.setColor(QColor(0x30, 0x30, 0x30));
+            painter.setPen(stroke);
+            painter.drawLine(16, 11, 16, 19);
+            painter.drawPoint(16, 24);
+            break;
+        }
+        case TMarkIcon::Fine:
+            painter.setBrush(QColor(0x30, 0xa0, 0x40));
+            painter.drawEllipse(2, 2, kSize - 4, kSize - 4);
+            painter.setPen(stroke);
+            painter.drawLine(10, 16, 14, 21);
+            painter.drawLine(14, 21, 22, 11);
+            break;
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+QIcon MarkIconOf(TMarkIcon kind) {
+    static const std::array<QIcon, 3> icons = {Draw(TMarkIcon::Error), Draw(TMarkIcon::Warning),
+                                               Draw(TMarkIcon::Fine)};
+    return icons[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace skrivolt

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+
+namespace skrivolt {
+
+// The marks of the game's rules, drawn here rather than taken from the style:
+// on a desktop the style looks them up in the icon theme, whose index costs
+// the start more than the rest of the window.
+enum class TMarkIcon { Error, Warning, Fine };
+
+QIcon MarkIconOf(TMarkIcon kind);
+
+}  // namespace skrivolt
