@@ -512,7 +512,7 @@ void Commit(TStagedLoad& staged, TGXTFile& table, TTextOrder& order) {
             entry = TGXTDataEntry();
         }
     }
-    table.Count = staged.Count;
+    table.Count = count;
     const auto texts = static_cast<int32_t>(staged.Order.size());
     for (int32_t k = 1; k <= kMaxEntries; ++k) {
         order[k] = k <= texts ? staged.Order[static_cast<std::size_t>(k - 1)] : 0;

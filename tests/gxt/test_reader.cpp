@@ -552,6 +552,20 @@ TEST_F(ReaderTest, AFileWithoutKeysIsAnEmptyTable) {
     EXPECT_EQ(table->Language, 'F');
 }
 
+// A negative key section leaves no keys; the table must still count none, not
+// a negative number that every loop over it would trust.
+TEST_F(ReaderTest, ANegativeKeySectionWithoutTextsIsAnEmptyTable) {
+    for (const int32_t keySize : {-12, -65536 * 12}) {
+        Bytes bytes = WithKeySize(keySize);
+        bytes.insert(bytes.end(), {'T', 'D', 'A', 'T', 0, 0, 0, 0});
+        TReadDetails details;
+        ASSERT_TRUE(Load(bytes, &details)) << keySize;
+        EXPECT_EQ(table->Count, 0) << keySize;
+        EXPECT_EQ(details.TextCount, 0) << keySize;
+        EXPECT_EQ(table->Data[1].Key.size(), 0u) << keySize;
+    }
+}
+
 TEST_F(ReaderTest, ALastTextWithoutTerminatorKeepsWhatWasRead) {
     const Bytes units = {0x41, 0, 0, 0, 0x42, 0x21, 0x43, 0};
     TReadDetails details;
