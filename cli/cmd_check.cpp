@@ -18,9 +18,9 @@ std::string Summary(int errors, int warnings) {
 }
 
 // Prints the findings of one file; false when it was refused or has an error.
-bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
+bool CheckFile(const std::string& path, std::istream* in, std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
-    if (!LoadGxt(path, loaded, err)) return false;
+    if (!LoadGxt(path, loaded, err, in)) return false;
     const TGXTFile& table = *loaded.Table;
     const std::string shownPath = exchange::EscapeControls(path);
     int errors = 0;
@@ -42,7 +42,8 @@ bool CheckFile(const std::string& path, std::ostream& out, std::ostream& err) {
 int RunCheck(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     bool allFine = true;
     // Every file is checked, also after one that failed.
-    for (const std::string& path : line.Files) allFine = CheckFile(path, out, err) && allFine;
+    for (const std::string& path : line.Files)
+        allFine = CheckFile(path, line.StandardInput, out, err) && allFine;
     return allFine ? kExitOk : kExitRefused;
 }
 
@@ -88,8 +89,6 @@ const TCommand kCheckCommand = {
         "die übrigen Dateien werden trotzdem geprüft.\n",
     .MinFiles = 1,
     .MaxFiles = kAnyNumber,
-    .TakesOutput = false,
-    .DashMeansStandardOutput = false,
     .Run = RunCheck,
 };
 

@@ -23,9 +23,11 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     }
     TLoadedGxt loaded;
     const std::string& path = line.Files.front();
-    if (!LoadGxt(path, loaded, err)) return kExitRefused;
+    if (!LoadGxt(path, loaded, err, line.StandardInput)) return kExitRefused;
     TLoadedGxt reference;
-    if (line.Reference && !LoadReference(*line.Reference, reference, err)) return kExitRefused;
+    if (line.Reference && !LoadReference(*line.Reference, reference, err, line.StandardInput)) {
+        return kExitRefused;
+    }
     const exchange::TShownTable shownReference =
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(
@@ -45,6 +47,8 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     out.write(exported.Bytes.data(), static_cast<std::streamsize>(exported.Bytes.size()));
     return kExitOk;
 }
+
+const TOption kExportOptions[] = {kFormatOption, kReferenceOption, kOutputOption};
 
 }  // namespace
 
@@ -79,13 +83,12 @@ const TCommand kExportCommand = {
         "  --reference REFERENZ.gxt\n"
         "                    die Datei, aus der übersetzt wird (nur mit „--format po“)\n"
         "  -o AUSGABE        schreibt in diese Datei statt auf die Standardausgabe;\n"
-        "                    „-o -“ schreibt auf die Standardausgabe\n",
+        "                    „-o -“ schreibt auf die Standardausgabe\n"
+        "\n"
+        "„-“ als DATEI.gxt oder REFERENZ.gxt liest die Standardeingabe.\n",
     .MinFiles = 1,
     .MaxFiles = 1,
-    .TakesOutput = true,
-    .DashMeansStandardOutput = true,
-    .TakesReference = true,
-    .Formats = "csv|po",
+    .Options = kExportOptions,
     .ReferenceFormat = "po",
     .Run = RunExport,
 };

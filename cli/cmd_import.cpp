@@ -27,9 +27,9 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitRefused;
     }
     TLoadedGxt loaded;
-    if (!LoadGxt(gxtPath, loaded, err)) return kExitRefused;
+    if (!LoadGxt(gxtPath, loaded, err, line.StandardInput)) return kExitRefused;
     std::string content;
-    if (!ReadWholeFile(csvPath, content, err)) return kExitRefused;
+    if (!ReadWholeFile(csvPath, content, err, line.StandardInput)) return kExitRefused;
 
     const exchange::TImportResult result = exchange::ImportTable(
         Format(line, csvPath), content, exchange::ShownAsLoaded(*loaded.Table, gxtPath));
@@ -44,10 +44,14 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& note : exchange::NoteLines(result, shownCsv)) err << note << '\n';
     exchange::ApplyChanges(result.Changes, *loaded.Table);
-    if (!SaveGxt(target, loaded, err)) return kExitRefused;
-    out << shownTarget << ": " << exchange::ImportSummary(result, shownCsv) << '\n';
+    if (!SaveGxt(target, loaded, out, err)) return kExitRefused;
+    // The summary must not end up among the file's bytes.
+    (IsStandardOutput(target) ? err : out)
+        << shownTarget << ": " << exchange::ImportSummary(result, shownCsv) << '\n';
     return kExitOk;
 }
+
+const TOption kImportOptions[] = {kFormatOption, kOutputOption};
 
 }  // namespace
 
@@ -81,12 +85,15 @@ const TCommand kImportCommand = {
         "\n"
         "Optionen:\n"
         "  --format csv|po   liest TABELLE als CSV oder PO, unabhängig von ihrer Endung\n"
-        "  -o NEU.gxt        schreibt in diese Datei statt zurück nach DATEI.gxt\n",
+        "  -o NEU.gxt        schreibt in diese Datei statt zurück nach DATEI.gxt;\n"
+        "                    „-o -“ schreibt auf die Standardausgabe\n"
+        "\n"
+        "„-“ als DATEI.gxt oder TABELLE liest die Standardeingabe; ohne -o geht die\n"
+        "Datei dann auf die Standardausgabe. Geht die Datei auf die Standardausgabe,\n"
+        "steht die Zusammenfassung auf der Standardfehlerausgabe.\n",
     .MinFiles = 2,
     .MaxFiles = 2,
-    .TakesOutput = true,
-    .DashMeansStandardOutput = false,
-    .Formats = "csv|po",
+    .Options = kImportOptions,
     .Run = RunImport,
 };
 

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,45 @@ inline constexpr int kExitUsage = 2;
 
 inline constexpr std::string_view kProgramName = "skrivolt-gxt";
 
+// The name that stands for standard input as an input file and for standard
+// output after "-o".
+inline constexpr std::string_view kStandardStream = "-";
+
 // The arguments of one command after the options were taken out.
 struct TCommandLine {
     bool Help = false;
     std::vector<std::string> Files;
-    std::optional<std::string> Output;
+    std::optional<std::string> Output;     // -o FILE
     std::optional<std::string> Reference;  // --reference FILE
-    std::optional<std::string> Format;     // --format NAME, one of the command's Formats
+    std::optional<std::string> Format;     // --format NAME, one of its choices
+    // What an input file named "-" reads; null where there is none to read.
+    std::istream* StandardInput = nullptr;
 };
+
+// An option a command takes: "--name VALUE" and "--name=VALUE", or a flag
+// "--name"; short names ("-o") take their value as the next argument.
+struct TOption {
+    std::string_view Name = {};  // with its dashes
+    // Where its value goes; null for a flag.
+    std::optional<std::string> TCommandLine::*Value = nullptr;
+    // Where a flag is set; null for an option with a value.
+    bool TCommandLine::*Flag = nullptr;
+    // The values it accepts, separated by "|"; empty for any.
+    std::string_view Choices = {};
+    // The start of the refusal of another value, before the value itself.
+    std::string_view UnknownChoice = "unbekannter Wert";
+    // What "nach „-o“ fehlt …" says is missing.
+    std::string_view Missing = "der Wert";
+};
+
+inline constexpr TOption kOutputOption = {
+    .Name = "-o", .Value = &TCommandLine::Output, .Missing = "der Dateiname"};
+inline constexpr TOption kReferenceOption = {.Name = "--reference",
+                                             .Value = &TCommandLine::Reference};
+inline constexpr TOption kFormatOption = {.Name = "--format",
+                                          .Value = &TCommandLine::Format,
+                                          .Choices = "csv|po",
+                                          .UnknownChoice = "unbekanntes Format"};
 
 // One command of the tool: how it is called, its help, and what runs it.
 struct TCommand {
@@ -35,13 +67,8 @@ struct TCommand {
     std::string_view Description = {};
     int MinFiles = 1;
     int MaxFiles = 1;  // kAnyNumber for no limit
-    bool TakesOutput = false;
-    // Whether "-o -" names standard output; otherwise "-" is refused as an output
-    // name rather than creating a file called "-".
-    bool DashMeansStandardOutput = false;
-    bool TakesReference = false;
-    // The names "--format" accepts, separated by "|"; empty when it takes none.
-    std::string_view Formats = {};
+    // The options it takes besides "--help".
+    std::span<const TOption> Options = {};
     // The format "--reference" works with, where it does not work with all.
     std::string_view ReferenceFormat = {};
     // Runs the command; returns its exit code. Results go to `out`, messages to `err`.
