@@ -62,8 +62,8 @@ expect_file /usr/share/doc/skrivolt/copyright
 expect_file /usr/share/doc/skrivolt/changelog.gz
 grep -qx 'Exec=skrivolt %f' /usr/share/applications/skrivolt.desktop || fail "the menu entry does not start skrivolt"
 desktop-file-validate /usr/share/applications/skrivolt.desktop || fail "desktop-file-validate refused the menu entry"
-metainfo=(/usr/share/metainfo/*.metainfo.xml)
-[ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "expected one AppStream file, found: ${metainfo[*]}"
+mapfile -t metainfo < <(dpkg -L skrivolt | grep '^/usr/share/metainfo/.*\.metainfo\.xml$')
+[ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ] || fail "expected one AppStream file, the package has: ${metainfo[*]}"
 # The network is not asked: the home page and the screenshot are checked where they are published.
 appstreamcli validate --no-net "${metainfo[0]}" || fail "appstreamcli refused ${metainfo[0]}"
 grep -q '<image>https://.*\.png</image>' "${metainfo[0]}" || fail "the AppStream data names no screenshot"
