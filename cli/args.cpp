@@ -4,8 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/files.h"
-
 namespace skrivolt::cli {
 
 namespace {
@@ -14,7 +12,7 @@ bool IsHelpOption(const std::string& arg) {
     return arg == "--help" || arg == "-h";
 }
 
-// A lone "-" is a file name, as most tools treat it.
+// A lone "-" is a file name (standard input), as most tools treat it.
 bool LooksLikeOption(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-';
 }
@@ -24,44 +22,55 @@ bool AsksForHelp(std::span<const std::string> args) {
     return std::any_of(args.begin(), end, IsHelpOption);
 }
 
-void TakeOutput(const TCommand& command, std::span<const std::string> args, std::size_t& i,
-                TCommandLine& line) {
-    if (!command.TakesOutput) throw UsageError("unbekannte Option „-o“");
-    if (line.Output) throw UsageError("die Option „-o“ ist doppelt angegeben");
-    if (i + 1 >= args.size()) throw UsageError("nach „-o“ fehlt der Dateiname");
-    line.Output = args[++i];
-    if (*line.Output == "-" && !command.DashMeansStandardOutput) {
-        throw UsageError("„-“ ist als Ausgabedatei nicht möglich");
+const TOption* FindOption(const TCommand& command, std::string_view name) {
+    for (const TOption& option : command.Options) {
+        if (option.Name == name) return &option;
     }
+    return nullptr;
 }
 
-void TakeValue(std::string_view option, bool accepted, std::span<const std::string> args,
-               std::size_t& i, std::optional<std::string>& value) {
-    const std::string name(option);
-    if (!accepted) throw UsageError("unbekannte Option „" + name + "“");
-    if (value) throw UsageError("die Option „" + name + "“ ist doppelt angegeben");
-    if (i + 1 >= args.size()) throw UsageError("nach „" + name + "“ fehlt der Wert");
-    value = args[++i];
-}
-
-void CheckFormat(const TCommand& command, const std::string& format) {
-    std::string_view names = command.Formats;
+bool IsChoice(const TOption& option, std::string_view value) {
+    std::string_view names = option.Choices;
+    if (names.empty()) return true;
     while (!names.empty()) {
         const std::size_t bar = names.find('|');
-        if (names.substr(0, bar) == format) return;
+        if (names.substr(0, bar) == value) return true;
         names = bar == std::string_view::npos ? std::string_view() : names.substr(bar + 1);
     }
-    throw UsageError("unbekanntes Format „" + format +
-                     "“, möglich: " + std::string(command.Formats));
+    return false;
 }
 
-// The header letters of the game's languages.
-constexpr std::string_view kLanguages = "E|F|G|I|S|J|R";
-
-void CheckLanguage(const std::string& letter) {
-    if (letter.size() == 1 && letter != "|" && kLanguages.find(letter) != std::string_view::npos)
+// Takes one option at args[i]: its value follows after "=" in the same
+// argument (long names only) or as the next argument.
+void TakeOption(const TCommand& command, std::span<const std::string> args, std::size_t& i,
+                TCommandLine& line) {
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.starts_with("--") ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const TOption* option = FindOption(command, name);
+    if (!option) throw UsageError("unbekannte Option „" + name + "“");
+    if (option->Flag) {
+        if (equals != std::string::npos) {
+            throw UsageError("die Option „" + name + "“ nimmt keinen Wert");
+        }
+        if (line.*option->Flag) throw UsageError("die Option „" + name + "“ ist doppelt angegeben");
+        line.*option->Flag = true;
         return;
-    throw UsageError("unbekannte Sprache „" + letter + "“, möglich: " + std::string(kLanguages));
+    }
+    std::optional<std::string>& value = line.*option->Value;
+    if (value) throw UsageError("die Option „" + name + "“ ist doppelt angegeben");
+    const std::string missing = "nach „" + name + "“ fehlt " + std::string(option->Missing);
+    if (equals != std::string::npos) {
+        if (equals + 1 == arg.size()) throw UsageError(missing);
+        value = arg.substr(equals + 1);
+    } else {
+        if (i + 1 >= args.size()) throw UsageError(missing);
+        value = args[++i];
+    }
+    if (!IsChoice(*option, *value)) {
+        throw UsageError(std::string(option->UnknownChoice) + " „" + *value +
+                         "“, möglich: " + std::string(option->Choices));
+    }
 }
 
 void CheckFileCount(const TCommand& command, const TCommandLine& line) {
@@ -69,6 +78,15 @@ void CheckFileCount(const TCommand& command, const TCommandLine& line) {
     if (count < command.MinFiles) throw UsageError("es fehlt eine Datei");
     if (command.MaxFiles != kAnyNumber && count > command.MaxFiles) {
         throw UsageError("zu viele Argumente: „" + line.Files[command.MaxFiles] + "“");
+    }
+}
+
+// Standard input can be read once: one input file at most may be "-".
+void CheckStandardInput(const TCommandLine& line) {
+    auto readers = std::count(line.Files.begin(), line.Files.end(), kStandardStream);
+    if (line.Reference == kStandardStream) ++readers;
+    if (readers > 1) {
+        throw UsageError("„-“ (die Standardeingabe) lässt sich nur einmal lesen");
     }
 }
 
@@ -87,39 +105,8 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
             line.Files.push_back(arg);
         } else if (arg == "--") {
             optionsEnded = true;
-        } else if (arg == "-o") {
-            TakeOutput(command, args, i, line);
-        } else if (arg == "--reference") {
-            TakeValue(arg, command.TakesReference, args, i, line.Reference);
-        } else if (arg == "--unused") {
-            if (!command.TakesUnused) throw UsageError("unbekannte Option „--unused“");
-            line.Unused = true;
-        } else if (arg == "--place") {
-            TakeValue(arg, command.TakesPlace, args, i, line.Place);
-        } else if (arg == "--style") {
-            TakeValue(arg, command.TakesPlace, args, i, line.Style);
-        } else if (arg == "--game-dir") {
-            TakeValue(arg, command.TakesGameDir, args, i, line.GameDir);
-        } else if (arg == "--no-bom") {
-            if (!command.TakesNoByteOrderMark) throw UsageError("unbekannte Option „" + arg + "“");
-            if (line.NoByteOrderMark) {
-                throw UsageError("die Option „" + arg + "“ ist doppelt angegeben");
-            }
-            line.NoByteOrderMark = true;
-        } else if (arg == "--charset") {
-            TakeValue(arg, command.TakesCharset, args, i, line.Charset);
-            if (!CharTableNamed(*line.Charset)) {
-                throw UsageError("unbekannte Zeichentabelle „" + *line.Charset +
-                                 "“, möglich: " + std::string(kCharsetNames));
-            }
-        } else if (arg == "--language") {
-            TakeValue(arg, command.TakesLanguage, args, i, line.Language);
-            CheckLanguage(*line.Language);
-        } else if (arg == "--format") {
-            TakeValue(arg, !command.Formats.empty(), args, i, line.Format);
-            CheckFormat(command, *line.Format);
         } else {
-            throw UsageError("unbekannte Option „" + arg + "“");
+            TakeOption(command, args, i, line);
         }
     }
     if (line.Reference && !command.ReferenceFormat.empty() &&
@@ -130,9 +117,10 @@ TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::stri
     if (line.NoByteOrderMark && line.Format == "po") {
         throw UsageError("„--no-bom“ gilt nur für CSV");
     }
-    if (command.TakesLanguage && !line.Language) throw UsageError("es fehlt „--language“");
+    if (command.NeedsLanguage && !line.Language) throw UsageError("es fehlt „--language“");
     if (command.NeedsOutput && !line.Output) throw UsageError("es fehlt „-o“ mit der Zieldatei");
     CheckFileCount(command, line);
+    CheckStandardInput(line);
     return line;
 }
 

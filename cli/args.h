@@ -14,16 +14,13 @@ class UsageError : public std::runtime_error {
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// Splits the arguments after the command name into files and options.
-// "--help" or "-h" anywhere before "--" asks for help and wins over every other
-// problem; "-o PATH" names the output where the command takes one; "--" ends
-// the options. Throws UsageError for an unknown option, a repeated or
-// incomplete "-o", "-o -" where "-" is no standard output, the same for
-// "--reference FILE", "--game-dir FOLDER", "--format NAME" and "--language LETTER"
-// where the command takes them, "--no-bom" where the command takes no CSV output or
-// twice or with "--format po", a format the command does not know, a letter that is
-// none of the game's languages, a missing "--language" where the command needs it, or
-// the wrong number of files.
+// Splits the arguments after the command name into files and the command's
+// options ("--name VALUE", "--name=VALUE", "-o PATH", flags). "--help" or "-h"
+// anywhere before "--" asks for help and wins over every other problem; "--"
+// ends the options; a lone "-" is a file (standard input; after "-o" standard
+// output). Throws UsageError for an option the command does not take, a repeated
+// option, a missing value, a value outside the option's choices, a value given
+// to a flag, "-" as more than one input, or the wrong number of files.
 TCommandLine ParseCommandLine(const TCommand& command, std::span<const std::string> args);
 
 }  // namespace skrivolt::cli

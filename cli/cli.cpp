@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <iostream>
 #include <ostream>
 #include <span>
 
@@ -11,6 +12,7 @@
 #include "exchange/quote.h"
 #include "platform/errors.h"
 #include "platform/unfinished.h"
+#include "skrivolt_version.h"
 
 namespace skrivolt::cli {
 
@@ -37,7 +39,10 @@ void PrintProgramHelp(std::ostream& out) {
         out << "  " << command->Synopsis << "\n      " << command->Summary << '\n';
     }
     out << "\n"
-        << "„" << kProgramName << " BEFEHL --help“ beschreibt einen Befehl.\n"
+        << "„" << kProgramName << " BEFEHL --help“ beschreibt einen Befehl, „" << kProgramName
+        << " --version“ nennt die Version.\n"
+        << "Optionen mit Wert gelten als „--option WERT“ und „--option=WERT“; „-“ steht als\n"
+        << "Eingabedatei für die Standardeingabe, nach „-o“ für die Standardausgabe.\n"
         << "Rückgabewerte: 0 Erfolg, 1 Datei abgelehnt oder Fehler gefunden, 2 falscher Aufruf.\n";
 }
 
@@ -58,11 +63,16 @@ int UsageFailure(std::ostream& err, const std::string& message, const TCommand* 
     return kExitUsage;
 }
 
-int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+               std::ostream& err) {
     if (args.empty()) return UsageFailure(err, "es fehlt ein Befehl", nullptr);
     const std::string& name = args.front();
     if (name == "--help" || name == "-h") {
         PrintProgramHelp(out);
+        return kExitOk;
+    }
+    if (name == "--version") {
+        out << kProgramName << ' ' << SKRIVOLT_VERSION << '\n';
         return kExitOk;
     }
     const TCommand* command = FindCommand(name);
@@ -73,6 +83,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     } catch (const UsageError& error) {
         return UsageFailure(err, error.what(), command);
     }
+    line.StandardInput = &in;
     if (line.Help) {
         PrintCommandHelp(*command, out);
         return kExitOk;
@@ -83,12 +94,17 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunCli(args, std::cin, out, err);
+}
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+           std::ostream& err) {
     try {
         // An earlier save killed while it wrote a file in place left its new data aside.
         for (const std::string& message : UnfinishedSaveMessages()) {
             err << kProgramName << ": " << exchange::EscapeControls(message) << '\n';
         }
-        const int code = RunCommand(args, out, err);
+        const int code = RunCommand(args, in, out, err);
         // Results lost on the way out (a full disk, a closed pipe) must not look like success.
         out.flush();
         if (!out) {

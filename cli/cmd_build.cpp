@@ -18,7 +18,7 @@ int RunBuild(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitRefused;
     }
     std::string content;
-    if (!ReadWholeFile(tablePath, content, err)) return kExitRefused;
+    if (!ReadWholeFile(tablePath, content, err, line.StandardInput)) return kExitRefused;
 
     TLoadedGxt built;
     built.Table->Language = static_cast<uint8_t>(line.Language->front());
@@ -39,14 +39,17 @@ int RunBuild(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& note : exchange::NoteLines(result, shownTable)) err << note << '\n';
     exchange::ApplyImport(result, *built.Table, *built.Order);
-    if (!SaveGxt(target, built, err)) return kExitRefused;
+    if (!SaveGxt(target, built, out, err)) return kExitRefused;
     const std::size_t count = result.Additions.size();
-    out << shownTarget << ": " << count << " Schlüssel"
-        << " aus " << shownTable << " geschrieben\n";
+    // The summary must not end up among the file's bytes.
+    (IsStandardOutput(target) ? err : out) << shownTarget << ": " << count << " Schlüssel"
+                                           << " aus " << shownTable << " geschrieben\n";
     return kExitOk;
 }
 
 }  // namespace
+
+const TOption kBuildOptions[] = {kLanguageOption, kFormatOption, kCharsetOption, kOutputOption};
 
 const TCommand kBuildCommand = {
     .Name = "build",
@@ -85,12 +88,9 @@ const TCommand kBuildCommand = {
         "  -o DATEI.gxt      die Datei, die entsteht (nötig)\n",
     .MinFiles = 1,
     .MaxFiles = 1,
-    .TakesOutput = true,
-    .DashMeansStandardOutput = false,
+    .Options = kBuildOptions,
+    .NeedsLanguage = true,
     .NeedsOutput = true,
-    .Formats = "csv|po",
-    .TakesLanguage = true,
-    .TakesCharset = true,
     .Run = RunBuild,
 };
 

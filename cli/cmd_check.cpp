@@ -22,10 +22,10 @@ std::string Summary(int errors, int warnings) {
 
 // Prints the findings of one file, with the rules by place where `game` is
 // given; false when it was refused or has an error.
-bool CheckFile(const std::string& path, const TGameFolder* game,
+bool CheckFile(const std::string& path, std::istream* in, const TGameFolder* game,
                const std::optional<std::string>& charset, std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
-    if (!LoadGxt(path, loaded, err)) return false;
+    if (!LoadGxt(path, loaded, err, in)) return false;
     const TGXTFile& table = *loaded.Table;
     const std::string shownPath = exchange::EscapeControls(path);
     int errors = 0;
@@ -56,12 +56,14 @@ int RunCheck(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const TGameFolder* gameRules = line.GameDir ? &game : nullptr;
     // Every file is checked, also after one that failed.
     for (const std::string& path : line.Files) {
-        allFine = CheckFile(path, gameRules, line.Charset, out, err) && allFine;
+        allFine = CheckFile(path, line.StandardInput, gameRules, line.Charset, out, err) && allFine;
     }
     return allFine ? kExitOk : kExitRefused;
 }
 
 }  // namespace
+
+const TOption kCheckOptions[] = {kGameDirOption, kCharsetOption};
 
 const TCommand kCheckCommand = {
     .Name = "check",
@@ -121,10 +123,7 @@ const TCommand kCheckCommand = {
         "                    Name und Sprache der Datei wählen (bob_*.gxt: windows-1252)\n",
     .MinFiles = 1,
     .MaxFiles = kAnyNumber,
-    .TakesOutput = false,
-    .DashMeansStandardOutput = false,
-    .TakesGameDir = true,
-    .TakesCharset = true,
+    .Options = kCheckOptions,
     .Run = RunCheck,
 };
 

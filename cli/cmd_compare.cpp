@@ -103,8 +103,8 @@ int RunCompare(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     TLoadedGxt reference;
     TLoadedGxt loaded;
     // Both are loaded first, so that each refusal is reported.
-    const bool referenceLoaded = LoadReference(referencePath, reference, err);
-    if (!LoadGxt(path, loaded, err) || !referenceLoaded) return kExitRefused;
+    const bool referenceLoaded = LoadReference(referencePath, reference, err, line.StandardInput);
+    if (!LoadGxt(path, loaded, err, line.StandardInput) || !referenceLoaded) return kExitRefused;
 
     const TShownFile file{*loaded.Table, TableForFile(path, loaded.Table->Language)};
     const TShownFile shownReference{*reference.Table,
@@ -142,8 +142,6 @@ const TCommand kCompareCommand = {
         "Datei nicht laden lässt, sonst 0.\n",
     .MinFiles = 2,
     .MaxFiles = 2,
-    .TakesOutput = false,
-    .DashMeansStandardOutput = false,
     .Run = RunCompare,
 };
 

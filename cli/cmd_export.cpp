@@ -23,9 +23,11 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     }
     TLoadedGxt loaded;
     const std::string& path = line.Files.front();
-    if (!LoadGxt(path, loaded, err)) return kExitRefused;
+    if (!LoadGxt(path, loaded, err, line.StandardInput)) return kExitRefused;
     TLoadedGxt reference;
-    if (line.Reference && !LoadReference(*line.Reference, reference, err)) return kExitRefused;
+    if (line.Reference && !LoadReference(*line.Reference, reference, err, line.StandardInput)) {
+        return kExitRefused;
+    }
     const exchange::TShownTable shownReference =
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(
@@ -47,6 +49,9 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     out.write(exported.Bytes.data(), static_cast<std::streamsize>(exported.Bytes.size()));
     return kExitOk;
 }
+
+const TOption kExportOptions[] = {kFormatOption, kReferenceOption, kNoByteOrderMarkOption,
+                                  kCharsetOption, kOutputOption};
 
 }  // namespace
 
@@ -98,16 +103,13 @@ const TCommand kExportCommand = {
         "                    der Datei wählen (etwa für eine Datei des GTA2 Managers,\n"
         "                    die nicht bob_*.gxt heißt)\n"
         "  -o AUSGABE        schreibt in diese Datei statt auf die Standardausgabe;\n"
-        "                    „-o -“ schreibt auf die Standardausgabe\n",
+        "                    „-o -“ schreibt auf die Standardausgabe\n"
+        "\n"
+        "„-“ als DATEI.gxt oder REFERENZ.gxt liest die Standardeingabe.\n",
     .MinFiles = 1,
     .MaxFiles = 1,
-    .TakesOutput = true,
-    .DashMeansStandardOutput = true,
-    .TakesReference = true,
-    .Formats = "csv|po",
+    .Options = kExportOptions,
     .ReferenceFormat = "po",
-    .TakesNoByteOrderMark = true,
-    .TakesCharset = true,
     .Run = RunExport,
 };
 

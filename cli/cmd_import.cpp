@@ -27,11 +27,13 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitRefused;
     }
     TLoadedGxt loaded;
-    if (!LoadGxt(gxtPath, loaded, err)) return kExitRefused;
+    if (!LoadGxt(gxtPath, loaded, err, line.StandardInput)) return kExitRefused;
     TLoadedGxt reference;
-    if (line.Reference && !LoadReference(*line.Reference, reference, err)) return kExitRefused;
+    if (line.Reference && !LoadReference(*line.Reference, reference, err, line.StandardInput)) {
+        return kExitRefused;
+    }
     std::string content;
-    if (!ReadWholeFile(csvPath, content, err)) return kExitRefused;
+    if (!ReadWholeFile(csvPath, content, err, line.StandardInput)) return kExitRefused;
 
     const exchange::TImportResult result = exchange::ImportTable(
         Format(line, csvPath), content,
@@ -48,10 +50,14 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     }
     for (const std::string& note : exchange::NoteLines(result, shownCsv)) err << note << '\n';
     exchange::ApplyImport(result, *loaded.Table, *loaded.Order);
-    if (!SaveGxt(target, loaded, err)) return kExitRefused;
-    out << shownTarget << ": " << exchange::ImportSummary(result, shownCsv) << '\n';
+    if (!SaveGxt(target, loaded, out, err)) return kExitRefused;
+    // The summary must not end up among the file's bytes.
+    (IsStandardOutput(target) ? err : out)
+        << shownTarget << ": " << exchange::ImportSummary(result, shownCsv) << '\n';
     return kExitOk;
 }
+
+const TOption kImportOptions[] = {kFormatOption, kReferenceOption, kCharsetOption, kOutputOption};
 
 }  // namespace
 
@@ -102,14 +108,15 @@ const TCommand kImportCommand = {
         "                    Zeichentabelle der Texte statt der, die Name und Sprache\n"
         "                    der Datei wählen (etwa für eine Datei des GTA2 Managers,\n"
         "                    die nicht bob_*.gxt heißt)\n"
-        "  -o NEU.gxt        schreibt in diese Datei statt zurück nach DATEI.gxt\n",
+        "  -o NEU.gxt        schreibt in diese Datei statt zurück nach DATEI.gxt;\n"
+        "                    „-o -“ schreibt auf die Standardausgabe\n"
+        "\n"
+        "„-“ als DATEI.gxt oder TABELLE liest die Standardeingabe; ohne -o geht die\n"
+        "Datei dann auf die Standardausgabe. Geht die Datei auf die Standardausgabe,\n"
+        "steht die Zusammenfassung auf der Standardfehlerausgabe.\n",
     .MinFiles = 2,
     .MaxFiles = 2,
-    .TakesOutput = true,
-    .DashMeansStandardOutput = false,
-    .TakesReference = true,
-    .Formats = "csv|po",
-    .TakesCharset = true,
+    .Options = kImportOptions,
     .Run = RunImport,
 };
 

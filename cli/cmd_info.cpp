@@ -55,7 +55,7 @@ void PrintLine(std::ostream& out, std::string_view label, const std::string& val
 int RunInfo(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::string& path = line.Files.front();
     TLoadedGxt loaded;
-    if (!LoadGxt(path, loaded, err)) return kExitRefused;
+    if (!LoadGxt(path, loaded, err, line.StandardInput)) return kExitRefused;
     PrintLine(out, "Datei:", exchange::EscapeControls(path));
     PrintLine(out, "Sprachbyte:", LanguageByte(loaded.Table->Language));
     PrintLine(out, "Schlüssel:", std::to_string(loaded.Table->Count));
@@ -79,8 +79,6 @@ const TCommand kInfoCommand = {
         "Text teilen.\n",
     .MinFiles = 1,
     .MaxFiles = 1,
-    .TakesOutput = false,
-    .DashMeansStandardOutput = false,
     .Run = RunInfo,
 };
 

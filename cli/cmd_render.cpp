@@ -27,7 +27,6 @@ int Refuse(std::ostream& err, const std::string& message) {
 }
 
 int RunRender(const TCommandLine& line, std::ostream& out, std::ostream& err) {
-    (void)out;
     const std::string& path = line.Files[0];
     const std::string& key = line.Files[1];
     if (!line.GameDir) return Refuse(err, "Fehler: es fehlt „--game-dir DATENORDNER“");
@@ -45,7 +44,7 @@ int RunRender(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         return Refuse(err, "Fehler: unbekannter Stil „" + style + "“, möglich: wil, ste, bil");
     }
     TLoadedGxt loaded;
-    if (!LoadGxt(path, loaded, err)) return kExitRefused;
+    if (!LoadGxt(path, loaded, err, line.StandardInput)) return kExitRefused;
     const int32_t entry = GameLookup(*loaded.Table, key);
     if (entry == 0) {
         return Refuse(err,
@@ -60,10 +59,17 @@ int RunRender(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const TFileResult drawn = RenderText(text, HasPortraitMark(text, entry, &loaded.Details), place,
                                          loaded.Table->Language, game, picture);
     if (!drawn) return Refuse(err, "Fehler: " + drawn.Message);
-    return WriteWholeFile(*line.Output, EncodePng(picture), err) ? kExitOk : kExitRefused;
+    const std::string png = EncodePng(picture);
+    if (*line.Output == kStandardStream) {
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+        return out ? kExitOk : Refuse(err, "Fehler: Schreibfehler auf der Standardausgabe");
+    }
+    return WriteWholeFile(*line.Output, png, err) ? kExitOk : kExitRefused;
 }
 
 }  // namespace
+
+const TOption kRenderOptions[] = {kGameDirOption, kPlaceOption, kStyleOption, kOutputOption};
 
 const TCommand kRenderCommand = {
     .Name = "render",
@@ -84,9 +90,7 @@ const TCommand kRenderCommand = {
         "Option wil). Das Gesicht eines Missionstexts zeichnet Skrivolt noch nicht.\n",
     .MinFiles = 2,
     .MaxFiles = 2,
-    .TakesOutput = true,
-    .TakesGameDir = true,
-    .TakesPlace = true,
+    .Options = kRenderOptions,
     .Run = RunRender,
 };
 

@@ -49,7 +49,7 @@ int RunScripts(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (!LoadGameDir(line.Files[0], game, allRead, err)) return kExitRefused;
     TLoadedGxt loaded;
     const bool withFile = line.Files.size() > 1;
-    if (withFile && !LoadGxt(line.Files[1], loaded, err)) return kExitRefused;
+    if (withFile && !LoadGxt(line.Files[1], loaded, err, line.StandardInput)) return kExitRefused;
     std::vector<std::string> keys;
     for (const auto& [key, uses] : game.KeyUses) keys.push_back(key);
     std::sort(keys.begin(), keys.end(), KeyOrder);
@@ -88,6 +88,8 @@ int RunScripts(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
+const TOption kScriptsOptions[] = {kUnusedOption};
+
 const TCommand kScriptsCommand = {
     .Name = "scripts",
     .Synopsis = "scripts [--unused] DATENORDNER [DATEI.gxt]",
@@ -107,7 +109,7 @@ const TCommand kScriptsCommand = {
         "Schlüssel verwendet das Spiel selbst).\n",
     .MinFiles = 1,
     .MaxFiles = 2,
-    .TakesUnused = true,
+    .Options = kScriptsOptions,
     .Run = RunScripts,
 };
 

@@ -1,12 +1,23 @@
 #include "cli/files.h"
 
-#include <filesystem>
-#include <ostream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
+#include <cerrno>
+#include <filesystem>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <random>
+
+#include "cli/command.h"
 #include "exchange/quote.h"
 #include "gxt/writer.h"
 #include "platform/bytefile.h"
 #include "platform/errors.h"
+#include "platform/tempfiles.h"
 #include "platform/utf8path.h"
 #include "platform/wholefile.h"
 
@@ -17,6 +28,64 @@ namespace {
 void PrintFailure(std::ostream& err, const std::string& path, const std::string& message) {
     err << exchange::EscapeControls(path) << ": Fehler: " << exchange::EscapeControls(message)
         << '\n';
+}
+
+// Everything standard input holds; throws Error when reading it fails.
+std::string ReadStandardInput(std::istream* in) {
+    if (!in) return {};
+    std::string content{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
+    if (in->bad()) throw Error("Lesefehler auf der Standardeingabe");
+    return content;
+}
+
+TFileResult ReadGxtFrom(const std::string& path, TLoadedGxt& loaded, std::istream* in) {
+    if (path != kStandardStream) {
+        return ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+    }
+    try {
+        const std::string content = ReadStandardInput(in);
+        return ReadGXTBytes(
+            std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()),
+            *loaded.Table, *loaded.Order, &loaded.Details);
+    } catch (const std::exception& error) {
+        return TFileResult::Failed(ErrorMessage(error));
+    }
+}
+
+// The writer goes back to fill in the key table once the texts are written, so
+// a file for standard output is put together in a temporary file first.
+std::string GxtBytes(const TLoadedGxt& loaded) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string path =
+            (folder / ("skrivolt-gxt-" + std::to_string(random()) + ".gxt")).string();
+        ByteFile file;
+        int error = 0;
+        const int slot = CreateRememberedTempFile(path, [&] {
+            error = file.TryCreateExclusive(path, 0600);
+            return error == 0;
+        });
+        if (error == EEXIST) continue;
+        if (error != 0) throw IOError::FromErrno(error, path);
+        file.Close();
+        std::string bytes;
+        const TFileResult written = WriteGXTFile(path, *loaded.Table, *loaded.Order);
+        std::string failure = written.Message;
+        if (written) {
+            try {
+                bytes = skrivolt::ReadWholeFile(path);
+            } catch (const std::exception& readError) {
+                failure = ErrorMessage(readError);
+            }
+        }
+        std::error_code ignored;
+        std::filesystem::remove(PathFromUtf8(path), ignored);
+        ForgetTempFile(slot);
+        if (!failure.empty()) throw Error(failure);
+        return bytes;
+    }
+    throw Error("im temporären Ordner lässt sich keine Datei anlegen");
 }
 
 }  // namespace
@@ -36,27 +105,43 @@ TCharTable CharTableOf(const std::optional<std::string>& charset, std::string_vi
     return TableForFile(path, language);
 }
 
-bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
-    const TFileResult result = ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err,
+             std::istream* standardInput) {
+    const TFileResult result = ReadGxtFrom(path, loaded, standardInput);
     if (!result) PrintFailure(err, path, result.Message);
     return result.Ok;
 }
 
-bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& err) {
-    const TFileResult result = ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
+bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& err,
+                   std::istream* standardInput) {
+    const TFileResult result = ReadGxtFrom(path, loaded, standardInput);
     if (!result) PrintFailure(err, path, "die Referenz lässt sich nicht laden: " + result.Message);
     return result.Ok;
 }
 
-bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err) {
+bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& out,
+             std::ostream& err) {
+    if (path == kStandardStream) {
+        try {
+            const std::string bytes = GxtBytes(loaded);
+            // A failed write is reported where every command's output is flushed.
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            return true;
+        } catch (const std::exception& error) {
+            PrintFailure(err, path, ErrorMessage(error));
+            return false;
+        }
+    }
     const TFileResult result = WriteGXTFile(path, *loaded.Table, *loaded.Order);
     if (!result) PrintFailure(err, path, result.Message);
     return result.Ok;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err) {
+bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err,
+                   std::istream* standardInput) {
     try {
-        content = skrivolt::ReadWholeFile(path);
+        content = path == kStandardStream ? ReadStandardInput(standardInput)
+                                          : skrivolt::ReadWholeFile(path);
         return true;
     } catch (const std::exception& error) {
         PrintFailure(err, path, ErrorMessage(error));
@@ -64,7 +149,20 @@ bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& 
     }
 }
 
+bool IsStandardOutput(const std::string& output) {
+    if (output == kStandardStream) return true;
+#ifdef _WIN32
+    return false;
+#else
+    struct stat target {};
+    struct stat standardOutput {};
+    return ::stat(output.c_str(), &target) == 0 && ::fstat(STDOUT_FILENO, &standardOutput) == 0 &&
+           target.st_dev == standardOutput.st_dev && target.st_ino == standardOutput.st_ino;
+#endif
+}
+
 bool SameFile(const std::string& input, const std::string& output) {
+    if (input == kStandardStream || output == kStandardStream) return false;
     // The writer replaces the file a link finally names, so compare those files.
     const std::filesystem::path resolvedInput = PathFromUtf8(ResolveSymlinks(input));
     const std::filesystem::path resolvedOutput = PathFromUtf8(ResolveSymlinks(output));

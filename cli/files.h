@@ -31,23 +31,34 @@ std::optional<TCharTable> CharTableNamed(std::string_view name);
 TCharTable CharTableOf(const std::optional<std::string>& charset, std::string_view path,
                        uint8_t language);
 
-// Loads `path` with ReadGXTFile; on failure "<path>: Fehler: <message>" goes to `err`.
-bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err);
-// The same for a reference file; the message says it is the reference.
-bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& err);
-
-// Writes `loaded` with WriteGXTFile, its texts in the loaded order; on failure
+// Loads `path` with ReadGXTFile, or "-" from `standardInput`; on failure
 // "<path>: Fehler: <message>" goes to `err`.
-bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& err);
+bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err,
+             std::istream* standardInput);
+// The same for a reference file; the message says it is the reference.
+bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& err,
+                   std::istream* standardInput);
 
-// Reads a whole file into `content`; a failure is printed to `err` in the file
-// layer's form and gives false.
-bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err);
+// Writes `loaded` with WriteGXTFile, its texts in the loaded order, to `path`,
+// or to `out` where `path` is "-"; on failure "<path>: Fehler: <message>" goes
+// to `err`.
+bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& out,
+             std::ostream& err);
+
+// Reads a whole file, or "-" from `standardInput`, into `content`; a failure is
+// printed to `err` in the file layer's form and gives false.
+bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err,
+                   std::istream* standardInput);
 
 // Whether writing to `output` would replace the file `input`: both exist and name
-// the same file once links are followed. A check may then refuse before anything
-// is written.
+// the same file once links are followed ("-" names none). A check may then refuse
+// before anything is written.
 bool SameFile(const std::string& input, const std::string& output);
+
+// Whether what is written to `output` reaches this process's standard output:
+// "-", or on POSIX systems a name of the same file (/dev/stdout, the file the
+// output is redirected to).
+bool IsStandardOutput(const std::string& output);
 
 // Prints that `output` would replace the input, in the file layer's form.
 void PrintOutputIsInput(std::ostream& err, const std::string& output);

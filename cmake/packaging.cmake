@@ -5,8 +5,16 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Skrivolt)
 set(CPACK_PACKAGE_CONTACT "Skrivolt <skrivolt@users.noreply.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the text files of GTA2 (.gxt)")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Skrivolt lists every key of a GTA2 .gxt file beside its text, lets you change texts and key names, and writes the file back byte for byte in the game's form. The command-line companion skrivolt-gxt checks, describes, exports and imports .gxt files. The user interface speaks German.")
+# Lines of at most 80 characters, as Debian's tools show them.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Skrivolt lists every key of a GTA2 .gxt file beside its text, lets you
+change texts and key names, and writes the file back byte for byte in the
+game's form. It checks the texts against the game's rules as you type and
+shows a translation beside the file it is translated from.
+
+The command-line companion skrivolt-gxt checks, describes, compares,
+exports and imports .gxt files, also as CSV tables and gettext PO files.
+The user interface speaks German.]])
 # Installed under /usr, staged through DESTDIR, so that the install rules leave
 # the desktop's caches to the package's triggers.
 set(CPACK_SET_DESTDIR ON)

@@ -13,6 +13,7 @@
 
 #include "exchange/quote.h"
 #include "platform/bytefile.h"
+#include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/tempfiles.h"
 
@@ -344,6 +345,30 @@ std::vector<int> NulLines(std::string_view content) {
     return lines;
 }
 
+// The lines, from 1, from `first` on, that are not valid UTF-8; a comment's
+// text is no string.
+std::vector<int> InvalidUtf8Lines(std::string_view content, int first) {
+    std::vector<int> lines;
+    int number = 0;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == content.npos) end = content.size();
+        ++number;
+        const std::string_view line = content.substr(start, end - start);
+        const bool comment = !line.empty() && line.front() == '#' && !line.starts_with("#~");
+        if (number >= first && !comment) {
+            for (std::size_t at = 0; at < line.size();) {
+                if (!DecodeUtf8(line, at)) {
+                    lines.push_back(number);
+                    break;
+                }
+            }
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
 TPoFile ReadPo(std::string_view content) {
     TPoFile result;
     // The library's strings end at a NUL: a text or key would be cut short there.
@@ -377,6 +402,13 @@ TPoFile ReadPo(std::string_view content) {
         return result;
     }
     TakeMessages(file.get(), content, result);
+    // The library checks the bytes only where a header names UTF-8; a broken
+    // byte of an entry is told on its own line, not on the entry's first.
+    if (result.Problems.empty() && !result.Messages.empty()) {
+        for (int line : InvalidUtf8Lines(content, result.Messages.front().Line)) {
+            result.Problems.push_back({line, "kein gültiges UTF-8"});
+        }
+    }
     return result;
 }
 

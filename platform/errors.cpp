@@ -32,6 +32,8 @@ std::string IOErrorMessage(TIOCode code, int osError) {
             return "Datei nicht gefunden";
         case TIOCode::InvalidFileName:
             return "Ungültiger Dateiname";
+        case TIOCode::FolderNotFound:
+            return "Ordner nicht gefunden";
         case TIOCode::TooManyOpenFiles:
             return "Zu viele geöffnete Dateien";
         case TIOCode::AccessDenied:
@@ -58,7 +60,7 @@ static bool FolderPartExists(const std::string& path) {
 TIOCode IOCodeFromErrno(int err, const std::string& path) {
     switch (err) {
         case ENOENT:
-            return FolderPartExists(path) ? TIOCode::FileNotFound : TIOCode::InvalidFileName;
+            return FolderPartExists(path) ? TIOCode::FileNotFound : TIOCode::FolderNotFound;
         case ENOTDIR:
         case ENAMETOOLONG:
         case EINVAL:

@@ -16,6 +16,8 @@ enum class TIOCode : int {
     Other = 0,  // none of these: the message names the system's own error number
     FileNotFound = 2,
     InvalidFileName = 3,
+    // No code of the run-time library's own, which calls it an invalid name.
+    FolderNotFound = 1003,
     TooManyOpenFiles = 4,
     AccessDenied = 5,
     ReadPastEnd = 100,

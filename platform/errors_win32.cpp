@@ -20,6 +20,7 @@ TIOCode IOCodeFromWin32(unsigned long err) {
         case ERROR_FILE_NOT_FOUND:
             return TIOCode::FileNotFound;
         case ERROR_PATH_NOT_FOUND:
+            return TIOCode::FolderNotFound;
         case ERROR_INVALID_NAME:
         case ERROR_BAD_PATHNAME:
         case ERROR_FILENAME_EXCED_RANGE:

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages listed in packages.txt, and any named as arguments,
-# that are not installed yet.
+# that are not installed yet. With --run as the first argument only those the
+# editor and the tool need (the lines above "# Tests and tools:").
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-mapfile -t wanted < <(grep -v '^\s*#' "$root/packages.txt" | sed '/^\s*$/d')
+list=$(cat "$root/packages.txt")
+if [ "${1:-}" = "--run" ]; then
+    shift
+    list=$(sed '/^# Tests and tools:/q' <<<"$list")
+fi
+mapfile -t wanted < <(grep -v '^\s*#' <<<"$list" | sed '/^\s*$/d')
 wanted+=("$@")
 missing=()
 for pkg in "${wanted[@]}"; do

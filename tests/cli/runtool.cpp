@@ -6,11 +6,12 @@
 
 namespace skrivolt::test {
 
-TToolRun RunTool(const std::vector<std::string>& args) {
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
     TToolRun run;
-    run.Code = cli::RunCli(args, out, err);
+    run.Code = cli::RunCli(args, in, out, err);
     run.Out = out.str();
     run.Err = err.str();
     return run;

@@ -13,8 +13,9 @@ struct TToolRun {
     std::string Err;
 };
 
-// Runs the command-line tool's code in-process with the given arguments.
-TToolRun RunTool(const std::vector<std::string>& args);
+// Runs the command-line tool's code in-process with the given arguments and
+// `input` as its standard input.
+TToolRun RunTool(const std::vector<std::string>& args, const std::string& input = "");
 
 std::string AsString(const Bytes& bytes);
 Bytes AsBytes(const std::string& text);

@@ -9,15 +9,17 @@
 namespace skrivolt::cli {
 namespace {
 
-const TCommand kOneFile = {.Name = "one", .MinFiles = 1, .MaxFiles = 1, .TakesOutput = true};
-const TCommand kDashIsStdout = {
-    .Name = "dash", .TakesOutput = true, .DashMeansStandardOutput = true};
+const TOption kOutputOnly[] = {kOutputOption};
+const TOption kFormatOptions[] = {kFormatOption, kReferenceOption, kOutputOption};
+// A flag, as a command may take one.
+bool TCommandLine::*const kHelpFlag = &TCommandLine::Help;
+const TOption kFlagOptions[] = {{.Name = "--plain", .Flag = kHelpFlag}, kReferenceOption};
+
+const TCommand kOneFile = {.Name = "one", .MinFiles = 1, .MaxFiles = 1, .Options = kOutputOnly};
+const TCommand kTwoFiles = {.Name = "two", .MinFiles = 2, .MaxFiles = 2, .Options = kFormatOptions};
 const TCommand kManyFiles = {.Name = "many", .MinFiles = 1, .MaxFiles = kAnyNumber};
-const TCommand kFormats = {.Name = "formats",
-                           .TakesOutput = true,
-                           .TakesReference = true,
-                           .Formats = "csv|po",
-                           .ReferenceFormat = "po"};
+const TCommand kFormats = {.Name = "formats", .Options = kFormatOptions, .ReferenceFormat = "po"};
+const TCommand kFlag = {.Name = "flag", .Options = kFlagOptions};
 
 TEST(ParseCommandLine, TakesFilesAndOutputInAnyOrder) {
     const std::vector<std::vector<std::string>> calls = {{"a.gxt", "-o", "out.csv"},
@@ -48,9 +50,46 @@ TEST(ParseCommandLine, TreatsALoneDashAsAFileName) {
     EXPECT_EQ(line.Files, std::vector<std::string>{"-"});
 }
 
-TEST(ParseCommandLine, TakesADashOutputWhereItMeansStandardOutput) {
-    TCommandLine line = ParseCommandLine(kDashIsStdout, std::vector<std::string>{"a", "-o", "-"});
+TEST(ParseCommandLine, TakesADashOutputAsStandardOutput) {
+    TCommandLine line = ParseCommandLine(kOneFile, std::vector<std::string>{"a", "-o", "-"});
     EXPECT_EQ(line.Output, "-");
+    line = ParseCommandLine(kOneFile, std::vector<std::string>{"-", "-o", "-"});
+    EXPECT_EQ(line.Files, std::vector<std::string>{"-"});
+    EXPECT_EQ(line.Output, "-");
+}
+
+TEST(ParseCommandLine, TakesLongOptionsWithTheirValueAfterAnEqualsSign) {
+    const std::vector<std::vector<std::string>> calls = {
+        {"--format=po", "--reference=e.gxt", "g.gxt"},
+        {"--format", "po", "--reference=e.gxt", "g.gxt"},
+        {"g.gxt", "--reference", "e.gxt", "--format=po"},
+    };
+    for (const auto& args : calls) {
+        TCommandLine line = ParseCommandLine(kFormats, args);
+        EXPECT_EQ(line.Format, "po") << testing::PrintToString(args);
+        EXPECT_EQ(line.Reference, "e.gxt") << testing::PrintToString(args);
+        EXPECT_EQ(line.Files, std::vector<std::string>{"g.gxt"});
+    }
+    // Only the first "=" separates; the value may hold more of them.
+    TCommandLine line =
+        ParseCommandLine(kFormats, std::vector<std::string>{"--format=po", "--reference=a=b", "g"});
+    EXPECT_EQ(line.Reference, "a=b");
+}
+
+TEST(ParseCommandLine, SetsAFlag) {
+    TCommandLine line = ParseCommandLine(kFlag, std::vector<std::string>{"a", "--plain"});
+    EXPECT_TRUE(line.Help);
+    EXPECT_EQ(line.Files, std::vector<std::string>{"a"});
+    line = ParseCommandLine(kFlag, std::vector<std::string>{"a"});
+    EXPECT_FALSE(line.Help);
+}
+
+TEST(ParseCommandLine, TakesOneDashAsInputBesideOtherFiles) {
+    TCommandLine line = ParseCommandLine(kTwoFiles, std::vector<std::string>{"g.gxt", "-"});
+    EXPECT_EQ(line.Files, (std::vector<std::string>{"g.gxt", "-"}));
+    line =
+        ParseCommandLine(kFormats, std::vector<std::string>{"--format=po", "--reference=-", "g"});
+    EXPECT_EQ(line.Reference, "-");
 }
 
 TEST(ParseCommandLine, TakesFormatAndReferenceWhereTheCommandHasThem) {
@@ -87,7 +126,22 @@ TEST(ParseCommandLine, RefusesWrongCalls) {
         {&kOneFile, {"a", "--output"}, "unbekannte Option „--output“"},
         {&kManyFiles, {"a", "-o", "x"}, "unbekannte Option „-o“"},
         {&kManyFiles, {"-v", "a"}, "unbekannte Option „-v“"},
-        {&kOneFile, {"a", "-o", "-"}, "„-“ ist als Ausgabedatei nicht möglich"},
+        {&kOneFile, {"a", "-o=x"}, "unbekannte Option „-o=x“"},
+        {&kOneFile, {"a", "--output=x"}, "unbekannte Option „--output“"},
+        {&kFormats, {"a", "--format="}, "nach „--format“ fehlt der Wert"},
+        {&kFormats, {"a", "--format=xml"}, "unbekanntes Format „xml“, möglich: csv|po"},
+        {&kFormats,
+         {"a", "--format=po", "--format", "po"},
+         "die Option „--format“ ist doppelt angegeben"},
+        {&kFlag, {"a", "--plain=1"}, "die Option „--plain“ nimmt keinen Wert"},
+        {&kFlag, {"a", "--plain", "--plain"}, "die Option „--plain“ ist doppelt angegeben"},
+        {&kTwoFiles, {"-", "-"}, "„-“ (die Standardeingabe) lässt sich nur einmal lesen"},
+        {&kManyFiles,
+         {"a", "-", "b", "-"},
+         "„-“ (die Standardeingabe) lässt sich nur einmal lesen"},
+        {&kFormats,
+         {"--format=po", "--reference=-", "-"},
+         "„-“ (die Standardeingabe) lässt sich nur einmal lesen"},
         {&kOneFile, {"a", "--format", "po"}, "unbekannte Option „--format“"},
         {&kOneFile, {"a", "--reference", "e"}, "unbekannte Option „--reference“"},
         {&kFormats, {"a", "--format", "xml"}, "unbekanntes Format „xml“, möglich: csv|po"},

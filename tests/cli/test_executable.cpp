@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "skrivolt_version.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
 
@@ -136,6 +137,7 @@ TEST(Executable, ExitCodesFollowTheOutcome) {
         {{}, 2},
         {{"--help"}, 0},
         {{"-h"}, 0},
+        {{"--version"}, 0},
         {{"frobnicate"}, 2},
         {{"info", "--help"}, 0},
         {{"check", "--help"}, 0},
@@ -228,8 +230,48 @@ TEST(Executable, ExportsToStandardOutputAndImportsBack) {
     EXPECT_EQ(ReadBytes(dir.File("e.gxt")), original);
 }
 
+TEST(Executable, VersionGoesToStandardOutput) {
+    TempDir dir;
+    TToolRun run = RunExecutable(dir, {"--version"});
+    EXPECT_EQ(run.Code, 0);
+    EXPECT_EQ(run.Out, std::string("skrivolt-gxt ") + SKRIVOLT_VERSION + "\n");
+    EXPECT_EQ(run.Err, "");
+}
+
 // Windows has no device like /dev/full that refuses every write.
 #ifndef _WIN32
+// A file written to standard output under another name keeps the summary out
+// of its bytes.
+TEST(Executable, ImportToDevStdoutPutsTheSummaryOnStandardError) {
+    TempDir dir;
+    WriteBytes(dir.File("g.gxt"), SimpleGxt({"A", "B"}, {"x", "y"}));
+    WriteBytes(dir.File("t.csv"), AsBytes("key,text\nA,neu\n"));
+    const std::string command =
+        ShellQuoted(SKRIVOLT_GXT_EXE) + " import " + ShellQuoted(dir.File("g.gxt")) + " " +
+        ShellQuoted(dir.File("t.csv")) + " -o /dev/stdout >" + ShellQuoted(dir.File("out.gxt")) +
+        " 2>" + ShellQuoted(dir.File("err"));
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(dir.File("out.gxt")), SimpleGxt({"A", "B"}, {"neu", "y"}));
+    EXPECT_EQ(AsString(ReadBytes(dir.File("err"))),
+              "/dev/stdout: 1 Text aus " + dir.File("t.csv") + " übernommen, davon 1 geändert\n");
+}
+
+TEST(Executable, ReadsStandardInputForADash) {
+    TempDir dir;
+    const Bytes gxt = SimpleGxt({"A", "B"}, {"x", "y"});
+    WriteBytes(dir.File("g.gxt"), gxt);
+    const std::string command = ShellQuoted(SKRIVOLT_GXT_EXE) + " export - <" +
+                                ShellQuoted(dir.File("g.gxt")) + " >" +
+                                ShellQuoted(dir.File("t.csv"));
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(AsString(ReadBytes(dir.File("t.csv"))),
+              "\xEF\xBB\xBFkey,text\r\n\"A\",\"x\"\r\n\"B\",\"y\"\r\n");
+}
+
 TEST(Executable, AFullStandardOutputIsAnError) {
     TempDir dir;
     WriteBytes(dir.File("g.gxt"), SimpleGxt({"A", "B"}, {"x", "y"}));

@@ -112,7 +112,7 @@ TEST(ExportCommand, ReportsATableThatCannotBeWritten) {
     const std::string target = dir.File("missing/t.csv");
     TToolRun run = RunTool({"export", dir.File("e.gxt"), "-o", target});
     EXPECT_EQ(run.Code, 1);
-    EXPECT_EQ(run.Err, target + ": Fehler: Ungültiger Dateiname\n");
+    EXPECT_EQ(run.Err, target + ": Fehler: Ordner nicht gefunden\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }
 

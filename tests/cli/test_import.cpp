@@ -172,18 +172,17 @@ TEST(ImportCommand, GivesEachRowOfAKeyThatTheFileHoldsTwiceItsOwnEntry) {
                            gxt + ": nichts geschrieben\n");
 }
 
-TEST(ImportCommand, RefusesADashAsOutputName) {
+TEST(ImportCommand, TakesADashAsStandardOutputAndCreatesNoFileOfThatName) {
     TempDir dir;
     const Bytes original = SimpleGxt(kKeys, kTexts);
     WriteBytes(dir.File("e.gxt"), original);
     WriteBytes(dir.File("t.csv"), AsBytes("key,text\r\nA,neu\r\n"));
     const bool dashBefore = std::filesystem::exists("-");
     TToolRun run = RunTool({"import", dir.File("e.gxt"), dir.File("t.csv"), "-o", "-"});
-    EXPECT_EQ(run.Code, 2);
-    EXPECT_EQ(run.Out, "");
-    EXPECT_TRUE(
-        run.Err.starts_with("skrivolt-gxt import: „-“ ist als Ausgabedatei nicht möglich\n"))
-        << run.Err;
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    TToolRun written =
+        RunTool({"import", dir.File("e.gxt"), dir.File("t.csv"), "-o", dir.File("n.gxt")});
+    EXPECT_EQ(run.Out, AsString(ReadBytes(dir.File("n.gxt"))));
     EXPECT_EQ(std::filesystem::exists("-"), dashBefore);
     EXPECT_EQ(ReadBytes(dir.File("e.gxt")), original);
 }

@@ -326,6 +326,13 @@ const PoErrorCase kErrorCases[] = {
     {"malformed UTF-8",
      kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"\xFF\"\n",
      {"Zeile 7: kein gültiges UTF-8"}},
+    {"malformed UTF-8 without a header, told on its line",
+     "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"\xC3\"\n",
+     {"Zeile 3: kein gültiges UTF-8"}},
+    {"malformed UTF-8 in a continued text",
+     "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"\"\n\"gut \"\n\"schlecht \xFF\"\n\n"
+     "msgctxt \"B\"\nmsgid \"x\"\nmsgstr \"\xE2\x82\"\n",
+     {"Zeile 5: kein gültiges UTF-8", "Zeile 9: kein gültiges UTF-8"}},
     {"entry without key",
      kShortHeader + "msgid \"Hello\"\nmsgstr \"Hallo\"\n",
      {"Zeile 5: Eintrag ohne „msgctxt“: dort steht der Schlüssel"}},
@@ -429,6 +436,16 @@ TEST(PoImport, RefusesEveryFaultyFileWithItsLineAndWritesNothing) {
         EXPECT_EQ(run.Err, expected + files.file + ": nichts geschrieben\n") << c.name;
         EXPECT_EQ(ReadBytes(files.file), files.original) << c.name;
     }
+}
+
+TEST(PoImport, AByteThatIsNoUtf8InACommentIsNoText) {
+    Files files;
+    const std::string po = files.dir.File("g.po");
+    WriteBytes(po,
+               AsBytes("# Kommentar \xFF\nmsgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"Servus\"\n"));
+    TToolRun run = RunTool({"import", files.file, po});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
 }
 
 TEST(PoImport, EscapesThatAreNoNulPass) {

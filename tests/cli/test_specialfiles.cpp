@@ -164,10 +164,9 @@ TEST_F(SpecialFiles, StandardOutputAsOutputNameWritesIntoThePipe) {
     EXPECT_EQ(run.Out, kCsv);
     run = RunProgram({"import", gxt, csv, "-o", "/dev/stdout"});
     EXPECT_EQ(run.Code, 0) << run.Err;
-    // The file, then the command's own report on the same standard output.
-    EXPECT_EQ(run.Out, AsString(imported) + "/dev/stdout: 1 Text aus " + csv +
-                           " übernommen, davon 1 geändert\n");
-    EXPECT_EQ(run.Err, "");
+    // The file alone; the command's own report goes to standard error.
+    EXPECT_EQ(run.Out, AsString(imported));
+    EXPECT_EQ(run.Err, "/dev/stdout: 1 Text aus " + csv + " übernommen, davon 1 geändert\n");
 }
 
 TEST_F(SpecialFiles, AnImportIntoAFileWithSeveralLinksKeepsThem) {

@@ -243,7 +243,7 @@ TEST_F(ReaderTest, ReportsAMissingFile) {
         messages.push_back("Fehler: " + result.Message);
     }
     EXPECT_EQ(messages, (std::vector<std::string>{"Fehler: Datei nicht gefunden",
-                                                  "Fehler: Ungültiger Dateiname"}));
+                                                  "Fehler: Ordner nicht gefunden"}));
     ExpectUnchanged();
 }
 

@@ -47,7 +47,7 @@ TEST(IOErrorFromErrno, MapsPosixErrors) {
     };
     const Case cases[] = {
         {ENOENT, inExistingFolder, "Datei nicht gefunden"},
-        {ENOENT, inMissingFolder, "Ungültiger Dateiname"},
+        {ENOENT, inMissingFolder, "Ordner nicht gefunden"},
         {ENOTDIR, inExistingFolder, "Ungültiger Dateiname"},
         {ENAMETOOLONG, inExistingFolder, "Ungültiger Dateiname"},
         {EINVAL, inExistingFolder, "Ungültiger Dateiname"},

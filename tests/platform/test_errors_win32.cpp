@@ -16,7 +16,7 @@ TEST(IOErrorFromWin32, MapsWindowsErrorsOntoTheSameMessages) {
     };
     const Case cases[] = {
         {ERROR_FILE_NOT_FOUND, 2, "Datei nicht gefunden"},
-        {ERROR_PATH_NOT_FOUND, 3, "Ungültiger Dateiname"},
+        {ERROR_PATH_NOT_FOUND, 1003, "Ordner nicht gefunden"},
         {ERROR_INVALID_NAME, 3, "Ungültiger Dateiname"},
         {ERROR_BAD_PATHNAME, 3, "Ungültiger Dateiname"},
         {ERROR_FILENAME_EXCED_RANGE, 3, "Ungültiger Dateiname"},

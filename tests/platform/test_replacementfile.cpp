@@ -103,13 +103,14 @@ TEST(ReplacementFile, RefusesATargetThatCannotBeWritten) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"e.gxt"});
 }
 
-TEST(ReplacementFile, ReportsAMissingFolderAsAnInvalidName) {
+TEST(ReplacementFile, ReportsAMissingFolderAsSuch) {
     TempDir dir;
     try {
         ReplacementFile output(dir.File("missing/e.gxt"));
         FAIL() << "a target in a missing folder was accepted";
     } catch (const IOError& error) {
-        EXPECT_STREQ(error.what(), "Ungültiger Dateiname");
+        EXPECT_STREQ(error.what(), "Ordner nicht gefunden");
+        EXPECT_EQ(error.Code(), TIOCode::FolderNotFound);
     }
 }
 

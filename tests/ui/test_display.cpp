@@ -7,8 +7,10 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "skrivolt_version.h"
 #include "tests/ui/qtprinters.h"
 #include "ui/app/displaycheck.h"
+#include "ui/app/startarguments.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,6 +59,74 @@ INSTANTIATE_TEST_SUITE_P(
                     u"Skrivolt braucht eine grafische Oberfläche, aber die Anzeige lässt sich "
                     u"nicht öffnen (DISPLAY=:77, QT_QPA_PLATFORM=keine)."_s}),
     [](const auto& p) { return std::string(p.param.name); });
+
+struct AnswerCase {
+    const char* name;
+    QStringList arguments;
+    QString expected;  // the whole of stdout
+};
+
+class ProgramAnswersWithoutDisplayTest : public ::testing::TestWithParam<AnswerCase> {};
+
+// Help and version print like any command-line program's and open no window, so
+// they need no display.
+TEST_P(ProgramAnswersWithoutDisplayTest, PrintsOnStandardOutputAndEndsWithZero) {
+    const AnswerCase& c = GetParam();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& name :
+         {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s, u"XDG_SESSION_TYPE"_s}) {
+        environment.remove(name);
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QString::fromUtf8(SKRIVOLT_PROGRAM), c.arguments);
+    ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(program.readAllStandardOutput()), c.expected);
+    EXPECT_EQ(program.readAllStandardError(), QByteArray());
+}
+
+const QString kHelp = QString::fromStdString(StartHelpText());
+const QString kVersion = u"skrivolt "_s + QStringLiteral(SKRIVOLT_VERSION) + u'\n';
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramAnswersWithoutDisplayTest,
+    ::testing::Values(AnswerCase{"Help", {u"--help"_s}, kHelp},
+                      AnswerCase{"ShortHelp", {u"-h"_s}, kHelp},
+                      AnswerCase{"HelpAfterAFile", {u"g.gxt"_s, u"--help"_s}, kHelp},
+                      AnswerCase{"Version", {u"--version"_s}, kVersion},
+                      AnswerCase{"VersionBeforeHelp", {u"--version"_s, u"--help"_s}, kVersion}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST(StartRequestTest, HelpAndVersionOnlyBeforeTheEndOfTheOptions) {
+    const struct {
+        std::vector<std::string> arguments;
+        TStartRequest request;
+    } cases[] = {
+        {{}, TStartRequest::Edit},
+        {{"g.gxt"}, TStartRequest::Edit},
+        {{"--reference", "e.gxt", "g.gxt"}, TStartRequest::Edit},
+        {{"--help"}, TStartRequest::Help},
+        {{"-h", "g.gxt"}, TStartRequest::Help},
+        {{"--version"}, TStartRequest::Version},
+        {{"g.gxt", "--version", "--help"}, TStartRequest::Version},
+        {{"--", "--help"}, TStartRequest::Edit},
+        {{"--helpful"}, TStartRequest::Edit},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartRequest(c.arguments), c.request) << testing::PrintToString(c.arguments);
+    }
+    EXPECT_TRUE(StartHelpText().starts_with("Aufruf: skrivolt [--reference REFERENZ.gxt] "));
+    EXPECT_EQ(VersionLine(), std::string("skrivolt ") + SKRIVOLT_VERSION + "\n");
+}
+
+TEST(StartRequestTest, FilesAfterTheEndOfTheOptionsAreFiles) {
+    const TStartFiles files = ParseStartFiles({"--", "--reference", "--help"});
+    EXPECT_EQ(files.file, "--reference");
+    EXPECT_EQ(files.reference, "");
+    EXPECT_EQ(files.error, "");
+}
 
 TEST(DisplaySentenceTest, MissingDisplayIsNamed) {
     EXPECT_EQ(MissingDisplaySentence(),

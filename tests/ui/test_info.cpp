@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
 
 #include "tests/ui/windowtest.h"
 #include "ui/dialogs/UInfo.h"
@@ -49,6 +51,33 @@ TEST(InfoTest, LinesSpanTheDialogCentred) {
             EXPECT_EQ(label->text(), line.text) << line.name;
         }
     }
+}
+
+// The lines of the program's sources (not its tests), counted here again.
+int ProgramSourceLines() {
+    int lines = 0;
+    for (const char* folder : {"platform", "core", "gxt", "exchange", "ui", "cli"}) {
+        const std::filesystem::path root = std::filesystem::path(SKRIVOLT_SOURCE_DIR) / folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            lines += static_cast<int>(std::count(std::istreambuf_iterator<char>(file),
+                                                 std::istreambuf_iterator<char>(), '\n'));
+        }
+    }
+    return lines;
+}
+
+TEST(InfoTest, TellsTheTrueSizeOfTheProgram) {
+    const int lines = ProgramSourceLines();
+    ASSERT_GT(lines, 10000);
+    const int rounded = (lines + 50) / 100 * 100;
+    QString number = QString::number(rounded);
+    number.insert(number.size() - 3, QChar(0x00A0));
+    TFInfo info;
+    EXPECT_EQ(info.Label5->text(), u"Quelltext: rund "_s + number + u" Zeilen C++"_s);
+    EXPECT_LE(info.Label5->sizeHint().width(), 268);
 }
 
 TEST(InfoTest, TitleIconButtonAndFrame) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "skrivolt_size.h"
 #include "skrivolt_version.h"
 #include "ui/widgets/appearance.h"
 #include "ui/widgets/screenfit.h"
@@ -31,6 +32,16 @@ QLabel* NewLine(QWidget* parent, int top, int height, const QString& text, const
 
 }  // namespace
 
+QString SourceSizeLine() {
+    // From five digits on, thousands apart by a space that does not break, as
+    // German sets numbers.
+    QString number = QString::number(SKRIVOLT_SOURCE_LINES);
+    if (number.size() > 4) {
+        for (qsizetype at = number.size() - 3; at > 0; at -= 3) number.insert(at, QChar(0x00A0));
+    }
+    return u"Quelltext: rund "_s + number + u" Zeilen C++"_s;
+}
+
 TFInfo::TFInfo(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
@@ -50,7 +61,7 @@ TFInfo::TFInfo(QWidget* owner)
     Label2 = NewLine(this, 72, 13, u"Version "_s + QStringLiteral(SKRIVOLT_VERSION), plain);
     Label3 = NewLine(this, 96, 13, u"Von den Skrivolt-Entwicklern, 2026"_s, bold);
     Label4 = NewLine(this, 120, 13, u"Erstellt mit C++20 und Qt 6"_s, plain);
-    Label5 = NewLine(this, 144, 13, u"Quelltext: rund 2800 Zeilen C++"_s, plain);
+    Label5 = NewLine(this, 144, 13, SourceSizeLine(), plain);
     Label6 = NewLine(this, 176, 13, QString(), bold);
     Label7 = NewLine(this, 200, 13, QString(), plain);
     Label8 = NewLine(this, 216, 13, QString(), plain);

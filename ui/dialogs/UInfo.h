@@ -32,6 +32,10 @@ class TFInfo : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// The line that tells the program's size: the lines of its C++ sources as the
+// build counted them, rounded to hundreds.
+QString SourceSizeLine();
+
 // The dialog while it is shown, else null.
 extern TFInfo* FInfo;
 

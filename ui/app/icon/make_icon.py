@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a sheet of text with a pencil, 32 x 32 in the
 16 classic VGA colours, and writes it as skrivolt.xpm (compiled into the
-program) and skrivolt.png (installed for the desktop entry)."""
+program), skrivolt.png (32 x 32) and skrivolt-<size>.png for the desktop's
+other sizes, and skrivolt.svg, the same pixels as squares for any size."""
 import pathlib
 import struct
 import zlib
 
 SIZE = 32
+# The sizes the desktop looks for beside 32 x 32.
+OTHER_SIZES = (16, 22, 24, 48, 64, 128, 256)
 PALETTE = {
     ".": None,  # transparent
     "k": (0x00, 0x00, 0x00), "r": (0x80, 0x00, 0x00), "g": (0x00, 0x80, 0x00),
@@ -95,22 +98,81 @@ def write_xpm(rows, path):
     path.write_text("\n".join(lines) + "\n")
 
 
-def write_png(rows, path):
+def rgba(ch):
+    rgb = PALETTE[ch]
+    return (0, 0, 0, 0) if rgb is None else rgb + (255,)
+
+
+def scaled(rows, size):
+    """The image as RGBA rows of `size` pixels: whole multiples repeat each
+    pixel, other sizes average the area each new pixel covers (weighted by
+    opacity, so that transparent pixels lend no colour)."""
+    if size % SIZE == 0:
+        factor = size // SIZE
+        return [[rgba(rows[y // factor][x // factor]) for x in range(size)] for y in range(size)]
+    step = SIZE / size
+    result = []
+    for ty in range(size):
+        line = []
+        for tx in range(size):
+            total = [0.0, 0.0, 0.0, 0.0]
+            y0, y1, x0, x1 = ty * step, (ty + 1) * step, tx * step, (tx + 1) * step
+            for sy in range(int(y0), min(SIZE, int(y1 + 0.999999))):
+                wy = min(y1, sy + 1) - max(y0, sy)
+                for sx in range(int(x0), min(SIZE, int(x1 + 0.999999))):
+                    w = wy * (min(x1, sx + 1) - max(x0, sx))
+                    r, g, b, a = rgba(rows[sy][sx])
+                    total[0] += r * a * w
+                    total[1] += g * a * w
+                    total[2] += b * a * w
+                    total[3] += a * w
+            area = step * step
+            alpha = total[3] / area
+            if total[3] == 0:
+                line.append((0, 0, 0, 0))
+            else:
+                line.append(tuple(round(total[i] / total[3]) for i in range(3)) + (round(alpha),))
+        result.append(line)
+    return result
+
+
+def write_png(rows, path, size=SIZE):
     raw = b""
-    for row in rows:
+    for row in scaled(rows, size):
         raw += b"\0"
-        for ch in row:
-            rgb = PALETTE[ch]
-            raw += bytes((0, 0, 0, 0)) if rgb is None else bytes(rgb + (255,))
+        for pixel in row:
+            raw += bytes(pixel)
 
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
     png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     path.write_bytes(png)
+
+
+def write_svg(rows, path):
+    """Each run of equal pixels in a row as one rectangle, drawn without
+    smoothing so the squares stay sharp at any size."""
+    rects = []
+    for y, row in enumerate(rows):
+        x = 0
+        while x < SIZE:
+            ch = row[x]
+            end = x
+            while end < SIZE and row[end] == ch:
+                end += 1
+            if PALETTE[ch] is not None:
+                rects.append(f'  <rect x="{x}" y="{y}" width="{end - x}" height="1" '
+                             f'fill="#%02X%02X%02X"/>' % PALETTE[ch])
+            x = end
+    path.write_text(
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" '
+        f'viewBox="0 0 {SIZE} {SIZE}" shape-rendering="crispEdges">\n'
+        + "\n".join(rects) + "\n</svg>\n")
 
 
 if __name__ == "__main__":
@@ -118,3 +180,6 @@ if __name__ == "__main__":
     image = draw()
     write_xpm(image, here / "skrivolt.xpm")
     write_png(image, here / "skrivolt.png")
+    for size in OTHER_SIZES:
+        write_png(image, here / f"skrivolt-{size}.png", size)
+    write_svg(image, here / "skrivolt.svg")
