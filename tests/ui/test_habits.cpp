@@ -260,6 +260,14 @@ TEST(LongTextDialogTest, KeepsNonBreakingSpacesAndTakesStrgEnterAsNext) {
     EXPECT_TRUE(dialog.GoesToNextRow());
 }
 
+TEST(LongTextDialogTest, TakesMostOfTheWindowItEditsFor) {
+    QWidget window;
+    window.resize(1200, 900);
+    TLongTextDialog dialog(&window, u"K"_s, u"Text"_s, TCharTable::Game);
+    EXPECT_GE(dialog.width(), 800);
+    EXPECT_GE(dialog.height(), 600);
+}
+
 TEST(TextMeasureTest, CountsTheUnitsTheGameStores) {
     EXPECT_EQ(MeasureText(u"abc"_s, TCharTable::Game).units, 3);
     EXPECT_FALSE(MeasureText(u"abc"_s, TCharTable::Game).warns);

@@ -57,8 +57,12 @@ TLongTextDialog::TLongTextDialog(QWidget* parent, const QString& key, const QStr
     layout->addWidget(EdLongText, 1);
     layout->addWidget(LbUnits);
     layout->addWidget(buttons);
+    // Room for a long text: as large as most of the window it edits for, at
+    // least the lines and columns above.
     const QFontMetrics metrics(EdLongText->font());
-    resize(kColumns * metrics.averageCharWidth(), kLines * metrics.lineSpacing());
+    QSize size(kColumns * metrics.averageCharWidth(), kLines * metrics.lineSpacing());
+    if (parent) size = size.expandedTo(parent->window()->size() * 2 / 3);
+    resize(size);
     Measure();
     EdLongText->setFocus();
 }

@@ -55,7 +55,7 @@ struct TStartOptions {
     // Starts another instance of the program for "Neues Fenster"; false, with
     // the reason in `error`, when it could not. Empty: the program's own
     // executable, detached and without a shell.
-    std::function<bool(QString* error)> startInstance;
+    std::function<bool(QString* error)> startInstance = nullptr;
 };
 
 // Starts `program` with `arguments` on its own, without a shell; false, with
