@@ -260,6 +260,15 @@ void AddTextFindings(std::string_view text, int32_t n, const TReadDetails* read,
     if (units > kMaxTextUnits) findings.push_back({n, TFindingKind::TooLong, 0, units});
 }
 
+}  // namespace
+
+int64_t TextUnits(std::string_view text) {
+    const bool marked = text.size() >= 2 && static_cast<uint8_t>(text[1]) == kHighByteMark;
+    return static_cast<int64_t>(text.size()) - (marked ? 1 : 0);
+}
+
+namespace {
+
 // A byte in a message: printable ASCII as itself, any other as \xHH.
 std::string ShownByte(uint8_t byte) {
     if (IsPrintableAscii(byte)) return std::string(1, static_cast<char>(byte));

@@ -98,6 +98,10 @@ bool HasPortraitMark(std::string_view text, int32_t n, const TReadDetails* read)
 // The most units a text may have: the game's buffers hold 640 with the terminator.
 inline constexpr int32_t kMaxTextUnits = 639;
 
+// The units the game stores for `text` (bytes as kept in the table): one a
+// byte, the face and its "!" sharing one.
+int64_t TextUnits(std::string_view text);
+
 // Every finding for `table`, as listed in TFindingKind. Cheap enough to run after
 // every edit (well under a millisecond for 3000 keys).
 // `path`: where the table is loaded from or saved to; a name like "e.gxt" asks for

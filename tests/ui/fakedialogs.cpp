@@ -104,6 +104,33 @@ std::optional<TReplaceRequest> TFakeDialogs::RunReplaceDialog(QWidget*,
     return request;
 }
 
+bool TFakeDialogs::AskYesNoDefaultYes(QWidget*, const QString& question) {
+    yesNoQuestions.push_back(question);
+    yesDefaultQuestions.push_back(question);
+    return Next(yesNoAnswers, "yes/no question", false);
+}
+
+std::optional<TLongTextAnswer> TFakeDialogs::EditLongText(QWidget*, const QString& key,
+                                                          const QString& text, TCharTable) {
+    longTexts.emplace_back(key, text);
+    if (longTextAnswers.empty()) {
+        ADD_FAILURE() << "unexpected long-text editor";
+        return std::nullopt;
+    }
+    if (!longTextAnswers.front()) {
+        longTextAnswers.pop_front();
+        return std::nullopt;
+    }
+    TLongTextAnswer answer = *longTextAnswers.front();
+    longTextAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> TFakeDialogs::AskKeyToGoTo(QWidget*, const QStringList& keys) {
+    goToKeyLists.push_back(keys);
+    return FileAnswer(Next(goToKeyAnswers, "go-to-key dialog", kCancelled));
+}
+
 void TFakeDialogs::ShowModal(QDialog& dialog) {
     ++modalCount;
     if (onModal) onModal(dialog);

@@ -35,6 +35,10 @@ class TFakeDialogs : public TDialogs {
     std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
                                                     bool filtering,
                                                     const QString& initialFind) override;
+    bool AskYesNoDefaultYes(QWidget* parent, const QString& question) override;
+    std::optional<TLongTextAnswer> EditLongText(QWidget* parent, const QString& key,
+                                                const QString& text, TCharTable table) override;
+    std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) override;
 
     // Scripted answers, used front first; kCancelled cancels the dialog.
     std::deque<QString> openAnswers;
@@ -49,6 +53,10 @@ class TFakeDialogs : public TDialogs {
     std::deque<QString> keyNameAnswers;
     // Nothing cancels.
     std::deque<std::optional<TReplaceRequest>> replaceAnswers;
+    // Nothing cancels.
+    std::deque<std::optional<TLongTextAnswer>> longTextAnswers;
+    // kCancelled cancels.
+    std::deque<QString> goToKeyAnswers;
     // Runs when an error box is shown, after it was recorded.
     std::function<void()> onErrorBox;
     // Runs in place of the modal loop of ShowModal.
@@ -62,7 +70,13 @@ class TFakeDialogs : public TDialogs {
     std::vector<QString> questions;
     std::vector<QString> warnings;
     std::vector<QString> informations;
+    // Every yes/no question, and those of them that had "Ja" as the default.
     std::vector<QString> yesNoQuestions;
+    std::vector<QString> yesDefaultQuestions;
+    // For each editor of long texts: the key and the text it was given.
+    std::vector<std::pair<QString, QString>> longTexts;
+    // The keys each "Gehe zu Schlüssel" dialog offered.
+    std::vector<QStringList> goToKeyLists;
     // For each question before saving with errors: its message and whether it offered to sort.
     std::vector<std::pair<QString, bool>> errorSaveQuestions;
     std::vector<QString> outsideChangeQuestions;

@@ -588,7 +588,9 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
     StartLoaded();
     const std::vector<std::pair<QString, std::vector<std::pair<QString, QString>>>> expected = {
         {u"&Datei"_s,
-         {{u"&Laden..."_s, u"Ctrl+O"_s},
+         {{u"&Neues Fenster"_s, u"Ctrl+N"_s},
+          {u"&Laden..."_s, u"Ctrl+O"_s},
+          {u"&Zuletzt geöffnet"_s, QString()},
           {u"&Speichern"_s, u"Ctrl+S"_s},
           {u"Speichern &unter..."_s, u"Ctrl+Shift+S"_s},
           {u"&Exportieren..."_s, QString()},
@@ -602,6 +604,11 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
           {u"&Suchen"_s, u"Ctrl+F"_s},
           {u"Suche als &regulärer Ausdruck"_s, QString()},
           {u"&Ersetzen..."_s, u"Ctrl+H"_s},
+          {u"&Gehe zu Schlüssel..."_s, u"Ctrl+G"_s},
+          {u"Text &mehrzeilig bearbeiten..."_s, u"Shift+Return"_s},
+          {u"Weiter zur nächsten &Zeile"_s, u"Ctrl+Return"_s},
+          {u"Zeilen &kopieren"_s, u"Ctrl+C"_s},
+          {u"Zeilen ei&nfügen"_s, u"Ctrl+V"_s},
           {u"Schlüssel &hinzufügen..."_s, u"Ins"_s},
           {u"Schlüssel &umbenennen"_s, u"F2"_s},
           {u"Schlüssel &löschen"_s, u"Del"_s},
@@ -613,7 +620,8 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
         {u"&Ansicht"_s,
          {{u"Ver&größern"_s, u"Ctrl++"_s},
           {u"Ver&kleinern"_s, u"Ctrl+-"_s},
-          {u"&Originalgröße"_s, u"Ctrl+0"_s}}},
+          {u"&Originalgröße"_s, u"Ctrl+0"_s},
+          {u"In der &Reihenfolge der Datei"_s, QString()}}},
         {u"&Hilfe"_s, {{u"&Info..."_s, QString()}}},
     };
     const QList<QAction*> menus = Ctl(Window()).MbMain->actions();
@@ -673,9 +681,10 @@ TEST_F(CommandTest, TheListHasAContextMenuWithTheKeyCommands) {
     });
     TGXTListView* list = Ctl(Window()).LvGXT;
     emit list->customContextMenuRequested(list->visualRect(list->model()->index(1, 0)).center());
-    EXPECT_EQ(shown,
-              (QStringList{u"Schlüssel &hinzufügen..."_s, u"Schlüssel &umbenennen"_s,
-                           u"Schlüssel &löschen"_s, u"Schlüssel s&ortieren"_s, u"&Ersetzen..."_s}));
+    EXPECT_EQ(shown, (QStringList{u"Text &mehrzeilig bearbeiten..."_s, u"Zeilen &kopieren"_s,
+                                  u"Zeilen ei&nfügen"_s, u"Schlüssel &hinzufügen..."_s,
+                                  u"Schlüssel &umbenennen"_s, u"Schlüssel &löschen"_s,
+                                  u"Schlüssel s&ortieren"_s, u"&Ersetzen..."_s}));
 }
 
 }  // namespace

@@ -149,12 +149,13 @@ TEST_F(EditTest, LoadingAnotherFileEmptiesTheKeyLabelAndTheTextField) {
     EXPECT_TRUE(NoRowSelected());
 }
 
-TEST_F(EditTest, ClickOnTheSelectedRowEditsItsKeyEvenInTheTextColumn) {
+// A click on the text edits the text instead (see the habits' tests).
+TEST_F(EditTest, ClickOnTheSelectedRowsKeyEditsTheKey) {
     StartLoaded();
     ClickRow(0);
     TGXTListView* list = Ctl(Window()).LvGXT;
-    const QRect textCell = list->visualRect(list->model()->index(0, 1));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, textCell.center());
+    const QRect keyCell = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, keyCell.center());
     // The edit starts once a double click can no longer come.
     QLineEdit* editor = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -214,7 +215,8 @@ TEST_F(EditTest, CancelledSpeichernUnterChangesNothing) {
     dialogs.saveAnswers.push_back(kCancelled);
     QTest::mouseClick(Ctl(Window()).BtSaveAs, Qt::LeftButton);
 
-    EXPECT_EQ(dialogs.saveDirs, std::vector<QString>{u"/ziel"_s});
+    // The dialog starts at the open file, not in the data directory.
+    EXPECT_EQ(dialogs.saveDirs, std::vector<QString>{PathFromNative(path)});
     EXPECT_EQ(ReadBytes(path), original);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"e.gxt"}));
 }

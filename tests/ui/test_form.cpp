@@ -179,8 +179,10 @@ TEST_F(FormTest, ListIsAReportOfKeysAndTexts) {
     EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), u"Schlüssel"_s);
     EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), u"Text"_s);
     EXPECT_FALSE(list->header()->isHidden());
-    EXPECT_FALSE(list->header()->sectionsClickable());
+    // A header click sorts for viewing; the list opens in the file's order.
+    EXPECT_TRUE(list->header()->sectionsClickable());
     EXPECT_FALSE(list->isSortingEnabled());
+    EXPECT_EQ(list->SortColumn(), -1);
     // Several rows may be selected, to delete them at once.
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -397,8 +399,11 @@ TEST_F(FormTest, ZoomCommandsAreInTheViewMenu) {
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->title(), u"&Ansicht"_s);
     QStringList texts;
-    for (const QAction* action : view->actions()) texts.append(action->text());
-    EXPECT_EQ(texts, (QStringList{u"Ver&größern"_s, u"Ver&kleinern"_s, u"&Originalgröße"_s}));
+    for (const QAction* action : view->actions()) {
+        if (!action->isSeparator()) texts.append(action->text());
+    }
+    EXPECT_EQ(texts, (QStringList{u"Ver&größern"_s, u"Ver&kleinern"_s, u"&Originalgröße"_s,
+                                  u"In der &Reihenfolge der Datei"_s}));
     EXPECT_EQ(NamedAction(w, "AcZoomIn")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
     EXPECT_EQ(NamedAction(w, "AcZoomOut")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Minus));
     EXPECT_EQ(NamedAction(w, "AcZoomReset")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));

@@ -84,7 +84,7 @@ WindowTest::~WindowTest() = default;
 TFMain& WindowTest::Start(std::vector<std::string> arguments) {
     window_ = std::make_unique<TFMain>(
         dialogs, TStartOptions{PathFromNative(settingsPath), std::move(arguments), recoveryFolder,
-                               recoveryDelayMs});
+                               recoveryDelayMs, startInstance});
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     return *window_;
@@ -201,7 +201,7 @@ void WindowTest::LoadThroughDialog(const std::string& file) {
 }
 
 void WindowTest::TypeIntoRow(int index, const QString& typed) {
-    // A click on the row that is selected already would start editing its key.
+    // A click on the key of a row that is selected already would start editing the key.
     if (!Row(index)->isSelected()) ClickRow(index);
     Ctl(*window_).EdText->setFocus();
     Ctl(*window_).EdText->end(false);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +158,11 @@ class WindowTest : public ::testing::Test {
     // Where the window keeps unsaved edits against a crash; empty keeps none.
     QString recoveryFolder;
     int recoveryDelayMs = 3000;
+    // What "Neues Fenster" starts in place of the program.
+    std::function<bool(QString*)> startInstance = [](QString* error) {
+        *error = QStringLiteral("kein Programm im Test");
+        return false;
+    };
 
   private:
     std::unique_ptr<TFMain> window_;

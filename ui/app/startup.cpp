@@ -37,9 +37,9 @@ int RunEditor(int argc, char* argv[], bool quitOnceShown) {
     TQtDialogs dialogs;
 
     // QApplication has taken its own options out of argv; the rest are ours, as bytes.
-    TStartOptions options{SettingsFilePathForProgram(),
-                          {},
-                          QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+    TStartOptions options;
+    options.settingsPath = SettingsFilePathForProgram();
+    options.recoveryFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     for (int i = 1; i < argc; ++i) options.arguments.emplace_back(argv[i]);
 
     TFMain window(dialogs, std::move(options));

@@ -1,6 +1,7 @@
 #include "ui/dialogs/dialogs.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "ui/dialogs/longtextdialog.h"
 #include "ui/dialogs/replacedialog.h"
 #include "ui/document/bytestrings.h"
 
@@ -20,6 +22,17 @@ namespace {
 
 const QString kApplicationTitle = u"Skrivolt"_s;
 
+// A file's path starts in its folder with its name chosen; a folder's, there.
+void StartAt(QFileDialog& dialog, const QString& initialDir) {
+    const QFileInfo start(initialDir);
+    if (start.isFile()) {
+        dialog.setDirectory(start.absolutePath());
+        dialog.selectFile(start.fileName());
+    } else {
+        dialog.setDirectory(initialDir);
+    }
+}
+
 void SetUpGXTDialog(QFileDialog& dialog, const QString& initialDir) {
     dialog.setDefaultSuffix(u"gxt"_s);
     // Qt's pattern for every file is "*"; "*.*" would skip names without a dot.
@@ -27,7 +40,7 @@ void SetUpGXTDialog(QFileDialog& dialog, const QString& initialDir) {
     dialog.selectNameFilter(dialog.nameFilters().constFirst());
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setSizeGripEnabled(true);
-    dialog.setDirectory(initialDir);
+    StartAt(dialog, initialDir);
 }
 
 std::unique_ptr<QMessageBox> NewOkBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
@@ -70,7 +83,7 @@ void SetUpTableDialog(QFileDialog& dialog, const QString& initialDir) {
         {u"CSV-Tabellen (*.csv)"_s, u"PO-Übersetzungen (*.po)"_s, u"Alle Dateien (*)"_s});
     dialog.selectNameFilter(dialog.nameFilters().constFirst());
     dialog.setSizeGripEnabled(true);
-    dialog.setDirectory(initialDir);
+    StartAt(dialog, initialDir);
     // The suffix follows the chosen kind, so that the name says the format.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
                      [&dialog](const QString& filter) {
@@ -121,13 +134,14 @@ std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& mes
     return box;
 }
 
-std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question) {
+std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question,
+                                              bool yesDefault) {
     auto box = std::make_unique<QMessageBox>(QMessageBox::Question, kApplicationTitle, question,
                                              QMessageBox::NoButton, parent);
     box->setTextFormat(Qt::PlainText);
-    box->addButton(u"Ja"_s, QMessageBox::YesRole);
+    QPushButton* yes = box->addButton(u"Ja"_s, QMessageBox::YesRole);
     QPushButton* no = box->addButton(u"Nein"_s, QMessageBox::NoRole);
-    box->setDefaultButton(no);
+    box->setDefaultButton(yesDefault ? yes : no);
     box->setEscapeButton(no);
     return box;
 }
@@ -279,6 +293,40 @@ bool TQtDialogs::AskYesNo(QWidget* parent, const QString& question) {
     const std::unique_ptr<QMessageBox> box = NewYesNoQuestion(parent, question);
     box->exec();
     return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
+}
+
+bool TQtDialogs::AskYesNoDefaultYes(QWidget* parent, const QString& question) {
+    const std::unique_ptr<QMessageBox> box = NewYesNoQuestion(parent, question, true);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
+}
+
+void SetUpGoToKeyDialog(QInputDialog& dialog, const QStringList& keys) {
+    dialog.setWindowTitle(u"Gehe zu Schlüssel"_s);
+    dialog.setLabelText(u"Name des Schlüssels:"_s);
+    dialog.setOkButtonText(u"OK"_s);
+    dialog.setCancelButtonText(u"Abbrechen"_s);
+    dialog.setTextValue(QString());
+    auto* field = dialog.findChild<QLineEdit*>();
+    if (!field) return;
+    auto* completer = new QCompleter(keys, &dialog);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+    completer->setFilterMode(Qt::MatchContains);
+    field->setCompleter(completer);
+}
+
+std::optional<QString> TQtDialogs::AskKeyToGoTo(QWidget* parent, const QStringList& keys) {
+    QInputDialog dialog(parent);
+    SetUpGoToKeyDialog(dialog, keys);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
+std::optional<TLongTextAnswer> TQtDialogs::EditLongText(QWidget* parent, const QString& key,
+                                                        const QString& text, TCharTable table) {
+    TLongTextDialog dialog(parent, key, text, table);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return TLongTextAnswer{dialog.Text(), dialog.GoesToNextRow()};
 }
 
 std::optional<QString> TQtDialogs::AskKeyName(QWidget* parent) {

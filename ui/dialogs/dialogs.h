@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 
+#include "gxt/charset.h"
 #include "ui/document/replace.h"
 
 class QDialog;
 class QFileDialog;
+class QInputDialog;
 class QMessageBox;
 class QWidget;
 
@@ -21,12 +23,21 @@ enum class TErrorSaveAnswer { SortAndSave, SaveAsIs, Cancel };
 // The answers to the question about a file another program changed.
 enum class TOutsideChangeAnswer { Overwrite, SaveAs, Cancel };
 
+// What the editor of long texts gave back: the text, and whether the user
+// asked to go on with the next row (Strg+Enter).
+struct TLongTextAnswer {
+    QString text;
+    bool next = false;
+};
+
 // Every modal dialog the editor runs. The program uses TQtDialogs; window tests
 // put a scripted replacement in its place, so no test waits on a dialog.
 class TDialogs {
   public:
     virtual ~TDialogs() = default;
 
+    // The file dialogs start at `initialDir`; a path of a file there starts
+    // in its folder with its name chosen.
     // The open-file dialog: the chosen file's full path, or nothing when cancelled.
     virtual std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) = 0;
     // The save-file dialog: the chosen path, or nothing when cancelled.
@@ -55,6 +66,8 @@ class TDialogs {
     virtual void ShowInformation(QWidget* parent, const QString& message) = 0;
     // A question answered with "Ja" (true) or "Nein".
     virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
+    // The same with "Ja" the default, for a step that is nearly always wanted.
+    virtual bool AskYesNoDefaultYes(QWidget* parent, const QString& question) = 0;
     // Asks for the name of a new key; nothing when cancelled.
     virtual std::optional<QString> AskKeyName(QWidget* parent) = 0;
     // The "Ersetzen" dialog; `planner` gives the count it shows before anything
@@ -63,6 +76,12 @@ class TDialogs {
                                                             const TReplacePlanner& planner,
                                                             bool filtering,
                                                             const QString& initialFind) = 0;
+    // The editor of long texts, for the text of `key` stored through `table`;
+    // nothing when cancelled.
+    virtual std::optional<TLongTextAnswer> EditLongText(QWidget* parent, const QString& key,
+                                                        const QString& text, TCharTable table) = 0;
+    // Asks for a key to go to, completing from `keys`; nothing when cancelled.
+    virtual std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) = 0;
 };
 
 // The real dialogs.
@@ -82,10 +101,14 @@ class TQtDialogs : public TDialogs {
     void ShowWarning(QWidget* parent, const QString& message) override;
     void ShowInformation(QWidget* parent, const QString& message) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
+    bool AskYesNoDefaultYes(QWidget* parent, const QString& question) override;
     std::optional<QString> AskKeyName(QWidget* parent) override;
     std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
                                                     bool filtering,
                                                     const QString& initialFind) override;
+    std::optional<TLongTextAnswer> EditLongText(QWidget* parent, const QString& key,
+                                                const QString& text, TCharTable table) override;
+    std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) override;
 };
 
 // The configured dialogs and boxes, apart from running them.
@@ -104,8 +127,11 @@ std::unique_ptr<QMessageBox> NewWarningBox(QWidget* parent, const QString& messa
 std::unique_ptr<QMessageBox> NewInformationBox(QWidget* parent, const QString& message);
 // Title "Skrivolt", buttons "Ja", "Nein" and "Abbrechen".
 std::unique_ptr<QMessageBox> NewSaveQuestion(QWidget* parent, const QString& message);
-// Title "Skrivolt", buttons "Ja" and "Nein", "Nein" the default.
-std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question);
+// Title "Skrivolt", buttons "Ja" and "Nein", "Nein" the default unless `yesDefault`.
+std::unique_ptr<QMessageBox> NewYesNoQuestion(QWidget* parent, const QString& question,
+                                              bool yesDefault = false);
+// The "Gehe zu Schlüssel" dialog, completing the names of `keys` as they are typed.
+void SetUpGoToKeyDialog(QInputDialog& dialog, const QStringList& keys);
 // The answer that the clicked button of a NewSaveQuestion box stands for.
 TSaveAnswer SaveAnswerOf(const QMessageBox& question);
 // Title "Skrivolt", buttons "Sortieren und speichern" (with `offerSort`),

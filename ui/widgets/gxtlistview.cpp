@@ -23,11 +23,16 @@ TGXTListView::TGXTListView(QWidget* parent) : QTreeView(parent) {
     setItemsExpandable(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
+    // Sorted only on a click: the list opens in the file's order.
     setSortingEnabled(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    header()->setSectionsClickable(false);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked |
+                    QAbstractItemView::DoubleClicked);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(header(), &QHeaderView::sectionClicked, this, &TGXTListView::SortByClickOn);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     // The selection stays as visible as it is while the list has the focus.
@@ -109,8 +114,43 @@ std::vector<int> TGXTListView::SelectedRows() const {
 }
 
 bool TGXTListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    // Only the key is edited in place, from whichever cell of its row.
+    // Only the key is edited in place; a click on a text means that text, which
+    // has its own field with its character checks and its long-text editor.
+    const bool onText = index.isValid() && index.column() != 0 &&
+                        (trigger == SelectedClicked || trigger == DoubleClicked);
+    if (onText) {
+        emit TextEditRequested(index);
+        return false;
+    }
     return QTreeView::edit(index.siblingAtColumn(0), trigger, event);
+}
+
+void TGXTListView::SortByClickOn(int column) {
+    if (!model()) return;
+    // The header may have turned its mark already; the order kept here decides.
+    if (sortColumn_ == column && sortOrder_ == Qt::DescendingOrder) {
+        ShowModelOrder();
+        return;
+    }
+    sortOrder_ = sortColumn_ == column ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortColumn_ = column;
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(column, sortOrder_);
+    model()->sort(column, sortOrder_);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
+}
+
+void TGXTListView::ShowModelOrder() {
+    sortColumn_ = -1;
+    sortOrder_ = Qt::AscendingOrder;
+    header()->setSortIndicatorShown(false);
+    header()->setSortIndicator(-1, Qt::AscendingOrder);
+    if (model()) model()->sort(-1);
+    if (currentIndex().isValid()) scrollTo(currentIndex());
+}
+
+int TGXTListView::SortColumn() const {
+    return sortColumn_;
 }
 
 void TGXTListView::resizeEvent(QResizeEvent* event) {

@@ -8,9 +8,11 @@
 namespace skrivolt {
 
 // The list of keys and texts (and a reference's texts beside them): rows selected singly or several
-// at once, no sorting by the headers, which ignore clicks, column widths that follow the list's
-// width until the user drags a column's border, and in-place editing of the key column only (F2,
-// or a click on the selected row, wherever in the row it lands).
+// at once, column widths that follow the list's width until the user drags a column's border, and
+// in-place editing of the key column only (F2, or a click or double click on the key). A click on
+// a selected row's text, or a double click on it, asks for the text to be edited instead. A click
+// on a header sorts the rows shown by that column, a second click the other way round, a third
+// brings back the file's order; the model behind stays as it is.
 class TGXTListView : public QTreeView {
     Q_OBJECT
   public:
@@ -37,6 +39,15 @@ class TGXTListView : public QTreeView {
     // The selected rows of the model shown, top first.
     std::vector<int> SelectedRows() const;
 
+    // Shows the rows in the model's own order again, without a sort mark.
+    void ShowModelOrder();
+    // The column the rows are sorted by; -1 in the model's order.
+    int SortColumn() const;
+
+  signals:
+    // The text of the row at `index` is to be edited.
+    void TextEditRequested(const QModelIndex& index);
+
   protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -45,8 +56,12 @@ class TGXTListView : public QTreeView {
   private:
     // A column's border was dragged: its width becomes the user's.
     void TakeUserWidths();
+    // A header was clicked: ascending, descending, then the model's order.
+    void SortByClickOn(int column);
 
     std::vector<int> userWidths_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     // While FitColumns sets the widths, they are not the user's.
     bool fitting_ = false;
 };

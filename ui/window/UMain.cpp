@@ -51,6 +51,7 @@
 #include "ui/widgets/textfield.h"
 #include "ui/widgets/textpreview.h"
 #include "ui/widgets/zoom.h"
+#include "ui/window/focusreturn.h"
 #include "ui/window/languages.h"
 #include "ui/window/settings.h"
 
@@ -113,7 +114,9 @@ TFMain::~TFMain() {
 
 TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     : QMainWindow(parent),
-      dialogs_(dialogs),
+      focusReturn_(
+          std::make_unique<TFocusReturningDialogs>(dialogs, [this] { ReturnFocusToList(); })),
+      dialogs_(*focusReturn_),
       options_(std::move(options)),
       document_(std::make_unique<TEditorDocument>()),
       model_(new TGXTTableModel(*document_, this)),
@@ -139,6 +142,7 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     BuildReference();
     BuildSearch();
     BuildZoom();
+    BuildHabits();
     BuildMenus();
     LayOut();
     NameControls();
@@ -512,7 +516,7 @@ bool TFMain::RestoreRecovery(const TRecoveredEdits& edits) {
 }
 
 void TFMain::BtLoadClick() {
-    const std::optional<QString> chosen = dialogs_.RunOpenDialog(this, EdGTADir->text());
+    const std::optional<QString> chosen = dialogs_.RunOpenDialog(this, DialogStartPath());
     if (!chosen || !ConfirmDiscardEdits()) return;
     LoadGXTFile(NativeFromPath(*chosen));
 }
@@ -555,6 +559,7 @@ bool TFMain::LoadGXTFile(const std::string& path) {
         return false;
     }
     ShowLoadedFile(reference.Path(), referenceFailure);
+    RememberRecentFile(path);
     return true;
 }
 
@@ -564,6 +569,8 @@ void TFMain::ShowLoadedFile(const std::string& referencePath, const TFileResult&
     CbCharTable->setCurrentIndex(static_cast<int>(document_->CharTable()));
     CbCharTable->setEnabled(true);
     ShowLoadedTable();
+    // Typing and the arrow keys go to the rows now, not to the data directory.
+    LvGXT->setFocus();
     ShowReferenceOfLoadedFile(referencePath, referenceFailure);
 }
 
@@ -618,7 +625,7 @@ void TFMain::BtSaveAsClick() {
 }
 
 bool TFMain::SaveCopy() {
-    const std::optional<QString> chosen = dialogs_.RunSaveDialog(this, EdGTADir->text());
+    const std::optional<QString> chosen = dialogs_.RunSaveDialog(this, DialogStartPath());
     if (!chosen) return false;
     CommitPendingEdits();
     if (!ConfirmSaveFindings(NativeFromPath(*chosen))) return false;
@@ -790,6 +797,7 @@ void TFMain::FormClose(QCloseEvent& event) {
     document_->DiscardRecovery();
     WriteDataDirectory(options_.settingsPath, EdGTADir->text());
     WriteWindowSettings(options_.settingsPath, CurrentWindowSettings());
+    if (!openedFiles_.isEmpty()) WriteRecentFiles(options_.settingsPath, RecentFiles());
 }
 
 }  // namespace skrivolt

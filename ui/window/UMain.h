@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPersistentModelIndex>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,11 +12,14 @@
 
 class QAction;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 class QComboBox;
 class QFrame;
 class QItemSelection;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMenuBar;
 class QPushButton;
 class QToolButton;
@@ -26,6 +30,7 @@ class QToolButton;
 namespace skrivolt {
 
 class TDialogs;
+class TFocusReturningDialogs;
 struct TKeyNameCheck;
 class TGXTFilterModel;
 class TGXTListView;
@@ -47,7 +52,15 @@ struct TStartOptions {
     QString recoveryFolder;
     // How long after a change the edits are kept there.
     int recoveryDelayMs = 3000;
+    // Starts another instance of the program for "Neues Fenster"; false, with
+    // the reason in `error`, when it could not. Empty: the program's own
+    // executable, detached and without a shell.
+    std::function<bool(QString* error)> startInstance = nullptr;
 };
+
+// Starts `program` with `arguments` on its own, without a shell; false, with
+// the reason in `error`, when it could not.
+bool StartDetachedProgram(const QString& program, const QStringList& arguments, QString* error);
 
 // The main window: the data directory, the ways to open a file, the list of
 // keys and texts with its search field, the text of the selected key, the
@@ -107,6 +120,25 @@ class TFMain : public QMainWindow {
     // Lists the findings of the game's rules and goes to the row chosen.
     void ShowFindings();
 
+    // The desktop habits (UMainHabits.cpp).
+    // The selected row's text in the editor of long texts; Strg+Enter there
+    // takes it and goes on with the next row.
+    void EditLongText();
+    // Selects the row after the current one in the list's order.
+    void NextRow();
+    // Asks for a key by name and goes to it.
+    void GoToKey();
+    // The selected rows as "KEY<Tab>TEXT" lines on the clipboard.
+    void CopyRows();
+    // Offers the texts of such lines on the clipboard, taken as one undo step.
+    void PasteRows();
+    // The list in the file's order again after a sort by a column.
+    void FileOrder();
+    // Starts another instance of the program.
+    void NewWindow();
+    // Opens `path` after asking about unsaved edits.
+    void OpenFile(const QString& path);
+
     // CSV tables and PO files (UMainExchange.cpp): the texts written out, or
     // read in as one undo step.
     void ExportClick();
@@ -134,6 +166,8 @@ class TFMain : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -192,6 +226,14 @@ class TFMain : public QMainWindow {
     QAction* AcZoomIn;
     QAction* AcZoomOut;
     QAction* AcZoomReset;
+    QAction* AcNewWindow;
+    QAction* AcLongText;
+    QAction* AcNextRow;
+    QAction* AcGoToKey;
+    QAction* AcCopyRows;
+    QAction* AcPasteRows;
+    QAction* AcFileOrder;
+    QMenu* MnRecent;
     QComboBox* CbState;
     QLabel* LbProgress;
 
@@ -201,6 +243,23 @@ class TFMain : public QMainWindow {
     void BuildActions();
     void BuildZoom();
     void BuildMenus();
+    void BuildHabits();
+    void UpdateHabitCommands();
+    // Where the file dialogs start: the open file (its folder), else the data directory.
+    QString DialogStartPath() const;
+    QString DialogStartFolder() const;
+    // After a dialog: the list takes the focus, unless the text field or the
+    // search field had it.
+    void ReturnFocusToList();
+    // A click on a text in the list: the field edits it.
+    void EditTextOfRow();
+    // NextRow; false at the end of the list.
+    bool GoToNextRow();
+    // The files opened last: remembered here, written with the other settings
+    // when the window closes.
+    void RememberRecentFile(const std::string& path);
+    QStringList RecentFiles() const;
+    void UpdateRecentMenu();
     // The layouts of the panels and of the client area.
     void LayOut();
     void NameControls();
@@ -305,6 +364,8 @@ class TFMain : public QMainWindow {
     // The reference the command line names, opened in place of the remembered one.
     std::string startReference_;
 
+    // The dialogs the window was given, with the focus returned after each.
+    std::unique_ptr<TFocusReturningDialogs> focusReturn_;
     TDialogs& dialogs_;
     TStartOptions options_;
     std::unique_ptr<TEditorDocument> document_;
@@ -328,6 +389,8 @@ class TFMain : public QMainWindow {
     // While the user is told of an outside change, the focus coming back from
     // that box is no new occasion to look.
     bool checkingOutside_ = false;
+    // The files this window opened, oldest first.
+    QStringList openedFiles_;
     // The fonts of the list and the text field before any zoom: the system's.
     QFont listFont_;
     QFont fieldFont_;

@@ -90,7 +90,11 @@ void TFMain::BuildActions() {
 void TFMain::BuildMenus() {
     QMenu* file = MbMain->addMenu(u"&Datei"_s);
     file->setObjectName(u"MnFile"_s);
-    file->addActions({AcLoad, AcSave, AcSaveAs});
+    file->addAction(AcNewWindow);
+    file->addSeparator();
+    file->addAction(AcLoad);
+    file->addMenu(MnRecent);
+    file->addActions({AcSave, AcSaveAs});
     file->addSeparator();
     file->addActions({AcExport, AcImport});
     file->addSeparator();
@@ -101,7 +105,9 @@ void TFMain::BuildMenus() {
     edit->setObjectName(u"MnEdit"_s);
     edit->addActions({AcUndo, AcRedo});
     edit->addSeparator();
-    edit->addActions({AcFind, AcRegularExpression, AcReplace});
+    edit->addActions({AcFind, AcRegularExpression, AcReplace, AcGoToKey});
+    edit->addSeparator();
+    edit->addActions({AcLongText, AcNextRow, AcCopyRows, AcPasteRows});
     edit->addSeparator();
     edit->addActions({AcAddKey, AcRenameKey, AcDeleteKeys, AcSortKeys});
     edit->addSeparator();
@@ -111,6 +117,8 @@ void TFMain::BuildMenus() {
     QMenu* view = MbMain->addMenu(u"&Ansicht"_s);
     view->setObjectName(u"MnView"_s);
     view->addActions({AcZoomIn, AcZoomOut, AcZoomReset});
+    view->addSeparator();
+    view->addAction(AcFileOrder);
     QMenu* help = MbMain->addMenu(u"&Hilfe"_s);
     help->setObjectName(u"MnHelp"_s);
     help->addAction(AcInfo);
@@ -165,6 +173,7 @@ void TFMain::UpdateCommands() {
     const QString redo = document_->UndoStack().redoText();
     AcUndo->setText(undo.isEmpty() ? u"&Rückgängig"_s : u"&Rückgängig: "_s + undo);
     AcRedo->setText(redo.isEmpty() ? u"&Wiederholen"_s : u"&Wiederholen: "_s + redo);
+    UpdateHabitCommands();
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
@@ -318,7 +327,10 @@ void TFMain::ApplyPendingRename() {
     const TShowRows select = RowSelector();
     document_->UndoStack().beginMacro(u"Schlüssel umbenennen"_s);
     document_->UndoStack().push(new TRenameCommand(*document_, select, row, TKeyName(check.Key)));
-    if (!InGameOrder(table, row + 1) && dialogs_.AskYesNo(this, MoveKeyQuestion(pending.name))) {
+    // Out of order the game does not find the key: moving it is the answer
+    // nearly always wanted, so it is the default.
+    if (!InGameOrder(table, row + 1) &&
+        dialogs_.AskYesNoDefaultYes(this, MoveKeyQuestion(pending.name))) {
         const int32_t place = GamePlace(table, check.Key, row + 1);
         document_->UndoStack().push(new TReorderCommand(*document_, select,
                                                         MovedEntry(table.Count, row + 1, place),
@@ -377,6 +389,8 @@ void TFMain::Redo() {
 
 void TFMain::ShowListMenu(const QPoint& at) {
     QMenu menu(this);
+    menu.addActions({AcLongText, AcCopyRows, AcPasteRows});
+    menu.addSeparator();
     menu.addActions({AcAddKey, AcRenameKey, AcDeleteKeys});
     menu.addSeparator();
     menu.addActions({AcSortKeys, AcReplace});

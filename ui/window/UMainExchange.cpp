@@ -16,7 +16,7 @@ namespace skrivolt {
 void TFMain::ExportClick() {
     CommitPendingEdits();
     if (!document_->IsLoaded()) return;
-    const std::optional<QString> chosen = dialogs_.RunExportDialog(this, EdGTADir->text());
+    const std::optional<QString> chosen = dialogs_.RunExportDialog(this, DialogStartFolder());
     if (!chosen) return;
     const TFileResult result = ExportDocument(*document_, NativeFromPath(*chosen));
     if (!result) ShowFileError(result);
@@ -25,7 +25,7 @@ void TFMain::ExportClick() {
 void TFMain::ImportClick() {
     CommitPendingEdits();
     if (!document_->IsLoaded()) return;
-    const std::optional<QString> chosen = dialogs_.RunImportDialog(this, EdGTADir->text());
+    const std::optional<QString> chosen = dialogs_.RunImportDialog(this, DialogStartFolder());
     if (!chosen) return;
     const TImportOutcome outcome = ImportIntoDocument(*document_, NativeFromPath(*chosen));
     if (!outcome.failure.isEmpty()) {

@@ -110,7 +110,7 @@ void TFMain::OpenStartFiles() {
 }
 
 void TFMain::LoadReferenceClick() {
-    const std::optional<QString> chosen = dialogs_.RunOpenDialog(this, EdGTADir->text());
+    const std::optional<QString> chosen = dialogs_.RunOpenDialog(this, DialogStartFolder());
     if (!chosen) return;
     OpenReference(NativeFromPath(*chosen), true);
 }

@@ -18,6 +18,11 @@ const std::string kSection = "Paths";
 const std::string kDataDirectoryKey = "GTA2Data";
 const std::string kReferenceSection = "References";
 const std::string kWindowSection = "Window";
+const std::string kRecentSection = "Recent";
+
+std::string RecentKey(int index) {
+    return "File" + std::to_string(index + 1);
+}
 
 // The INI file names its path in its messages; on Windows that path should
 // read as a Windows path.
@@ -149,6 +154,35 @@ void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
     const QByteArray bytes(referencePath.data(), static_cast<qsizetype>(referencePath.size()));
     ini.WriteString(kReferenceSection, BytesKey(filePath), bytes.toHex().toStdString());
     ini.WriteString(kReferenceSection, ReferenceKey(filePath), {});
+}
+
+QStringList ReadRecentFiles(const QString& settingsPath) {
+    const IniFile ini(IniPath(settingsPath));
+    QStringList files;
+    for (int i = 0; i < kRecentFiles; ++i) {
+        const std::string file = ini.ReadString(kRecentSection, RecentKey(i), {});
+        if (file.empty()) break;
+        files.append(PathFromNative(file));
+    }
+    return files;
+}
+
+void WriteRecentFiles(const QString& settingsPath, const QStringList& files) {
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile ini(IniPath(settingsPath));
+    for (int i = 0; i < kRecentFiles; ++i) {
+        // An empty entry ends the list where it is shorter than before.
+        ini.WriteString(kRecentSection, RecentKey(i),
+                        i < files.size() ? NativeFromPath(files[i]) : std::string());
+    }
+}
+
+QStringList WithRecentFile(QStringList files, const QString& path) {
+    const std::string key = ReferenceKey(path);
+    files.removeIf([&key](const QString& file) { return ReferenceKey(file) == key; });
+    files.prepend(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    while (files.size() > kRecentFiles) files.removeLast();
+    return files;
 }
 
 QString DefaultDataDirectory() {

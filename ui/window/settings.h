@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,14 @@ void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
 // The settings key under which `filePath`'s reference is remembered: the same
 // for every spelling of the same absolute path (case too, on Windows).
 std::string ReferenceKey(const QString& filePath);
+
+// The files opened last, newest first: at most kRecentFiles, each once.
+inline constexpr int kRecentFiles = 10;
+QStringList ReadRecentFiles(const QString& settingsPath);
+// Throws as WriteDataDirectory does.
+void WriteRecentFiles(const QString& settingsPath, const QStringList& files);
+// `files` with `path` in front; another spelling of the same file goes.
+QStringList WithRecentFile(QStringList files, const QString& path);
 
 // How the main window looked when it was closed last.
 struct TWindowSettings {

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <type_traits>
+
+#include "ui/dialogs/dialogs.h"
+
+namespace skrivolt {
+
+// The window's dialogs: each runs through `inner` and, once it has closed,
+// `afterDialog` puts the focus where the window wants it.
+class TFocusReturningDialogs : public TDialogs {
+  public:
+    TFocusReturningDialogs(TDialogs& inner, std::function<void()> afterDialog);
+
+    std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunExportDialog(QWidget* parent, const QString& initialDir) override;
+    std::optional<QString> RunImportDialog(QWidget* parent, const QString& initialDir) override;
+    void ShowErrorBox(QWidget* parent, const QString& message) override;
+    void ShowErrorReport(QWidget* parent, const QString& message) override;
+    TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
+    TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
+                                       bool offerSort) override;
+    TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
+    void ShowModal(QDialog& dialog) override;
+    void ShowWarning(QWidget* parent, const QString& message) override;
+    void ShowInformation(QWidget* parent, const QString& message) override;
+    bool AskYesNo(QWidget* parent, const QString& question) override;
+    bool AskYesNoDefaultYes(QWidget* parent, const QString& question) override;
+    std::optional<QString> AskKeyName(QWidget* parent) override;
+    std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
+                                                    bool filtering,
+                                                    const QString& initialFind) override;
+    std::optional<TLongTextAnswer> EditLongText(QWidget* parent, const QString& key,
+                                                const QString& text, TCharTable table) override;
+    std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) override;
+
+  private:
+    template <typename Run>
+    auto Returning(Run run) {
+        if constexpr (std::is_void_v<decltype(run())>) {
+            run();
+            afterDialog_();
+        } else {
+            auto answer = run();
+            afterDialog_();
+            return answer;
+        }
+    }
+
+    TDialogs& inner_;
+    std::function<void()> afterDialog_;
+};
+
+}  // namespace skrivolt
