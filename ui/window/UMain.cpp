@@ -529,6 +529,7 @@ void TFMain::ShowLoadedTable() {
     UpdateCaption();
     UpdateCommands();
     UpdateCount();
+    ReadGameFolder();
     UpdateFindings();
     LbItemsCount->show();
 }
