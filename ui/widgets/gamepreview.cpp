@@ -76,6 +76,7 @@ bool TGamePreview::Show(const std::string& stored, bool portrait,
     }
     places_->setVisible(places_->count() > 1);
     if (places_->currentIndex() < 0) {
+        places_->hide();
         ShowNote(u"Dieser Schlüssel hat keinen Ort im Spiel."_s);
         return false;
     }
@@ -108,15 +109,20 @@ bool TGamePreview::Show(const std::string& stored, bool portrait,
         note_->hide();
     }
     area_->show();
+    scale_->show();
     ShowFrame();
     return true;
 }
 
 void TGamePreview::ShowNote(const QString& note) {
     frame_ = QImage();
+    // A note stands for the whole view, the chooser too, unless a place was
+    // offered and merely cannot be drawn.
+    if (offered_.size() < 2 || note.isEmpty()) places_->hide();
     note_->setText(note);
     note_->show();
     area_->hide();
+    scale_->hide();
     picture_->clear();
 }
 
