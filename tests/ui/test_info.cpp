@@ -56,7 +56,7 @@ TEST(InfoTest, LinesSpanTheDialogCentred) {
 // The lines of the program's sources (not its tests), counted here again.
 int ProgramSourceLines() {
     int lines = 0;
-    for (const char* folder : {"platform", "core", "gxt", "exchange", "ui", "cli"}) {
+    for (const char* folder : {"platform", "core", "gxt", "game", "exchange", "ui", "cli"}) {
         const std::filesystem::path root = std::filesystem::path(SKRIVOLT_SOURCE_DIR) / folder;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
             const std::string extension = entry.path().extension().string();

@@ -100,11 +100,21 @@ QVariant TGXTTableModel::data(const QModelIndex& index, int role) const {
             return severity;
         case Qt::DecorationRole:
             return findings_.AnyRowMarked() ? MarkIcon(severity) : QVariant();
-        case Qt::ToolTipRole:
-            return findings.empty() ? QVariant() : FindingsTip(findings);
+        case Qt::ToolTipRole: {
+            QString tip = findings.empty() ? QString() : FindingsTip(findings);
+            const QString note = keyNote_ ? keyNote_(index.row()) : QString();
+            if (!note.isEmpty()) tip = tip.isEmpty() ? note : note + u'\n' + tip;
+            return tip.isEmpty() ? QVariant() : QVariant(tip);
+        }
         default:
             return {};
     }
+}
+
+void TGXTTableModel::SetKeyNote(std::function<QString(int row)> note) {
+    keyNote_ = std::move(note);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, KeyColumn), index(rowCount() - 1, KeyColumn), {Qt::ToolTipRole});
 }
 
 QIcon TGXTTableModel::MarkIcon(Severity severity) const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QIcon>
+#include <functional>
 #include <vector>
 
 #include "core/gxtdata.h"
@@ -58,6 +59,10 @@ class TGXTTableModel : public QAbstractTableModel {
     void SetFindings(std::vector<TFinding> findings);
     const TTableFindings& Findings() const { return findings_; }
 
+    // A line added to a row's key tooltip (where the game shows the key); none
+    // when unset or when it gives an empty text.
+    void SetKeyNote(std::function<QString(int row)> note);
+
     // The mark of a severity; NoFinding's is blank, room kept beside the key.
     QIcon MarkIcon(Severity severity) const;
 
@@ -70,6 +75,7 @@ class TGXTTableModel : public QAbstractTableModel {
 
     const TEditorDocument& document_;
     TTableFindings findings_;
+    std::function<QString(int row)> keyNote_;
     // The icons of the marks by Severity, made when first shown.
     mutable std::vector<QIcon> marks_;
 };

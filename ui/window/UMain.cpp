@@ -580,6 +580,7 @@ void TFMain::ShowLoadedTable() {
     UpdateCaption();
     UpdateCommands();
     UpdateCount();
+    ReadGameFolder();
     UpdateFindings();
     LbItemsCount->show();
 }

@@ -24,7 +24,9 @@ class QMenuBar;
 class QPushButton;
 class QToolButton;
 
+#include "game/gamefolder.h"
 #include "gxt/charset.h"
+#include "gxt/rules.h"
 #include "ui/document/editordocument.h"
 
 namespace skrivolt {
@@ -39,6 +41,7 @@ struct TRecoveredEdits;
 class TReferenceModel;
 class TTextField;
 class TTextPreview;
+class TGamePreview;
 struct TWindowSettings;
 
 // What the main window starts from.
@@ -199,6 +202,7 @@ class TFMain : public QMainWindow {
     QFrame* PaPreview;
     QToolButton* BtFindings;
     TTextPreview* PvText;
+    TGamePreview* PvGame;
 
     // The commands, named Ac... for tests.
     QAction* AcLoad;
@@ -333,6 +337,18 @@ class TFMain : public QMainWindow {
     // Selects and shows the model's `row`, even where the filter hides it.
     void GoToRow(int row);
 
+    // The game's own files (UMainGame.cpp).
+    void BuildGamePreview();
+    // Reads the game folder from the data directory; without one, game_ is null.
+    void ReadGameFolder();
+    // The findings of `table` saved under `path`: by place when a game folder
+    // was read, else the general ones.
+    std::vector<TFinding> TableProblems(const std::string& path, const TReadDetails* read) const;
+    // The game's picture of the selected text; false when it could not be drawn.
+    bool UpdateGamePreview();
+    // Where the game shows the key of `row`, for its tooltip.
+    QString KeyPlacesNote(int row) const;
+
     // The reference file (UMainReference.cpp).
     void BuildReference();
     void UpdateReferenceCommands();
@@ -395,6 +411,8 @@ class TFMain : public QMainWindow {
     QFont listFont_;
     QFont fieldFont_;
     int zoom_ = 100;
+    // The game folder read from the data directory at the latest load; null when none.
+    std::unique_ptr<TGameFolder> game_;
 };
 
 }  // namespace skrivolt

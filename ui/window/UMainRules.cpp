@@ -50,6 +50,7 @@ void TFMain::BuildFindingsStrip() {
     layout->setContentsMargins(4, 3, 4, 3);
     layout->addWidget(BtFindings, 0, Qt::AlignTop);
     layout->addWidget(PvText, 1);
+    BuildGamePreview();
 
     AcFindings = NewAction("AcFindings", u"&Befunde anzeigen..."_s, &TFMain::ShowFindings);
     AcFindings->setShortcut(QKeySequence(Qt::Key_F7));
@@ -67,8 +68,8 @@ void TFMain::UpdateFindings() {
     // reader filled, so what it saw of the file counts too.
     const TReadDetails* read = document_->LoadDetails();
     // With a reference open, where a text does something else than the reference's.
-    model_->SetFindings(WithReferenceProblems(
-        FindProblems(document_->Table(), document_->FileName(), read), reference_->Problems()));
+    model_->SetFindings(
+        WithReferenceProblems(TableProblems(document_->FileName(), read), reference_->Problems()));
     const TTableFindings& findings = model_->Findings();
     BtFindings->setText(FindingsCount(findings));
     const TMarkIcon icon = findings.Errors() > 0     ? TMarkIcon::Error
@@ -98,7 +99,7 @@ void TFMain::GoToRow(int row) {
 bool TFMain::ConfirmSaveFindings(const std::string& path) {
     // What the writer will store, under the name it will have.
     const std::optional<TSaveErrorsQuestion> question =
-        SaveErrorsQuestion(FindProblems(document_->Table(), path), document_->Table());
+        SaveErrorsQuestion(TableProblems(path, nullptr), document_->Table());
     if (!question) return true;
     switch (dialogs_.AskSaveWithErrors(this, question->message, question->offerSort)) {
         case TErrorSaveAnswer::SortAndSave:
@@ -115,9 +116,12 @@ bool TFMain::ConfirmSaveFindings(const std::string& path) {
 void TFMain::UpdatePreview() {
     if (!editRow_.isValid()) {
         PvText->Clear();
+        UpdateGamePreview();
         return;
     }
     const int row = editRow_.row();
+    // The game's picture, where it can be drawn, stands in for the rich text.
+    PvText->setVisible(!UpdateGamePreview());
     PvText->Show(model_->Entry(row).Text.str(), document_->TextTable(row));
 }
 

@@ -1,0 +1,174 @@
+// The window with the user's game folder: the rules by place among the
+// findings, each key's places in its tooltip, and the selected text drawn as
+// the game draws it, from tiny style and script files built here.
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "gxt/rules.h"
+#include "tests/support/gamefiles.h"
+#include "tests/ui/windowtest.h"
+#include "ui/document/bytestrings.h"
+#include "ui/models/gxttablemodel.h"
+#include "ui/widgets/gamepreview.h"
+#include "ui/widgets/gxtlistview.h"
+#include "ui/widgets/textpreview.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt::test {
+namespace {
+
+constexpr uint16_t kShowMessage = 117;
+constexpr uint16_t kShowBrief = 118;
+
+const QString kNoFolderNote =
+    u"Mit dem Datenordner des Spiels (GTA2-Data-Verzeichnis) zeigt die Vorschau den "
+    u"Text mit den Schriften des Spiels, an seinem Ort."_s;
+
+class GamePreviewTest : public WindowTest {
+  protected:
+    // A game folder in the scratch folder: a level style whose glyphs are all
+    // 4 x 6 (a space 4 wide) and one script that shows 3001 as a brief and a
+    // big message, 3002 as a big message, 3009 as a brief.
+    void WriteGameFolder() {
+        const std::string data = dir.File("spiel/data");
+        std::filesystem::create_directories(data);
+        TestStyle style;
+        style.fonts = {Glyphs(144, 4, 6), Glyphs(144, 4, 6), Glyphs(1, 1, 1), Glyphs(1, 1, 1),
+                       Glyphs(1, 1, 1),   Glyphs(1, 1, 1),   Glyphs(1, 1, 1)};
+        style.remaps = 6;
+        WriteBytes(data + "/wil.sty", BuildStyle(style));
+        WriteBytes(data + "/wil.scr",
+                   MainScript({TextCommand(kShowBrief, 3001), TextCommand(kShowMessage, 3001),
+                               TextCommand(kShowMessage, 3002), TextCommand(kShowBrief, 3009)}));
+        WriteSettings("[Paths]\nGTA2Data=" + dir.File("spiel") + "\n");
+    }
+
+    TGamePreview* Game() const { return Window().findChild<TGamePreview*>(u"PvGame"_s); }
+    QComboBox* Places() const { return Window().findChild<QComboBox*>(u"CbGamePlace"_s); }
+    QLabel* Note() const { return Window().findChild<QLabel*>(u"LbGameNote"_s); }
+    const TGXTTableModel& Model() const { return *Window().findChild<TGXTTableModel*>(); }
+    std::vector<TFindingKind> Kinds() const {
+        std::vector<TFindingKind> kinds;
+        for (const TFinding& finding : Model().Findings().All()) kinds.push_back(finding.Kind);
+        return kinds;
+    }
+    QString KeyTip(int row) const {
+        return Model().index(row, TGXTTableModel::KeyColumn).data(Qt::ToolTipRole).toString();
+    }
+    // The columns of the frame where row `y` has anything but the background.
+    static std::pair<int, int> InkedColumns(const QImage& frame, int y) {
+        int first = -1;
+        int last = -1;
+        const QRgb back = frame.pixel(0, 0);
+        for (int x = 0; x < frame.width(); ++x) {
+            if (frame.pixel(x, y) == back) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        return {first, last};
+    }
+};
+
+TEST_F(GamePreviewTest,
+       WithoutAFolderTheFindingsAndTheRichPreviewStayAndOneLineSaysWhatItWouldAdd) {
+    WriteSettings("[Paths]\nGTA2Data=" + dir.File("nichts") + "\n");
+    // 120 units: more than a big message holds, fine for the general rules.
+    StartLoaded({"3001", "3002"}, {std::string(120, 'A'), "B"});
+    EXPECT_TRUE(Kinds().empty());
+    EXPECT_EQ(KeyTip(0), QString());
+    ClickRow(0);
+    EXPECT_TRUE(Window().findChild<TTextPreview*>(u"PvText"_s)->isVisible());
+    EXPECT_TRUE(Game()->isVisible());
+    EXPECT_EQ(Note()->text(), kNoFolderNote);
+    EXPECT_TRUE(Game()->Frame().isNull());
+}
+
+TEST_F(GamePreviewTest, TheRulesByPlaceJoinTheFindingsWithAFolder) {
+    WriteGameFolder();
+    // 3001 is too long for a big message; 3009, which the script shows, is missing.
+    StartLoaded({"3001", "3002"}, {std::string(120, 'A'), "B"});
+    const std::vector<TFindingKind> kinds = Kinds();
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), TFindingKind::MissingKey), kinds.end());
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), TFindingKind::PlaceTooLong), kinds.end());
+    // Too long for a big message is a warning; the missing key is the file's error.
+    EXPECT_EQ(Model().index(0, 0).data(TGXTTableModel::SeverityRole).toInt(),
+              TGXTTableModel::WarningFinding);
+    EXPECT_EQ(Model().Findings().Errors(), 1);
+    EXPECT_EQ(Model().index(1, 0).data(TGXTTableModel::SeverityRole).toInt(),
+              TGXTTableModel::NoFinding);
+    EXPECT_TRUE(KeyTip(0).startsWith(u"Im Spiel: Missionstext, große Meldung\n"_s))
+        << KeyTip(0).toStdString();
+    EXPECT_EQ(KeyTip(1), u"Im Spiel: große Meldung"_s);
+    // The save asks first, as for any error.
+    dialogs.errorSaveAnswers.push_back(TErrorSaveAnswer::Cancel);
+    Action("AcSave")->trigger();
+    EXPECT_EQ(dialogs.errorSaveQuestions.size(), 1u);
+}
+
+TEST_F(GamePreviewTest, DrawsTheSelectedTextInItsPlaceAndFollowsTheTyping) {
+    WriteGameFolder();
+    StartLoaded({"3001", "3002"}, {"AB", "CD"});
+    ClickRow(1);
+    ASSERT_FALSE(Game()->Frame().isNull());
+    EXPECT_FALSE(Window().findChild<TTextPreview*>(u"PvText"_s)->isVisible());
+    EXPECT_EQ(Game()->Frame().size(), QSize(640, 480));
+    EXPECT_EQ(Game()->ShownPlace(), TTextPlace::Message);
+    EXPECT_FALSE(Places()->isVisible());
+    // A big message: centred, 8 pixels wide, at y (480 - 6) / 4.
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 118), std::make_pair(316, 323));
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 117).first, -1);
+
+    TypeIntoRow(1, u"EF"_s);
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 118), std::make_pair(312, 327));
+}
+
+TEST_F(GamePreviewTest, AKeyWithSeveralPlacesIsDrawnInTheOneChosen) {
+    WriteGameFolder();
+    StartLoaded({"3001", "3002"}, {"AB", "CD"});
+    ClickRow(0);
+    ASSERT_TRUE(Places()->isVisible());
+    ASSERT_EQ(Places()->count(), 2);
+    EXPECT_EQ(Places()->itemText(0), u"Missionstext"_s);
+    EXPECT_EQ(Game()->ShownPlace(), TTextPlace::Brief);
+    // A brief: from x 64, its foot at 480.
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 474), std::make_pair(64, 71));
+
+    Places()->setCurrentIndex(1);
+    emit Places()->activated(1);
+    EXPECT_EQ(Game()->ShownPlace(), TTextPlace::Message);
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 474).first, -1);
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 118), std::make_pair(316, 323));
+}
+
+TEST_F(GamePreviewTest, ATextLongerThanItsPlaceHoldsIsMarkedWhereItStops) {
+    WriteGameFolder();
+    StartLoaded({"3001", "3002"}, {"AB", std::string(100, 'A')});
+    ClickRow(1);
+    ASSERT_FALSE(Game()->Frame().isNull());
+    EXPECT_TRUE(Note()->isVisible());
+    EXPECT_EQ(Note()->text(),
+              u"Passt nicht: große Meldung hält 99 Zeichen; das Spiel zeigt den "
+              u"Text nur bis Zeichen 99 von 100."_s);
+    ClickRow(0);
+    EXPECT_FALSE(Note()->isVisible());
+}
+
+TEST_F(GamePreviewTest, APlaceTheFolderCannotDrawSaysWhyAndKeepsTheRichPreview) {
+    WriteGameFolder();
+    std::filesystem::remove(dir.File("spiel/data/wil.sty"));
+    StartLoaded({"3001", "3002"}, {"AB", "CD"});
+    ClickRow(1);
+    EXPECT_TRUE(Game()->Frame().isNull());
+    EXPECT_EQ(Note()->text(), QString::fromUtf8("für große Meldung fehlt die Stildatei des Levels "
+                                                "(wil.sty, ste.sty oder bil.sty)"));
+    EXPECT_TRUE(Window().findChild<TTextPreview*>(u"PvText"_s)->isVisible());
+}
+
+}  // namespace
+}  // namespace skrivolt::test

@@ -1,0 +1,160 @@
+#include "ui/widgets/gamepreview.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "game/gamefolder.h"
+#include "game/render.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace skrivolt {
+
+namespace {
+
+QString PlaceCaption(TTextPlace place) {
+    const std::string_view name = PlaceName(place);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+}  // namespace
+
+TGamePreview::TGamePreview(QWidget* parent) : QWidget(parent) {
+    places_ = new QComboBox(this);
+    places_->setObjectName(u"CbGamePlace"_s);
+    places_->setToolTip(u"Ort, an dem das Spiel den Text zeigt"_s);
+    places_->setFocusPolicy(Qt::NoFocus);
+    scale_ = new QComboBox(this);
+    scale_->setObjectName(u"CbGameScale"_s);
+    scale_->addItems({u"1x"_s, u"2x"_s, u"Einpassen"_s});
+    scale_->setCurrentIndex(ScaleFit);
+    scale_->setToolTip(u"Größe des Bildschirmbilds (640 x 480)"_s);
+    scale_->setFocusPolicy(Qt::NoFocus);
+    note_ = new QLabel(this);
+    note_->setObjectName(u"LbGameNote"_s);
+    note_->setWordWrap(true);
+    note_->setTextFormat(Qt::PlainText);
+    picture_ = new QLabel;
+    picture_->setObjectName(u"LbGameFrame"_s);
+    picture_->setAlignment(Qt::AlignCenter);
+    area_ = new QScrollArea(this);
+    area_->setWidget(picture_);
+    area_->setWidgetResizable(false);
+    area_->setAlignment(Qt::AlignCenter);
+    area_->setFocusPolicy(Qt::NoFocus);
+
+    auto* choices = new QHBoxLayout;
+    choices->setContentsMargins(0, 0, 0, 0);
+    choices->addWidget(places_, 1);
+    choices->addWidget(scale_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(choices);
+    layout->addWidget(note_);
+    layout->addWidget(area_, 1);
+
+    connect(places_, &QComboBox::activated, this, [this] { emit ChoiceChanged(); });
+    connect(scale_, &QComboBox::activated, this, [this] { ShowFrame(); });
+}
+
+bool TGamePreview::Show(std::string_view stored, bool portrait,
+                        const std::vector<TTextPlace>& places, uint8_t language,
+                        const TGameFolder& folder) {
+    if (places != offered_) {
+        // A new key: its first place, unless it is shown where the last one was.
+        const TTextPlace keep = shownPlace_;
+        offered_ = places;
+        places_->clear();
+        for (const TTextPlace place : places)
+            places_->addItem(PlaceCaption(place), static_cast<int>(place));
+        const int kept = places_->findData(static_cast<int>(keep));
+        places_->setCurrentIndex(kept >= 0 ? kept : 0);
+    }
+    places_->setVisible(places_->count() > 1);
+    if (places_->currentIndex() < 0) {
+        places_->hide();
+        ShowNote(u"Dieser Schlüssel hat keinen Ort im Spiel."_s);
+        return false;
+    }
+    const auto place = static_cast<TTextPlace>(places_->currentData().toInt());
+    TPicture picture;
+    const TFileResult drawn = RenderText(stored, portrait, place, language, folder, picture);
+    if (!drawn) {
+        ShowNote(QString::fromStdString(drawn.Message));
+        return false;
+    }
+    shownPlace_ = place;
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        std::copy_n(picture.Pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.Width,
+                    picture.Width, line);
+    }
+    frame_ = std::move(image);
+    // Units the place's buffer does not hold never reach the screen.
+    const int32_t limit = PlaceLimit(place);
+    const std::size_t units = stored.size() - (portrait ? 1 : 0);
+    if (limit > 0 && units > static_cast<std::size_t>(limit)) {
+        note_->setText(u"Passt nicht: "_s + PlaceCaption(place) + u" hält "_s +
+                       QString::number(limit) +
+                       u" Zeichen; das Spiel zeigt den Text nur bis Zeichen "_s +
+                       QString::number(limit) + u" von "_s + QString::number(units) + u"."_s);
+        note_->show();
+    } else {
+        note_->clear();
+        note_->hide();
+    }
+    area_->show();
+    scale_->show();
+    ShowFrame();
+    return true;
+}
+
+void TGamePreview::ShowNote(const QString& note) {
+    frame_ = QImage();
+    // A note stands for the whole view, the chooser too, unless a place was
+    // offered and merely cannot be drawn.
+    if (offered_.size() < 2 || note.isEmpty()) places_->hide();
+    note_->setText(note);
+    note_->show();
+    area_->hide();
+    scale_->hide();
+    picture_->clear();
+}
+
+void TGamePreview::SetScale(Scale scale) {
+    scale_->setCurrentIndex(scale);
+    ShowFrame();
+}
+
+void TGamePreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (scale_->currentIndex() == ScaleFit) ShowFrame();
+}
+
+void TGamePreview::ShowFrame() {
+    if (frame_.isNull()) return;
+    QImage shown;
+    switch (scale_->currentIndex()) {
+        case ScaleOne:
+            shown = frame_;
+            break;
+        case ScaleTwo:
+            shown = frame_.scaled(frame_.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            break;
+        default: {
+            const QSize room = area_->viewport()->size().boundedTo(frame_.size() * 4);
+            shown = frame_.scaled(room.expandedTo(QSize(64, 48)), Qt::KeepAspectRatio,
+                                  Qt::SmoothTransformation);
+            break;
+        }
+    }
+    picture_->setPixmap(QPixmap::fromImage(shown));
+    picture_->resize(shown.size());
+}
+
+}  // namespace skrivolt
