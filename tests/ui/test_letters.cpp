@@ -3,12 +3,16 @@
 // and characters a table cannot hold refused.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <memory>
 
 #include "tests/support/letterfiles.h"
 #include "tests/ui/windowtest.h"
@@ -160,6 +164,133 @@ TEST_F(LettersTest, APasteWithOneCharacterTheTableLacksIsRefusedWhole) {
     EXPECT_TRUE(dialogs.warnings[0].contains(u"„€“"_s)) << dialogs.warnings[0].toStdString();
     field->insert(u"café crème brûlée"_s);
     EXPECT_EQ(Row(0)->text(1), u"xcafé crème brûlée"_s);
+}
+
+// The ways text from another program reaches the text field.
+enum class TPasteRoute { Keys, ContextMenu, Insert };
+
+struct NearestCase {
+    const char* name;
+    TPasteRoute route;
+};
+
+class NearestPasteTest : public LettersTest, public ::testing::WithParamInterface<NearestCase> {
+  protected:
+    // Clicks row `index` and pastes `text` with the cursor at `cursor`.
+    void PasteIntoRow(int index, const QString& text, int cursor) {
+        ClickRow(index);
+        QLineEdit* field = Ctl(Window()).EdText;
+        field->setFocus();
+        field->setCursorPosition(cursor);
+        QApplication::clipboard()->setText(text);
+        switch (GetParam().route) {
+            case TPasteRoute::Keys:
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+                break;
+            case TPasteRoute::ContextMenu: {
+                std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+                const QList<QAction*> actions = menu->actions();
+                const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* a) {
+                    return a->objectName() == u"edit-paste"_s ||
+                           a->text().remove(u'&').startsWith(u"Paste"_s) ||
+                           a->text().remove(u'&').startsWith(u"Einfügen"_s);
+                });
+                ASSERT_NE(paste, actions.end());
+                (*paste)->trigger();
+                break;
+            }
+            case TPasteRoute::Insert:
+                field->insert(text);
+                break;
+        }
+        // The question comes once the field has put its text back.
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_P(NearestPasteTest, YesTakesThePasteWithTheNearestCharactersAsOneStep) {
+    const std::string path = WriteGxt("e.gxt", {"a"}, {""});
+    Start({path});
+    dialogs.yesNoAnswers.push_back(true);
+    PasteIntoRow(0, u"“Hola” – sí…"_s, 0);
+    EXPECT_EQ(dialogs.yesDefaultQuestions,
+              (std::vector<QString>{u"Der Text enthält Zeichen, die die Datei nicht aufnehmen "
+                                    u"kann. Stattdessen die nächsten Zeichen setzen, die das Spiel "
+                                    u"zeigen kann?\n\n“” → \", – → -, … → ..."_s}));
+    EXPECT_TRUE(dialogs.warnings.empty());
+    QLineEdit* field = Ctl(Window()).EdText;
+    EXPECT_EQ(field->text(), u"\"Hola\" - sí..."_s);
+    EXPECT_EQ(field->cursorPosition(), field->text().size());
+    EXPECT_EQ(Row(0)->text(1), u"\"Hola\" - sí..."_s);
+    EXPECT_TRUE(Window().HasUnsavedEdits());
+
+    Action("AcUndo")->trigger();
+    EXPECT_EQ(Row(0)->text(1), QString());
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+    EXPECT_FALSE(Action("AcUndo")->isEnabled());
+}
+
+TEST_P(NearestPasteTest, TheNearestCharactersGoWhereTheCursorWas) {
+    Start({WriteGxt("e.gxt", {"a"}, {"ab"})});
+    dialogs.yesNoAnswers.push_back(true);
+    PasteIntoRow(0, u"„x“…"_s, 1);
+    ASSERT_EQ(dialogs.yesNoQuestions.size(), 1u);
+    EXPECT_TRUE(dialogs.yesNoQuestions[0].endsWith(u"„“ → \", … → ..."_s))
+        << dialogs.yesNoQuestions[0].toStdString();
+    QLineEdit* field = Ctl(Window()).EdText;
+    EXPECT_EQ(field->text(), u"a\"x\"...b"_s);
+    EXPECT_EQ(field->cursorPosition(), 7);
+}
+
+TEST_P(NearestPasteTest, NoLeavesTheTextAsItWas) {
+    Start({WriteGxt("e.gxt", {"a"}, {"x"})});
+    dialogs.yesNoAnswers.push_back(false);
+    PasteIntoRow(0, u"“Hola” – sí…"_s, 1);
+    EXPECT_EQ(dialogs.yesNoQuestions.size(), 1u);
+    EXPECT_TRUE(dialogs.warnings.empty());
+    EXPECT_EQ(Ctl(Window()).EdText->text(), u"x"_s);
+    EXPECT_EQ(Row(0)->text(1), u"x"_s);
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+    EXPECT_FALSE(Action("AcUndo")->isEnabled());
+}
+
+TEST_P(NearestPasteTest, ACharacterWithNoNearOneGivesOneRefusalAndNoQuestion) {
+    Start({WriteGxt("e.gxt", {"a"}, {"x"})});
+    PasteIntoRow(0, u"“Hola” 5 €"_s, 1);
+    // The message names the character that cannot be put right, not the quotes.
+    EXPECT_EQ(dialogs.warnings,
+              (std::vector<QString>{
+                  u"Kann nicht in den Text: das Spiel kann „€“ nicht darstellen (U+20AC)."_s}));
+    EXPECT_TRUE(dialogs.yesNoQuestions.empty());
+    EXPECT_EQ(Row(0)->text(1), u"x"_s);
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, NearestPasteTest,
+                         ::testing::Values(NearestCase{"Keys", TPasteRoute::Keys},
+                                           NearestCase{"ContextMenu", TPasteRoute::ContextMenu},
+                                           NearestCase{"Insert", TPasteRoute::Insert}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(LettersTest, ATypedDashIsOfferedAsAHyphenOnce) {
+    Start({WriteGxt("e.gxt", {"a"}, {"x"})});
+    dialogs.yesNoAnswers.push_back(true);
+    TypeIntoRow(0, u"–"_s);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialogs.yesNoQuestions.size(), 1u);
+    EXPECT_TRUE(dialogs.yesNoQuestions[0].endsWith(u"– → -"_s));
+    EXPECT_EQ(Row(0)->text(1), u"x-"_s);
+}
+
+TEST_F(LettersTest, ALobbyTextOffersWhatWindows1252Lacks) {
+    // Windows-1252 holds the typographic quotes, not the narrow space.
+    Start({WriteGxt("e.gxt", {"netui1"}, {"x"})});
+    dialogs.yesNoAnswers.push_back(true);
+    TypeIntoRow(0, u"“\u202F”"_s);
+    ASSERT_EQ(dialogs.yesNoQuestions.size(), 1u);
+    EXPECT_TRUE(dialogs.yesNoQuestions[0].endsWith(u"\u202F →  "_s));
+    EXPECT_EQ(Row(0)->text(1), u"x“ ”"_s);
 }
 
 TEST_F(LettersTest, ALobbyTextRefusesWhatWindows1252Lacks) {

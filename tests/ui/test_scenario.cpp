@@ -72,8 +72,11 @@ TEST_F(ScenarioTest, FilterEditAddDeleteUndoSaveGivesExactlyThoseChanges) {
     TypeText(Ctl(window).EdSearch, key);
     ASSERT_EQ(RowCount(), 1);
     EXPECT_EQ(Ctl(window).LbItemsCount->text(), u"1 von 2596 Schlüsseln"_s);
-    TypeIntoRow(0, u" – geändert"_s);  // the dash is refused, the rest taken
-    EXPECT_EQ(dialogs.warnings.size(), 1u);
+    // The dash is offered as a hyphen; "Nein" leaves it out, the rest is taken.
+    dialogs.yesNoAnswers.push_back(false);
+    TypeIntoRow(0, u" – geändert"_s);
+    EXPECT_EQ(dialogs.yesNoQuestions.size(), 1u);
+    EXPECT_TRUE(dialogs.warnings.empty());
     const QString changed = QString::fromStdString(file.texts[target]) + u"  geändert"_s;
     EXPECT_EQ(Row(0)->text(1), changed);
     expected[static_cast<qsizetype>(target) + 1] = CsvRow(key, changed);

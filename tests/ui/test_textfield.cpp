@@ -96,6 +96,38 @@ TEST_F(TextFieldTest, APasteWithOneBadCharacterIsRefusedWhole) {
     EXPECT_EQ(field.text(), u"Text gut"_s);
 }
 
+TEST_F(TextFieldTest, APasteWithNearCharactersIsAskedAboutOnceAndTakenInOneChange) {
+    std::vector<QString> asked;
+    bool answer = true;
+    field.SetNearestQuestion([&](const QString& question) {
+        asked.push_back(question);
+        return answer;
+    });
+    field.ShowText(u"Text"_s, TCharTable::Game);
+    field.end(false);
+    QSignalSpy changes(&field, &QLineEdit::textChanged);
+    QApplication::clipboard()->setText(u" „gut“ – ja"_s);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].endsWith(u"\n\n„“ → \", – → -"_s)) << asked[0].toStdString();
+    EXPECT_EQ(field.text(), u"Text \"gut\" - ja"_s);
+    // The refused edit was put back unseen; the taken one is a single change.
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_TRUE(Refusals().isEmpty());
+
+    answer = false;
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(field.text(), u"Text \"gut\" - ja"_s);
+    EXPECT_TRUE(Refusals().isEmpty());
+
+    // What has no near character is refused once, naming it.
+    QApplication::clipboard()->setText(u"“5 €”"_s);
+    QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Refusals(), QStringList{TextCharRefusal(U'€', TCharTable::Game)});
+}
+
 TEST_F(TextFieldTest, ATextTooLongToDrawIsHeldWholeAndTypedAtItsEnd) {
     const QString longText(TTextField::kLongestDrawn + 1, u'x');
     field.ShowText(longText, TCharTable::Game);

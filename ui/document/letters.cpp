@@ -1,5 +1,10 @@
 #include "ui/document/letters.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "gxt/nearest.h"
 #include "ui/document/bytestrings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,15 +46,54 @@ void TStoredTextValidator::SetTable(TCharTable table) {
     acceptedBytes_.clear();
 }
 
-QValidator::State TStoredTextValidator::validate(QString& input, int&) const {
-    char32_t refused = 0;
-    if (std::optional<std::string> stored = StoredFromText(input, table_, &refused)) {
+QValidator::State TStoredTextValidator::validate(QString& input, int& pos) const {
+    if (std::optional<std::string> stored = StoredFromText(input, table_)) {
         accepted_ = input;
         acceptedBytes_ = std::move(*stored);
+        ++acceptedCount_;
         return Acceptable;
     }
-    emit CharacterRefused(TextCharRefusal(refused, table_));
+    refused_ = TRefusedEdit{input, pos};
     return Invalid;
+}
+
+std::optional<TStoredTextValidator::TRefusedEdit> TStoredTextValidator::TakeRefused() {
+    return std::exchange(refused_, std::nullopt);
+}
+
+std::optional<TNearestOffer> NearestOffer(const QString& text, int cursor, TCharTable table,
+                                          QString* refusal) {
+    const TNearestText nearest = WithNearestCharacters(Utf8FromMessage(text), table);
+    if (!nearest.Complete || nearest.Replaced.empty()) {
+        // Named is a character that has no near one, not one that has.
+        char32_t refused = 0;
+        StoredFromText(MessageFromUtf8(nearest.Utf8), table, &refused);
+        if (refusal) *refusal = TextCharRefusal(refused, table);
+        return std::nullopt;
+    }
+    // Characters with the same near ones are named together: "„“ → \"".
+    std::vector<std::pair<QString, QString>> groups;
+    for (const auto& [ch, near] : nearest.Replaced) {
+        const QString shown = MessageFromUtf8(near);
+        auto group = std::find_if(groups.begin(), groups.end(),
+                                  [&](const auto& g) { return g.second == shown; });
+        if (group == groups.end()) group = groups.insert(groups.end(), {QString(), shown});
+        group->first += QString::fromUcs4(&ch, 1);
+    }
+    QStringList named;
+    for (const auto& [chars, shown] : groups) {
+        named.append(chars + u" → "_s + (shown.isEmpty() ? u"(nichts)"_s : shown));
+    }
+    TNearestOffer offer;
+    offer.text = MessageFromUtf8(nearest.Utf8);
+    offer.cursor = static_cast<int>(
+        MessageFromUtf8(WithNearestCharacters(Utf8FromMessage(text.left(cursor)), table).Utf8)
+            .size());
+    offer.question =
+        u"Der Text enthält Zeichen, die die Datei nicht aufnehmen kann. "
+        u"Stattdessen die nächsten Zeichen setzen, die das Spiel zeigen kann?\n\n"_s +
+        named.join(u", "_s);
+    return offer;
 }
 
 std::optional<std::string> TStoredTextValidator::StoredFor(const QString& text) const {

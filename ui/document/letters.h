@@ -37,15 +37,35 @@ class TStoredTextValidator : public QValidator {
     // cannot. The text validate() accepted last is not converted again.
     std::optional<std::string> StoredFor(const QString& text) const;
 
-  signals:
-    // An edit was refused; `message` names the character and says why.
-    void CharacterRefused(const QString& message) const;
+    // The edit validate() refused last, with its cursor, taken once: the line
+    // edit validates an edit more than once, and tells of it only once.
+    struct TRefusedEdit {
+        QString text;
+        int cursor = 0;
+    };
+    std::optional<TRefusedEdit> TakeRefused();
+    // Counts the edits validate() accepted, to tell whether one came since.
+    int AcceptedCount() const { return acceptedCount_; }
 
   private:
     TCharTable table_ = TCharTable::Game;
     // What validate() accepted last, and its bytes in table_.
     mutable QString accepted_;
     mutable std::string acceptedBytes_;
+    mutable std::optional<TRefusedEdit> refused_;
+    mutable int acceptedCount_ = 0;
 };
+
+// The offer for a refused edit `text` with the cursor at `cursor`: the text
+// with the nearest characters `table` can hold, where its cursor goes, and
+// the question that names the replacements. Nothing when a character has no
+// near one; then `refusal` is the message that names it.
+struct TNearestOffer {
+    QString text;
+    int cursor = 0;
+    QString question;
+};
+std::optional<TNearestOffer> NearestOffer(const QString& text, int cursor, TCharTable table,
+                                          QString* refusal);
 
 }  // namespace skrivolt

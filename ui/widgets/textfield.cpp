@@ -8,6 +8,7 @@
 #include <QStyleOptionFrame>
 #include <limits>
 
+#include "ui/document/bytestrings.h"
 #include "ui/document/letters.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,11 +20,51 @@ TTextField::TTextField(QWidget* parent)
     // A selected text must reach the field whole, however long it is.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(validator_);
-    connect(validator_, &TStoredTextValidator::CharacterRefused, this,
-            &TTextField::CharacterRefused);
+    // Told once for each edit, though the validator may see it more often.
+    connect(this, &QLineEdit::inputRejected, this, &TTextField::EditRejected);
+}
+
+void TTextField::EditRejected() {
+    const std::optional<TStoredTextValidator::TRefusedEdit> refused = validator_->TakeRefused();
+    if (!refused) return;
+    QString refusal;
+    std::optional<TNearestOffer> offer =
+        NearestOffer(refused->text, refused->cursor, validator_->Table(), &refusal);
+    if (offer && !question_) {
+        // Nobody to ask: refused as it came, naming its first such character.
+        char32_t ch = 0;
+        StoredFromText(refused->text, validator_->Table(), &ch);
+        refusal = TextCharRefusal(ch, validator_->Table());
+        offer.reset();
+    }
+    if (!offer) {
+        emit CharacterRefused(refusal);
+        return;
+    }
+    const bool queued = pending_.has_value();
+    pending_ = std::move(offer);
+    pendingAfter_ = validator_->AcceptedCount();
+    // Asked right after the user's own edits (below); for any other way in,
+    // once the line edit is done.
+    if (!queued) QMetaObject::invokeMethod(this, &TTextField::OfferNearest, Qt::QueuedConnection);
+}
+
+void TTextField::OfferNearest() {
+    if (!pending_ || isReadOnly() || validator_->AcceptedCount() != pendingAfter_) {
+        pending_.reset();
+        return;
+    }
+    const TNearestOffer offer = std::move(*pending_);
+    pending_.reset();
+    if (!question_(offer.question)) return;
+    // One change of the text, so one step to undo.
+    setText(offer.text);
+    setCursorPosition(offer.cursor);
 }
 
 void TTextField::ShowText(const QString& text, TCharTable table) {
+    // An offer made for another text no longer applies.
+    pending_.reset();
     validator_->SetTable(table);
     // A long text is never laid out: not drawn before it arrives, drawn again
     // only once it has gone.
@@ -77,6 +118,22 @@ void TTextField::keyPressEvent(QKeyEvent* event) {
     // An unseen cursor would put typing anywhere; the note promises the end.
     if (TooLongToDraw() && !hasSelectedText()) end(false);
     QLineEdit::keyPressEvent(event);
+    OfferNearest();
+}
+
+void TTextField::inputMethodEvent(QInputMethodEvent* event) {
+    QLineEdit::inputMethodEvent(event);
+    OfferNearest();
+}
+
+void TTextField::dropEvent(QDropEvent* event) {
+    QLineEdit::dropEvent(event);
+    OfferNearest();
+}
+
+void TTextField::contextMenuEvent(QContextMenuEvent* event) {
+    QLineEdit::contextMenuEvent(event);
+    OfferNearest();
 }
 
 std::optional<std::string> TTextField::StoredText() const {

@@ -129,6 +129,8 @@ void TFMain::ConnectEditing() {
     connect(AcRegularExpression, &QAction::toggled, this, [this] { Guard(&TFMain::ApplyFilter); });
     connect(EdText, &TTextField::CharacterRefused, this,
             [this](const QString& message) { dialogs_.ShowWarning(this, message); });
+    EdText->SetNearestQuestion(
+        [this](const QString& question) { return dialogs_.AskYesNoDefaultYes(this, question); });
     connect(&document_->UndoStack(), &QUndoStack::indexChanged, this, &TFMain::UpdateCommands);
     // A step changed the row in the field, or took it away.
     connect(model_, &QAbstractItemModel::dataChanged, this,
