@@ -15,6 +15,12 @@ namespace skrivolt::test {
 namespace {
 
 const Bytes kGxt = SimpleGxt({"A", "B"}, {"eins", "zwei"}, {}, 'G');
+#ifdef _WIN32
+constexpr bool kPoFiles = false;
+#else
+constexpr bool kPoFiles = true;
+#endif
+
 const std::string kCsv = "\xEF\xBB\xBFkey,text\r\n\"A\",\"eins\"\r\n\"B\",\"zwei\"\r\n";
 
 TEST(ToolVersion, PrintsTheBuildsVersionOnStandardOutput) {
@@ -29,13 +35,17 @@ TEST(ToolOptions, TakeTheirValueAfterAnEqualsSign) {
     TempDir dir;
     WriteBytes(dir.File("g.gxt"), kGxt);
     WriteBytes(dir.File("e.gxt"), SimpleGxt({"A", "B"}, {"one", "two"}));
-    TToolRun spaced =
-        RunTool({"export", "--format", "po", "--reference", dir.File("e.gxt"), dir.File("g.gxt")});
-    TToolRun joined =
-        RunTool({"export", "--format=po", "--reference=" + dir.File("e.gxt"), dir.File("g.gxt")});
-    EXPECT_EQ(joined.Code, 0) << joined.Err;
-    EXPECT_EQ(joined.Out, spaced.Out);
-    EXPECT_NE(joined.Out.find("msgid \"one\"\nmsgstr \"eins\""), std::string::npos) << joined.Out;
+    // The Windows build has no PO library; its options are the same.
+    if (kPoFiles) {
+        TToolRun spaced = RunTool(
+            {"export", "--format", "po", "--reference", dir.File("e.gxt"), dir.File("g.gxt")});
+        TToolRun joined = RunTool(
+            {"export", "--format=po", "--reference=" + dir.File("e.gxt"), dir.File("g.gxt")});
+        EXPECT_EQ(joined.Code, 0) << joined.Err;
+        EXPECT_EQ(joined.Out, spaced.Out);
+        EXPECT_NE(joined.Out.find("msgid \"one\"\nmsgstr \"eins\""), std::string::npos)
+            << joined.Out;
+    }
 
     TToolRun imported =
         RunTool({"import", "--format=csv", dir.File("g.gxt"), "-", "-o", dir.File("n.gxt")},
@@ -64,6 +74,7 @@ TEST(ToolStandardInput, IsReadForADash) {
         {{"export", "--format=po", "--reference=-", dir.File("g.gxt")}, gxt, "msgid \"\""},
     };
     for (const Case& c : cases) {
+        if (!kPoFiles && c.args.size() > 1 && c.args[1] == "--format=po") continue;
         TToolRun run = RunTool(c.args, c.input);
         EXPECT_EQ(run.Code, 0) << testing::PrintToString(c.args);
         EXPECT_NE(run.Out.find(c.out), std::string::npos)

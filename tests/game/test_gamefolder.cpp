@@ -30,7 +30,8 @@ TEST(GameFolder, ReadsTheStylesAndEveryScriptWhateverTheCaseOfTheirNames) {
     TGameFolder folder;
     // The folder above "data", as the game is installed.
     ASSERT_TRUE(LoadGameFolder(dir.Path(), folder, "ste"));
-    EXPECT_EQ(folder.DataDir, dir.File("Data"));
+    EXPECT_EQ(std::filesystem::path(folder.DataDir).lexically_normal(),
+              std::filesystem::path(dir.File("Data")).lexically_normal());
     ASSERT_TRUE(folder.FrontEnd);
     EXPECT_EQ(folder.FrontEnd->Fonts.size(), 14u);
     ASSERT_TRUE(folder.Level);
