@@ -56,8 +56,8 @@ std::string Header(const std::string& name, uint8_t letter, uint8_t sourceLetter
 
 // The conversions of a printf format in `text`, "%%" left out; "% s" and the
 // like are not taken for one, so that "100% sicher" is no format.
-std::vector<std::string> FormatSpecs(std::string_view text) {
-    std::vector<std::string> specs;
+std::vector<std::string> FormatConversions(std::string_view text) {
+    std::vector<std::string> conversions;
     for (std::size_t at = text.find('%'); at != std::string_view::npos;
          at = text.find('%', at + 1)) {
         std::size_t end = at + 1;
@@ -80,11 +80,11 @@ std::vector<std::string> FormatSpecs(std::string_view text) {
         if (end < text.size() &&
             std::string_view("diouxXeEfgGcsp").find(text[end]) != std::string_view::npos) {
             // What gettext compares: the length and the conversion, not flags or width.
-            specs.emplace_back(text.substr(size, end + 1 - size));
+            conversions.emplace_back(text.substr(size, end + 1 - size));
             at = end;
         }
     }
-    return specs;
+    return conversions;
 }
 
 // The letters a text shown through `table` can hold beyond ASCII.
@@ -140,8 +140,8 @@ void Annotate(std::vector<TPoMessage>& messages, const std::vector<TCharTable>& 
         if (shownLetters.empty()) shownLetters = LettersNote(table);
         message.Reference = *message.Context;
         message.Notes = NotesFor(*message.Context, message.Id, table, shownLetters);
-        const std::vector<std::string> specs = FormatSpecs(message.Id);
-        message.CFormat = !specs.empty();
+        const std::vector<std::string> conversions = FormatConversions(message.Id);
+        message.CFormat = !conversions.empty();
         if (message.Text.empty()) continue;
         if (EdgeBreaksDiffer(message.Id, message.Text)) {
             message.Fuzzy = true;
@@ -150,7 +150,7 @@ void Annotate(std::vector<TPoMessage>& messages, const std::vector<TCharTable>& 
                 "gettext verlangt ihn gleich, daher „fuzzy“. Ohne die Markierung übernimmt der "
                 "Import den Text.";
         }
-        if (message.CFormat && FormatSpecs(message.Text) != specs) {
+        if (message.CFormat && FormatConversions(message.Text) != conversions) {
             message.Fuzzy = true;
             message.Notes +=
                 "\nDie Formatangaben (wie %d) sind anders als im Ausgangstext, daher „fuzzy“. "
