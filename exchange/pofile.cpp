@@ -194,6 +194,11 @@ TPoMessage MessageOf(po_message_t message) {
     entry.Fuzzy = po_message_is_fuzzy(message) != 0;
     entry.Obsolete = po_message_is_obsolete(message) != 0;
     entry.Plural = po_message_msgid_plural(message) != nullptr;
+    // A key as the only reference, as "#: KEY" without a line number.
+    po_filepos_t first = po_message_filepos(message, 0);
+    if (first && !po_message_filepos(message, 1) &&
+        po_filepos_start_line(first) == static_cast<size_t>(-1))
+        entry.Reference = po_filepos_file(first);
     return entry;
 }
 

@@ -20,9 +20,10 @@ struct TPoMessage {
     bool Fuzzy = false;
     bool Obsolete = false;  // kept after "#~" only
     bool Plural = false;    // has msgid_plural and msgstr[n]
-    // Written only: the "#:" reference (no line number), the "#." notes for the
-    // translator, and the "c-format" flag.
+    // The "#:" reference without a line number; read only where it is the
+    // entry's one reference.
     std::string Reference;
+    // Written only: the "#." notes for the translator and the "c-format" flag.
     std::string Notes;
     bool CFormat = false;
 };

@@ -244,6 +244,15 @@ void Note(TImportResult& result, int line, std::string message) {
         result.Notes.push_back({line, std::move(message)});
 }
 
+// Tools that rebuild a PO from a table (translate-toolkit's csv2po without a
+// template) drop "msgctxt" but keep the key as the entry's "#:" reference.
+const TPoMessage& WithKeyFromReference(const TPoMessage& message, TPoMessage& keyed) {
+    if (message.Context || message.Reference.empty()) return message;
+    keyed = message;
+    keyed.Context = message.Reference;
+    return keyed;
+}
+
 // What the entry does to the import: the text it sets, if any.
 std::optional<std::string> CheckEntry(const TPoMessage& message, TTextImport& import,
                                       TImportResult& result, bool building) {
@@ -312,7 +321,9 @@ TImportResult ImportPo(const TPoFile& po, const TShownTable& file, TNewKeys newK
     for (const TPoProblem& problem : po.Problems) import.Report(problem.Line, problem.Message);
     TImportResult checks;
     if (po.Problems.empty()) {
-        for (const TPoMessage& message : po.Messages) {
+        TPoMessage keyed;
+        for (const TPoMessage& entry : po.Messages) {
+            const TPoMessage& message = WithKeyFromReference(entry, keyed);
             if (std::optional<std::string> text =
                     CheckEntry(message, import, checks, newKeys == TNewKeys::Any))
                 import.Take(message.Line, *message.Context, *text);

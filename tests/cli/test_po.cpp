@@ -587,5 +587,117 @@ TEST(BuildCommand, RefusesACallWithoutLanguageOrOutputAndAFaultyTable) {
     EXPECT_EQ(files.dir.Entries(), (std::vector<std::string>{"e.gxt", "g.gxt", "t.csv"}));
 }
 
+bool HaveTranslateToolkit() {
+    return std::system("po2csv --version >/dev/null 2>&1 && csv2po --version >/dev/null 2>&1") == 0;
+}
+
+// Twenty-five keys with one English text, as the game's files have: only the
+// key tells the entries apart once a tool has dropped the context.
+struct EqualTexts {
+    TempDir dir;
+    std::vector<std::string> keys;
+    std::string reference = dir.File("e.gxt");
+    std::string file = dir.File("g.gxt");
+
+    EqualTexts() {
+        for (int i = 1; i <= 25; ++i)
+            keys.push_back("K" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+        WriteBytes(reference, SimpleGxt(keys, std::vector<std::string>(keys.size(), "Press fire")));
+        WriteBytes(file, SimpleGxt(keys, std::vector<std::string>(keys.size(), "Feuer druecken"),
+                                   {}, 'G'));
+    }
+
+    std::vector<std::string> Texts(const std::string& path) const {
+        TGXTFile table;
+        TTextOrder order{};
+        EXPECT_TRUE(ReadGXTFile(path, table, order));
+        std::vector<std::string> texts;
+        for (int i = 1; i <= table.Count; ++i) texts.emplace_back(table.Data[i].Text.str());
+        return texts;
+    }
+};
+
+TEST(PoImport, TakesTheOneEditOfAFileRoundTrippedThroughPo2csvAndCsv2po) {
+    if (!HaveTranslateToolkit()) {
+        GTEST_SKIP() << "po2csv/csv2po (Debian package translate-toolkit) are not installed";
+    }
+    EqualTexts files;
+    const std::string po = files.dir.File("g.po");
+    ASSERT_EQ(
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", po})
+            .Code,
+        0);
+    const std::string csv = files.dir.File("g.csv");
+    ASSERT_EQ(RunShell("po2csv --progress=none '" + po + "' '" + csv + "'"), 0);
+    // The translator changes the thirteenth of the equal texts in the spreadsheet.
+    std::string table = AsString(ReadBytes(csv));
+    const std::string row = "\"K13\",\"Press fire\",\"Feuer druecken\"";
+    const std::size_t at = table.find(row);
+    ASSERT_NE(at, std::string::npos) << table;
+    table.replace(at, row.size(), "\"K13\",\"Press fire\",\"Feuer!\"");
+    WriteBytes(csv, AsBytes(table));
+    const std::string back = files.dir.File("back.po");
+    ASSERT_EQ(RunShell("csv2po --progress=none -t '" + po + "' '" + csv + "' '" + back + "'"), 0);
+
+    const std::string gxt = files.dir.File("back.gxt");
+    TToolRun run = RunTool({"import", files.file, back, "-o", gxt});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    std::vector<std::string> expected(files.keys.size(), "Feuer druecken");
+    expected[12] = "Feuer!";
+    EXPECT_EQ(files.Texts(gxt), expected);
+}
+
+TEST(PoImport, TakesTheKeyFromTheReferenceWhereATableToolDroppedTheContext) {
+    if (!HaveTranslateToolkit()) {
+        GTEST_SKIP() << "po2csv/csv2po (Debian package translate-toolkit) are not installed";
+    }
+    Files files;
+    const std::string po = files.dir.File("g.po");
+    ASSERT_EQ(RunTool({"export", "--format", "po", files.file, "-o", po}).Code, 0);
+    const std::string csv = files.dir.File("g.csv");
+    ASSERT_EQ(RunShell("po2csv --progress=none '" + po + "' '" + csv + "'"), 0);
+    std::string table = AsString(ReadBytes(csv));
+    const std::string row = "\"A\",\"Hallo\",\"Hallo\"";
+    const std::size_t at = table.find(row);
+    ASSERT_NE(at, std::string::npos) << table;
+    table.replace(at, row.size(), "\"A\",\"Hallo\",\"Servus\"");
+    WriteBytes(csv, AsBytes(table));
+    // Without the exported file as template, csv2po writes each key as "#:" only.
+    const std::string back = files.dir.File("back.po");
+    ASSERT_EQ(RunShell("csv2po --progress=none '" + csv + "' '" + back + "'"), 0);
+    ASSERT_EQ(AsString(ReadBytes(back)).find("msgctxt"), std::string::npos);
+
+    const std::string gxt = files.dir.File("back.gxt");
+    TToolRun run = RunTool({"import", files.file, back, "-o", gxt});
+    ASSERT_EQ(run.Code, 0) << run.Err;
+    TGXTFile result;
+    TTextOrder order{};
+    ASSERT_TRUE(ReadGXTFile(gxt, result, order));
+    ASSERT_EQ(result.Count, 5);
+    EXPECT_EQ(result.Data[1].Text.str(), "Servus");
+    EXPECT_EQ(std::string(result.Data[3].Text.str()), kTexts[2]);
+}
+
+TEST(PoImport, TakesAFileRewrappedAndClearedOfFuzzyMarksAsPoEditorsSaveIt) {
+    if (!HaveGettextTools()) GTEST_SKIP() << "msgcat (Debian package gettext) is not installed";
+    Files files;
+    const std::string po = files.dir.File("g.po");
+    ASSERT_EQ(
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", po})
+            .Code,
+        0);
+    // An editor saves with its own line width, sorted by the English text and
+    // with the translator's fuzzy marks cleared.
+    const std::string saved = files.dir.File("saved.po");
+    ASSERT_EQ(RunShell("msgcat --width=10 --sort-output '" + po +
+                       "' | msgattrib --clear-fuzzy -o '" + saved + "'"),
+              0);
+    ASSERT_NE(AsString(ReadBytes(saved)), AsString(ReadBytes(po)));
+    const std::string back = files.dir.File("back.gxt");
+    TToolRun run = RunTool({"import", files.file, saved, "-o", back});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(ReadBytes(back), files.original);
+}
+
 }  // namespace
 }  // namespace skrivolt::test
