@@ -245,6 +245,27 @@ TEST(LongTextDialogTest, ShowsBreaksAsBreaksAndCountsUnitsLive) {
     TypeText(dialog.EdLongText, u"\u20AC"_s);
     EXPECT_EQ(dialog.LbUnits->text(), TextCharRefusal(U'\u20AC', TCharTable::Game));
     EXPECT_FALSE(dialog.BtTake->isEnabled());
+    // "€" has no near character the game shows: nothing to offer.
+    EXPECT_TRUE(dialog.BtNearest->isHidden());
+}
+
+TEST(LongTextDialogTest, PutsTheNearestCharactersInAsOneEdit) {
+    const QString pasted = u"“Hola” – sí…\nzwei"_s;
+    TLongTextDialog dialog(nullptr, u"K"_s, u"alt"_s, TCharTable::Game);
+    EXPECT_TRUE(dialog.BtNearest->isHidden());
+    dialog.EdLongText->selectAll();
+    dialog.EdLongText->insertPlainText(pasted);
+    ASSERT_FALSE(dialog.BtTake->isEnabled());
+    ASSERT_FALSE(dialog.BtNearest->isHidden());
+    EXPECT_TRUE(dialog.LbUnits->text().endsWith(u"“” → \", – → -, … → ..."_s))
+        << dialog.LbUnits->text().toStdString();
+
+    dialog.BtNearest->click();
+    EXPECT_EQ(dialog.Text(), u"\"Hola\" - sí...\nzwei"_s);
+    EXPECT_TRUE(dialog.BtTake->isEnabled());
+    EXPECT_TRUE(dialog.BtNearest->isHidden());
+    dialog.EdLongText->undo();
+    EXPECT_EQ(dialog.Text(), pasted);
 }
 
 TEST(LongTextDialogTest, KeepsNonBreakingSpacesAndTakesStrgEnterAsNext) {

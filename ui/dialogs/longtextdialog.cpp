@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "ui/document/letters.h"
 #include "ui/document/longtext.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,9 +47,13 @@ TLongTextDialog::TLongTextDialog(QWidget* parent, const QString& key, const QStr
     BtTake->setToolTip(u"Strg+Eingabe übernimmt den Text und geht zur nächsten Zeile."_s);
     BtCancel = buttons->addButton(u"Abbrechen"_s, QDialogButtonBox::RejectRole);
     BtCancel->setObjectName(u"BtCancel"_s);
+    BtNearest = buttons->addButton(u"Ähnliche Zeichen einsetzen"_s, QDialogButtonBox::ActionRole);
+    BtNearest->setObjectName(u"BtNearest"_s);
     // Enter makes a line break in the text, not a click on a button.
     BtTake->setAutoDefault(false);
     BtCancel->setAutoDefault(false);
+    BtNearest->setAutoDefault(false);
+    connect(BtNearest, &QPushButton::clicked, this, &TLongTextDialog::PutNearest);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(EdLongText, &QPlainTextEdit::textChanged, this, &TLongTextDialog::Measure);
@@ -83,6 +88,29 @@ void TLongTextDialog::Measure() {
                      measure.warns ? QColor(Qt::darkRed) : palette().color(QPalette::WindowText));
     LbUnits->setPalette(colours);
     BtTake->setEnabled(measure.units.has_value());
+    const std::optional<TNearestOffer> offer =
+        measure.units ? std::nullopt : NearestOffer(Text(), 0, table_, nullptr);
+    BtNearest->setVisible(offer.has_value());
+    if (offer) {
+        BtNearest->setToolTip(u"Setzt ein: "_s + offer->replacements);
+        LbUnits->setText(measure.caption + u" „Ähnliche Zeichen einsetzen“ setzt ein: "_s +
+                         offer->replacements);
+    }
+}
+
+void TLongTextDialog::PutNearest() {
+    QTextCursor cursor = EdLongText->textCursor();
+    const std::optional<TNearestOffer> offer =
+        NearestOffer(Text(), cursor.position(), table_, nullptr);
+    if (!offer) return;
+    // One edit, so the editor's own undo takes it back whole.
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(offer->text);
+    cursor.endEditBlock();
+    cursor.setPosition(offer->cursor);
+    EdLongText->setTextCursor(cursor);
+    EdLongText->setFocus();
 }
 
 bool TLongTextDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -13,7 +13,9 @@ namespace skrivolt {
 // The editor of long texts: the whole text with its line breaks as breaks,
 // and below it the units against the game's limit, live. "Übernehmen" (or
 // Strg+Enter, which also asks for the next row) takes it; a character the
-// text's table cannot store keeps it from being taken.
+// text's table cannot store keeps it from being taken, and where each such
+// character has a near one the game can show, "Ähnliche Zeichen einsetzen"
+// puts those in.
 class TLongTextDialog : public QDialog {
     Q_OBJECT
   public:
@@ -23,17 +25,19 @@ class TLongTextDialog : public QDialog {
     // Whether the text was taken with Strg+Enter, to go on with the next row.
     bool GoesToNextRow() const { return next_; }
 
-    // Named for tests: EdLongText, LbUnits, BtTake, BtCancel.
+    // Named for tests: EdLongText, LbUnits, BtTake, BtCancel, BtNearest.
     QPlainTextEdit* EdLongText;
     QLabel* LbUnits;
     QPushButton* BtTake;
     QPushButton* BtCancel;
+    QPushButton* BtNearest;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void Measure();
+    void PutNearest();
 
     TCharTable table_;
     bool next_ = false;

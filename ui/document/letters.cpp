@@ -89,10 +89,11 @@ std::optional<TNearestOffer> NearestOffer(const QString& text, int cursor, TChar
     offer.cursor = static_cast<int>(
         MessageFromUtf8(WithNearestCharacters(Utf8FromMessage(text.left(cursor)), table).Utf8)
             .size());
+    offer.replacements = named.join(u", "_s);
     offer.question =
         u"Der Text enthält Zeichen, die die Datei nicht aufnehmen kann. "
         u"Stattdessen die nächsten Zeichen setzen, die das Spiel zeigen kann?\n\n"_s +
-        named.join(u", "_s);
+        offer.replacements;
     return offer;
 }
 

@@ -64,6 +64,8 @@ struct TNearestOffer {
     QString text;
     int cursor = 0;
     QString question;
+    // The replacements alone, as "“” → \", … → ...".
+    QString replacements;
 };
 std::optional<TNearestOffer> NearestOffer(const QString& text, int cursor, TCharTable table,
                                           QString* refusal);
