@@ -31,7 +31,7 @@ bool CheckFile(const std::string& path, std::istream* in, const TGameFolder* gam
     int errors = 0;
     int warnings = 0;
     const std::optional<TCharTable> chars =
-        charset ? std::optional(CharTableOf(charset, path, table.Language)) : std::nullopt;
+        charset ? std::optional(CharTableOf(charset, path, table)) : std::nullopt;
     const std::vector<TFinding> findings =
         game ? FindGameProblems(table, path, &loaded.Details, *game, chars)
              : FindProblems(table, path, &loaded.Details, chars);

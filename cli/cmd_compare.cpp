@@ -106,9 +106,9 @@ int RunCompare(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const bool referenceLoaded = LoadReference(referencePath, reference, err, line.StandardInput);
     if (!LoadGxt(path, loaded, err, line.StandardInput) || !referenceLoaded) return kExitRefused;
 
-    const TShownFile file{*loaded.Table, TableForFile(path, loaded.Table->Language)};
+    const TShownFile file{*loaded.Table, TableForFile(path, *loaded.Table)};
     const TShownFile shownReference{*reference.Table,
-                                    TableForFile(referencePath, reference.Table->Language)};
+                                    TableForFile(referencePath, *reference.Table)};
     const TTranslation translation = CompareWithReference(file.Table, shownReference.Table);
     const std::vector<TFinding> findings =
         FindReferenceProblems(file.Table, shownReference.Table, translation);

@@ -32,8 +32,7 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(
         line.Format == "po" ? exchange::TExchangeFormat::Po : exchange::TExchangeFormat::Csv,
-        exchange::TShownTable{*loaded.Table,
-                              CharTableOf(line.Charset, path, loaded.Table->Language)},
+        exchange::TShownTable{*loaded.Table, CharTableOf(line.Charset, path, *loaded.Table)},
         exchange::FileNameOf(path), line.Reference ? &shownReference : nullptr,
         !line.NoByteOrderMark);
     if (!exported.Ok()) {

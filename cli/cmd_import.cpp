@@ -35,10 +35,10 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     std::string content;
     if (!ReadWholeFile(csvPath, content, err, line.StandardInput)) return kExitRefused;
 
-    const exchange::TImportResult result = exchange::ImportTable(
-        Format(line, csvPath), content,
-        {*loaded.Table, CharTableOf(line.Charset, gxtPath, loaded.Table->Language)},
-        line.Reference ? reference.Table.get() : nullptr);
+    const exchange::TImportResult result =
+        exchange::ImportTable(Format(line, csvPath), content,
+                              {*loaded.Table, CharTableOf(line.Charset, gxtPath, *loaded.Table)},
+                              line.Reference ? reference.Table.get() : nullptr);
     const std::string shownCsv = exchange::EscapeControls(csvPath);
     const std::string shownTarget = exchange::EscapeControls(target);
     if (!result.Problems.empty()) {

@@ -98,11 +98,11 @@ std::optional<TCharTable> CharTableNamed(std::string_view name) {
 }
 
 TCharTable CharTableOf(const std::optional<std::string>& charset, std::string_view path,
-                       uint8_t language) {
+                       const TGXTFile& table) {
     if (charset) {
         if (std::optional<TCharTable> named = CharTableNamed(*charset)) return *named;
     }
-    return TableForFile(path, language);
+    return TableForFile(path, table);
 }
 
 bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err,

@@ -26,10 +26,10 @@ inline constexpr std::string_view kCharsetNames = "game|windows-1252|legacy";
 // The character table `name` (one of kCharsetNames) stands for; nothing for another name.
 std::optional<TCharTable> CharTableNamed(std::string_view name);
 
-// The character table of the file `path` with the header letter `language`:
-// the one "--charset" names, else the one its name and language choose.
+// The character table of the file `table` read from `path`: the one
+// "--charset" names, else the one its name, keys and language choose.
 TCharTable CharTableOf(const std::optional<std::string>& charset, std::string_view path,
-                       uint8_t language);
+                       const TGXTFile& table);
 
 // Loads `path` with ReadGXTFile, or "-" from `standardInput`; on failure
 // "<path>: Fehler: <message>" goes to `err`.

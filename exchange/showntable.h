@@ -14,10 +14,10 @@ struct TShownTable {
     TCharTable Chars;
 };
 
-// `table` as a file read from `path` shows it: the file's name and language
-// letter choose the character table, as for every other reader of the file.
+// `table` as a file read from `path` shows it: the file's name, keys and
+// language letter choose the character table, as for every other reader of the file.
 inline TShownTable ShownAsLoaded(const TGXTFile& table, std::string_view path) {
-    return {table, TableForFile(path, table.Language)};
+    return {table, TableForFile(path, table)};
 }
 
 // The document's table as its file shows it.

@@ -173,7 +173,7 @@ std::vector<TFinding> FindGameProblems(const TGXTFile& table, std::string_view p
                                        const TReadDetails* read, const TGameFolder& folder,
                                        std::optional<TCharTable> chars) {
     std::vector<TFinding> findings = FindProblems(table, path, read, chars);
-    const TCharTable fileTable = chars.value_or(TableForFile(path, table.Language));
+    const TCharTable fileTable = chars.value_or(TableForFile(path, table));
     // The Manager's files are drawn by Windows, not by the game.
     if (fileTable == TCharTable::Windows1252) return findings;
     std::vector<TFinding> joined;

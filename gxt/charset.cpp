@@ -219,17 +219,43 @@ std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
     return stored;
 }
 
-TCharTable TableForFile(std::string_view path, uint8_t language) {
+namespace {
+
+bool HasManagerName(std::string_view path) {
     const std::size_t slash = path.find_last_of("/\\");
     const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     // Windows does not tell BOB_E.GXT from bob_e.gxt.
-    const bool managerFile =
-        name.size() >= 8 && IsLetterOf(name[0], 'b') && IsLetterOf(name[1], 'o') &&
-        IsLetterOf(name[2], 'b') && name[3] == '_' && name[name.size() - 4] == '.' &&
-        IsLetterOf(name[name.size() - 3], 'g') && IsLetterOf(name[name.size() - 2], 'x') &&
-        IsLetterOf(name[name.size() - 1], 't');
-    if (managerFile) return TCharTable::Windows1252;
-    const char letter = static_cast<char>(language);
+    return name.size() >= 8 && IsLetterOf(name[0], 'b') && IsLetterOf(name[1], 'o') &&
+           IsLetterOf(name[2], 'b') && name[3] == '_' && name[name.size() - 4] == '.' &&
+           IsLetterOf(name[name.size() - 3], 'g') && IsLetterOf(name[name.size() - 2], 'x') &&
+           IsLetterOf(name[name.size() - 1], 't');
+}
+
+// Keys of the Manager's option texts, in every language of it and in no file
+// of the game. Three of them make a file the Manager's, so that a game file
+// with one such key of a mod's stays the game's.
+bool HoldsManagerKeys(const TGXTFile& table) {
+    static constexpr std::string_view kManagerKeys[] = {
+        "3dtxt", "baud1", "condata", "contcur", "contdef", "dispmod", "domovie", "expltxt",
+    };
+    constexpr int kEnough = 3;
+    int found = 0;
+    for (int32_t n = 1; n <= table.Count; ++n) {
+        const std::string& key = table.Data[n].Key.str();
+        // Most keys are passed over by their length; the rules ask on every keystroke.
+        if (key.size() < 5 || key.size() > 7) continue;
+        for (std::string_view known : kManagerKeys) {
+            if (key == known && ++found == kEnough) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TCharTable TableForFile(std::string_view path, const TGXTFile& table) {
+    if (HasManagerName(path) || HoldsManagerKeys(table)) return TCharTable::Windows1252;
+    const char letter = static_cast<char>(table.Language);
     if (IsLetterOf(letter, 'r') || IsLetterOf(letter, 'j')) return TCharTable::Legacy;
     return TCharTable::Game;
 }

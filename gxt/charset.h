@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/gxtdata.h"
+
 namespace skrivolt {
 
 // Texts are kept as the bytes the file stores. Which letter a byte stands for
@@ -59,10 +61,11 @@ std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
 // byte for one of them.
 std::optional<std::string> StoredForTable(std::string_view stored, TCharTable from, TCharTable to);
 
-// The table for a file named `path` with the header letter `language`: the
-// Manager's files ("bob_*.gxt") are Windows-1252, r and j keep the legacy
-// reading, every other file is the game's.
-TCharTable TableForFile(std::string_view path, uint8_t language);
+// The table for the file `table` read from `path`: the Manager's files are
+// Windows-1252, known by their name ("bob_*.gxt") or by keys of the Manager's
+// own that no game file has; r and j keep the legacy reading; every other
+// file is the game's.
+TCharTable TableForFile(std::string_view path, const TGXTFile& table);
 
 // The table for the text of `key` in a file read with `fileTable`: the lobby's
 // texts ("netui...") in a game file are drawn by Windows.

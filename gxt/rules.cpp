@@ -381,7 +381,7 @@ std::vector<TFinding> FindProblems(const TGXTFile& table, std::string_view path,
     const std::vector<int32_t> firstOfKey =
         ascending ? std::vector<int32_t>(keys.size() + 1, 0) : FirstEntriesOfKeys(keys);
     // Only texts the game draws with its fonts are bound to their letters.
-    const TCharTable fileTable = chars.value_or(TableForFile(path, table.Language));
+    const TCharTable fileTable = chars.value_or(TableForFile(path, table));
     auto inner = read ? read->InnerStarts.begin()
                       : std::vector<std::pair<int32_t, int32_t>>::const_iterator{};
     for (int32_t n = 1; n <= table.Count; ++n) {

@@ -191,6 +191,30 @@ TEST(Charset, AManagerFileUnderAnotherNameIsReadAsWindows1252OnRequest) {
     EXPECT_EQ(RunTool({"export", "--no-bom", "--charset", "game", byName}).Out, asGame.Out);
 }
 
+TEST(Charset, AManagerFileUnderAnotherNameIsKnownByItsKeys) {
+    TempDir dir;
+    // Keys of the Manager's option texts; "\xE9" is Windows-1252's "é".
+    const Bytes file =
+        SimpleGxt({"3dtxt", "baud1", "condata", "quit"}, {"3D", "14 400", "Daten", "Caf\xE9"});
+    const std::string path = dir.File("optionen.gxt");
+    WriteBytes(path, file);
+
+    TToolRun exported = RunTool({"export", "--no-bom", path});
+    EXPECT_EQ(exported.Code, 0);
+    EXPECT_NE(exported.Out.find("\"quit\",\"Caf\xC3\xA9\""), std::string::npos) << exported.Out;
+    const std::string csv = dir.File("t.csv");
+    WriteBytes(csv, AsBytes("key,text\r\nquit,Men\xC3\xBA \xC3\xA9\r\n"));
+    const std::string out = dir.File("neu.gxt");
+    TToolRun run = RunTool({"import", path, csv, "-o", out});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    const Bytes written = ReadBytes(out);
+    const std::string bytes(written.begin(), written.end());
+    EXPECT_NE(bytes.find(std::string("n\0\xFA\0 \0\xE9\0", 8)), std::string::npos);
+    // Windows draws these texts: no finding for letters the game's fonts lack.
+    TToolRun checked = RunTool({"check", path});
+    EXPECT_EQ(checked.Code, 0) << checked.Out;
+}
+
 TEST(Charset, RefusesAnUnknownNameAndCommandsWithoutTexts) {
     TempDir dir;
     WriteBytes(dir.File("e.gxt"), SimpleGxt({"A"}, {"a"}));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "gxt/charset.h"
 #include "gxt/nearest.h"
@@ -227,6 +228,11 @@ TEST(CharTables, TheFileAndTheKeyChooseTheTable) {
         uint8_t language;
         TCharTable expected;
     };
+    // Named only: the keys are a game file's.
+    auto table = std::make_unique<TGXTFile>();
+    table->Count = 2;
+    table->Data[1].Key = TKeyName("3dtxt");
+    table->Data[2].Key = TKeyName("car1");
     const Case cases[] = {
         {"/d/e.gxt", 'E', TCharTable::Game},
         {"/d/s.gxt", 'S', TCharTable::Game},
@@ -242,7 +248,10 @@ TEST(CharTables, TheFileAndTheKeyChooseTheTable) {
         {"/d/bob_e.gxt.bak", 'E', TCharTable::Game},
         {"/d/xbob_e.gxt", 'E', TCharTable::Game},
     };
-    for (const Case& c : cases) EXPECT_EQ(TableForFile(c.path, c.language), c.expected) << c.path;
+    for (const Case& c : cases) {
+        table->Language = c.language;
+        EXPECT_EQ(TableForFile(c.path, *table), c.expected) << c.path;
+    }
 
     EXPECT_EQ(TableForKey(TCharTable::Game, "netui1"), TCharTable::Windows1252);
     EXPECT_EQ(TableForKey(TCharTable::Game, "netui"), TCharTable::Windows1252);
@@ -265,6 +274,29 @@ TEST(CharTables, SaysWhyACharacterCannotBeStored) {
 
 // Files of the kinds met in the wild: each text shows as the game (or Windows)
 // draws it, goes back to its bytes, and the file comes back byte for byte.
+TEST(CharTables, AManagerFileIsKnownByItsKeysUnderAnyName) {
+    struct Case {
+        std::vector<const char*> keys;
+        uint8_t language;
+        TCharTable expected;
+    };
+    const Case cases[] = {
+        {{"3dtxt", "baud1", "condata"}, 'E', TCharTable::Windows1252},
+        {{"a", "contcur", "b", "dispmod", "expltxt"}, 'R', TCharTable::Windows1252},
+        // One or two such keys may be a mod's: the file stays the game's.
+        {{"3dtxt", "baud1", "car1"}, 'E', TCharTable::Game},
+        {{"domovie"}, 'J', TCharTable::Legacy},
+        // A key counts by its whole name.
+        {{"3dtxt2", "baud", "condat", "xcontdef"}, 'E', TCharTable::Game},
+    };
+    for (const Case& c : cases) {
+        auto table = std::make_unique<TGXTFile>();
+        table->Language = c.language;
+        for (const char* key : c.keys) table->Data[++table->Count].Key = TKeyName(key);
+        EXPECT_EQ(TableForFile("/d/optionen.gxt", *table), c.expected) << c.keys.size();
+    }
+}
+
 class LetterFiles : public ::testing::TestWithParam<test::TLetterFile> {};
 
 TEST_P(LetterFiles, ShowTheirLettersAndComeBackByteForByte) {
@@ -276,7 +308,7 @@ TEST_P(LetterFiles, ShowTheirLettersAndComeBackByteForByte) {
     auto table = std::make_unique<TGXTFile>();
     auto order = std::make_unique<TTextOrder>();
     ASSERT_TRUE(ReadGXTFile(path, *table, *order));
-    const TCharTable fileTable = TableForFile(path, table->Language);
+    const TCharTable fileTable = TableForFile(path, *table);
     ASSERT_EQ(table->Count, static_cast<int32_t>(file.Texts.size()));
     for (int32_t n = 1; n <= table->Count; ++n) {
         const test::TLetterText& expected = file.Texts[static_cast<std::size_t>(n - 1)];

@@ -43,7 +43,7 @@ void TEditorDocument::TakeNewTable(std::unique_ptr<TReadDetails> details, TRefer
     emit TableAboutToBeReset();
     loadDetails_ = std::move(details);
     outsideNotice_.Forget();
-    charTable_ = TableForFile(data_.GXTFileName, data_.GXTFile.Language);
+    charTable_ = TableForFile(data_.GXTFileName, data_.GXTFile);
     // The old reference lives until the models no longer show it.
     const std::unique_ptr<TGXTDocument> old = std::exchange(reference_, std::move(nextReference));
     emit TableReset();
@@ -176,7 +176,7 @@ void TEditorDocument::SetReference(std::unique_ptr<TGXTDocument> reference) {
 
 TCharTable TEditorDocument::ReferenceCharTable() const {
     if (!reference_) return TCharTable::Game;
-    return TableForFile(reference_->GXTFileName, reference_->GXTFile.Language);
+    return TableForFile(reference_->GXTFileName, reference_->GXTFile);
 }
 
 void TEditorDocument::KeepRecoveryIn(const std::string& folder, int delayMs) {
