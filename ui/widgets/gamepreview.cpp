@@ -45,6 +45,8 @@ TGamePreview::TGamePreview(QWidget* parent) : QWidget(parent) {
     note_->setObjectName(u"LbGameNote"_s);
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText);
+    // Alone in the view, the note stands at its top, where the picture would.
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_ = new QLabel;
     picture_->setObjectName(u"LbGameFrame"_s);
     picture_->setAlignment(Qt::AlignCenter);
