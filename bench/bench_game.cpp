@@ -1,5 +1,5 @@
 // Reading the game's folder (its front-end style and every script), the rules
-// by place on a 3000-key table, and wrapping a 639-unit brief. A folder built
+// by place on a 3000-key table, and wrapping and drawing a 639-unit brief. A folder built
 // here stands in for the game's; SKRIVOLT_GAME_DIR names a real one to measure
 // as well (its files stay where they are).
 
@@ -12,6 +12,7 @@
 #include "bench/samples.h"
 #include "game/gamefolder.h"
 #include "game/gamerules.h"
+#include "game/render.h"
 #include "game/textlayout.h"
 #include "tests/support/gamefiles.h"
 
@@ -107,6 +108,32 @@ void BM_WrapA639UnitBrief(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WrapA639UnitBrief)->Unit(benchmark::kMicrosecond);
+
+// Drawing a 639-unit brief on the 640 x 480 frame with a level style built
+// here: 7 fonts of 144 glyphs of 8 x 16, the largest the hand-built style
+// takes, so that every glyph's every pixel is drawn; 6 remaps.
+void BM_RenderA639UnitBrief(benchmark::State& state) {
+    test::TestStyle style;
+    for (int f = 0; f < 7; ++f) style.fonts.push_back(test::Glyphs(144, 8, 16));
+    style.remaps = 6;
+    TGameFolder folder;
+    folder.Level.emplace();
+    if (!ReadStyleBytes(test::BuildStyle(style), *folder.Level)) {
+        state.SkipWithError("style refused");
+        return;
+    }
+    std::string text;
+    while (text.size() < 639) text += "A brief #of# words ";
+    text.resize(639);
+    TPicture picture;
+    std::vector<TUnitBox> boxes;
+    for (auto _ : state) {
+        // As the window draws it: the boxes for the mark too.
+        RenderText(text, false, TTextPlace::Brief, 'E', folder, picture, &boxes);
+        benchmark::DoNotOptimize(picture.Pixels.data());
+    }
+}
+BENCHMARK(BM_RenderA639UnitBrief)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

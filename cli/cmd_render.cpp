@@ -83,11 +83,18 @@ const TCommand kRenderCommand = {
         "nur was das Spiel dort zeichnet, und schreibt es als PNG nach BILD.png.\n"
         "\n"
         "--place wählt den Ort: brief (Missionstext, am Fuß des Bildschirms), message\n"
-        "(große Meldung, in Großbuchstaben, mittig) oder pickup (Name eines Extras);\n"
-        "ohne die Option der erste Ort, an dem das Spiel den Schlüssel zeigt. Für zone,\n"
-        "car, menu und credits kennt Skrivolt Lage und Schrift noch nicht.\n"
-        "--style wählt den Level, dessen Stildatei zeichnet (wil, ste oder bil; ohne die\n"
-        "Option wil). Das Gesicht eines Missionstexts zeichnet Skrivolt noch nicht.\n",
+        "(große Meldung, in Großbuchstaben, mittig), zone (Bezirksname), car\n"
+        "(Fahrzeugname), pickup (Name eines Extras), menu (ein nicht gewählter\n"
+        "Menüpunkt) oder credits (der Abspann); ohne die Option der erste Ort, an dem\n"
+        "das Spiel den Schlüssel zeigt.\n"
+        "Gewählt, nicht vom Spiel bekannt: ein Menüpunkt steht mittig auf dem Bild, ein\n"
+        "Bezirksname mittig bei y 27, ein Fahrzeugname mittig bei y 56. Der Abspann\n"
+        "steht, wie in dem Moment, in dem seine erste Zeile den oberen Rand erreicht,\n"
+        "in der Schrift 7 der Menüs, jede Zeile mittig; #W, #B, #G und #C färben eine\n"
+        "Zeile weiß, blau, grün und türkis, eine leere Zeile ist 20 Pixel hoch.\n"
+        "--style wählt den Level, dessen Stildatei die Orte im Spiel zeichnet (wil, ste\n"
+        "oder bil; ohne die Option wil); Menüpunkt und Abspann zeichnet fstyle.sty. Das\n"
+        "Gesicht eines Missionstexts zeichnet Skrivolt nicht.\n",
     .MinFiles = 2,
     .MaxFiles = 2,
     .Options = kRenderOptions,

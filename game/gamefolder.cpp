@@ -95,6 +95,10 @@ TFileResult LoadGameFolder(const std::string& dir, TGameFolder& folder, std::str
     TGameFolder read;
     read.DataDir = Utf8FromPath(data);
     LoadStyle(data, "fstyle.sty", read.FrontEnd, read.Refused);
+    for (const std::string_view name : kLevelStyles) {
+        if (!FindEntry(data, std::string(name) + ".sty").empty())
+            read.LevelStyles.emplace_back(name);
+    }
     LoadStyle(data, std::string(level) + ".sty", read.Level, read.Refused);
     if (read.Level) read.LevelName = std::string(level);
     for (const std::string& name : FindScripts(data)) {
@@ -113,6 +117,20 @@ TFileResult LoadGameFolder(const std::string& dir, TGameFolder& folder, std::str
     }
     IndexScriptKeys(read);
     folder = std::move(read);
+    return {};
+}
+
+TFileResult LoadLevelStyle(TGameFolder& folder, std::string_view level) {
+    folder.Level.reset();
+    folder.LevelName.clear();
+    const std::string name = std::string(level) + ".sty";
+    const fs::path path = FindEntry(PathFromUtf8(folder.DataDir), name);
+    if (path.empty()) return TFileResult::Failed("im Datenordner fehlt " + name);
+    TStyleFonts read;
+    const TFileResult result = ReadStyleFile(Utf8FromPath(path), read);
+    if (!result) return result;
+    folder.Level = std::move(read);
+    folder.LevelName = std::string(level);
     return {};
 }
 

@@ -32,6 +32,9 @@ struct TGameFolder {
     std::optional<TStyleFonts> Level;
     // "wil", "ste" or "bil": whose style Level holds.
     std::string LevelName;
+    // The level styles the folder holds, of kLevelStyles, in that order,
+    // readable or not.
+    std::vector<std::string> LevelStyles;
     std::vector<TScriptKeys> Scripts;
     // Every key a script uses, by key.
     std::map<std::string, TScriptedKey, std::less<>> KeyUses;
@@ -50,6 +53,11 @@ inline constexpr std::string_view kLevelStyles[] = {"wil", "ste", "bil"};
 // damaged files are named in Refused and left out.
 TFileResult LoadGameFolder(const std::string& dir, TGameFolder& folder,
                            std::string_view level = "wil");
+
+// Reads the level style `level` of the folder read last into `folder`,
+// replacing its Level (emptied when the folder lacks the style or it is
+// refused, which the result then says).
+TFileResult LoadLevelStyle(TGameFolder& folder, std::string_view level);
 
 // Fills KeyUses from Scripts.
 void IndexScriptKeys(TGameFolder& folder);

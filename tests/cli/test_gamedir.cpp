@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "game/gamefolder.h"
+#include "game/render.h"
 #include "gxt/writer.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gamefiles.h"
@@ -132,6 +135,41 @@ TEST(ScriptsCommand, ListsTheKeysAFileLacksFirst) {
               "2 Schlüssel in 2 Skripten, davon 0 nicht in der Datei\n");
 }
 
+TEST(RenderCommand, DrawsTheFrontEndsPlacesWithTheFrontEndsStyle) {
+    TempDir dir;
+    MakeGameFolder(dir, "data");
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"credits", "play"}, {"***#WA B*#BC**D*", "PLAY"}));
+    TGameFolder game;
+    ASSERT_TRUE(LoadGameFolder(dir.File("data"), game));
+    const std::string png = dir.File("out.png");
+    struct Case {
+        std::vector<std::string> args;
+        std::string text;
+        TTextPlace place;
+    };
+    const Case cases[] = {
+        {{"play"}, "PLAY", TTextPlace::Menu},
+        {{"credits"}, "***#WA B*#BC**D*", TTextPlace::Credits},
+        // Any text in any place the tool is told.
+        {{"play", "--place", "credits"}, "PLAY", TTextPlace::Credits},
+        {{"credits", "--place", "menu"}, "***#WA B*#BC**D*", TTextPlace::Menu},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {
+            "render", dir.File("e.gxt"), "--game-dir", dir.Path(), "-o", png};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const TToolRun run = RunTool(args);
+        EXPECT_EQ(run.Err, "");
+        ASSERT_EQ(run.Code, 0);
+        TPicture picture;
+        ASSERT_TRUE(RenderText(c.text, false, c.place, 'E', game, picture));
+        // Something is drawn, and only the game's picture is written.
+        EXPECT_NE(std::count(picture.Pixels.begin(), picture.Pixels.end(), kRenderBackground),
+                  640 * 480);
+        EXPECT_EQ(AsString(ReadBytes(png)), EncodePng(picture)) << c.text;
+    }
+}
+
 }  // namespace
 }  // namespace skrivolt::test
 
@@ -185,6 +223,10 @@ TEST(RenderCommand, WritesThePictureOfAKeyInItsPlace) {
     EXPECT_EQ(brief.Code, 0);
     EXPECT_NE(ReadBytes(png), bytes);
 
+    // A folder with a level's style alone draws no menu.
+    std::filesystem::create_directories(dir.File("level"));
+    WriteBytes(dir.File("level/wil.sty"), BuildStyle(level));
+
     struct Case {
         std::vector<std::string> args;
         std::string err;
@@ -193,8 +235,8 @@ TEST(RenderCommand, WritesThePictureOfAKeyInItsPlace) {
         {{"1244", "--game-dir", dir.Path(), "-o", png},
          "skrivolt-gxt render: Fehler: für große Meldung fehlt die Stildatei des Levels (wil.sty, "
          "ste.sty oder bil.sty)\n"},
-        {{"play", "--game-dir", dir.Path(), "--style", "ste", "-o", png},
-         "skrivolt-gxt render: Fehler: für Menüpunkt kennt Skrivolt Lage und Schrift noch nicht\n"},
+        {{"play", "--game-dir", dir.File("level"), "-o", png},
+         "skrivolt-gxt render: Fehler: für Menüpunkt fehlt die Stildatei der Menüs (fstyle.sty)\n"},
         {{"2000", "--game-dir", dir.Path(), "-o", png},
          "skrivolt-gxt render: Fehler: den Schlüssel „2000“ findet das Spiel in " +
              dir.File("e.gxt") + " nicht\n"},

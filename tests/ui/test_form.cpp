@@ -537,18 +537,42 @@ TEST_F(FormTest, AZoomOutsideItsBoundsIsHeldWithinThem) {
 TEST_F(FormTest, WindowSettingsWrittenAreReadBack) {
     const QString path = PathFromNative(settingsPath);
     WriteSettings("[Paths]\nGTA2Data=C:\\Spiele\\\n");
-    const TWindowSettings written{QRect(-4, 7, 900, 650), true, {110, 260}, 175};
+    const TWindowSettings written{QRect(-4, 7, 900, 650), true, {110, 260}, 175, "bil", 333};
     WriteWindowSettings(path, written);
     const TWindowSettings read = ReadWindowSettings(path);
     EXPECT_EQ(read.geometry, written.geometry);
     EXPECT_EQ(read.maximized, written.maximized);
     EXPECT_EQ(read.columnWidths, written.columnWidths);
     EXPECT_EQ(read.zoom, written.zoom);
+    EXPECT_EQ(read.levelStyle, "bil");
+    EXPECT_EQ(read.previewHeight, 333);
     // Backslashes and the other sections stay as they were.
     EXPECT_EQ(ReadDataDirectory(path), u"C:\\Spiele\\"_s);
     // No column widths of the user: automatic ones again.
-    WriteWindowSettings(path, TWindowSettings{QRect(1, 2, 3, 4), false, {}, 100});
+    WriteWindowSettings(path, TWindowSettings{QRect(1, 2, 3, 4), false, {}, 100, {}, 0});
     EXPECT_TRUE(ReadWindowSettings(path).columnWidths.empty());
+    // Nothing chosen since leaves the choice remembered before.
+    EXPECT_EQ(ReadWindowSettings(path).levelStyle, "bil");
+    EXPECT_EQ(ReadWindowSettings(path).previewHeight, 333);
+}
+
+TEST_F(FormTest, ALevelStyleOrPreviewHeightThatIsNoneOfTheKnownIsNotTaken) {
+    const QString path = PathFromNative(settingsPath);
+    const std::pair<std::string, std::string> cases[] = {
+        {"[Window]\nLevelStyle=ste\nGamePreview=250\n", "ste"},
+        {"[Window]\nLevelStyle=xyz\nGamePreview=-4\n", ""},
+        {"[Window]\nLevelStyle=STE\nGamePreview=x\n", ""},
+    };
+    for (const auto& [content, level] : cases) {
+        WriteSettings(content);
+        const TWindowSettings read = ReadWindowSettings(path);
+        EXPECT_EQ(read.levelStyle, level) << content;
+        EXPECT_EQ(read.previewHeight, level.empty() ? 0 : 250) << content;
+    }
+    // A file of an earlier version has neither line.
+    WriteSettings("[Window]\nZoom=90\n");
+    EXPECT_EQ(ReadWindowSettings(path).levelStyle, "");
+    EXPECT_EQ(ReadWindowSettings(path).previewHeight, 0);
 }
 
 struct ZoomCase {

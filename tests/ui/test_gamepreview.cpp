@@ -5,11 +5,14 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
 
+#include "game/render.h"
 #include "gxt/rules.h"
+#include "platform/inifile.h"
 #include "tests/support/gamefiles.h"
 #include "tests/ui/windowtest.h"
 #include "ui/document/bytestrings.h"
@@ -49,6 +52,39 @@ class GamePreviewTest : public WindowTest {
         WriteSettings("[Paths]\nGTA2Data=" + dir.File("spiel") + "\n");
     }
 
+    // A level style whose big message's and brief's glyphs are `width` x 6.
+    static Bytes LevelStyle(uint8_t width) {
+        TestStyle style;
+        style.fonts = {Glyphs(144, width, 6), Glyphs(144, width, 6), Glyphs(1, 1, 1),
+                       Glyphs(1, 1, 1),       Glyphs(1, 1, 1),       Glyphs(1, 1, 1),
+                       Glyphs(1, 1, 1)};
+        style.remaps = 6;
+        return BuildStyle(style);
+    }
+    // A front end's style: the menu item's font 4 and the credits' font with
+    // glyphs 5 x 7, the others 4 x 6.
+    void WriteFrontEnd() {
+        TestStyle style;
+        style.fonts.assign(14, Glyphs(144, 4, 6));
+        style.fonts[4] = Glyphs(144, 5, 7);
+        style.fonts[kCreditsFont] = Glyphs(144, 5, 7);
+        style.remaps = 8;
+        WriteBytes(dir.File("spiel/data/fstyle.sty"), BuildStyle(style));
+    }
+    QComboBox* Styles() const { return Window().findChild<QComboBox*>(u"CbGameStyle"_s); }
+    QSplitter* Splitter() const { return Window().findChild<QSplitter*>(u"SpPreview"_s); }
+    QFrame* PreviewPanel() const { return Window().findChild<QFrame*>(u"PaPreview"_s); }
+    // The picture as the view shows it, at its scale.
+    QImage Shown() const {
+        return Window().findChild<QLabel*>(u"LbGameFrame"_s)->pixmap().toImage();
+    }
+    static int CountColour(const QImage& image, QRgb colour) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) count += image.pixel(x, y) == colour ? 1 : 0;
+        }
+        return count;
+    }
     TGamePreview* Game() const { return Window().findChild<TGamePreview*>(u"PvGame"_s); }
     QComboBox* Places() const { return Window().findChild<QComboBox*>(u"CbGamePlace"_s); }
     QLabel* Note() const { return Window().findChild<QLabel*>(u"LbGameNote"_s); }
@@ -168,6 +204,126 @@ TEST_F(GamePreviewTest, APlaceTheFolderCannotDrawSaysWhyAndKeepsTheRichPreview) 
     EXPECT_EQ(Note()->text(), QString::fromUtf8("für große Meldung fehlt die Stildatei des Levels "
                                                 "(wil.sty, ste.sty oder bil.sty)"));
     EXPECT_TRUE(Window().findChild<TTextPreview*>(u"PvText"_s)->isVisible());
+}
+
+TEST_F(GamePreviewTest, TheLevelChosenDrawsTheInGamePlacesAndIsRememberedForTheNextStart) {
+    WriteGameFolder();
+    WriteBytes(dir.File("spiel/data/ste.sty"), LevelStyle(5));
+    StartLoaded({"3001", "3002"}, {"AB", "CD"});
+    ClickRow(1);
+    ASSERT_TRUE(Styles()->isVisible());
+    ASSERT_EQ(Styles()->count(), 2);
+    EXPECT_EQ(Styles()->itemText(0), u"wil"_s);
+    EXPECT_EQ(Styles()->itemText(1), u"ste"_s);
+    EXPECT_EQ(Styles()->currentText(), u"wil"_s);
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 118), std::make_pair(316, 323));
+
+    Styles()->setCurrentIndex(1);
+    emit Styles()->activated(1);
+    // ste's letters are 5 wide: 10 pixels from 315.
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 118), std::make_pair(315, 324));
+    Close();
+    EXPECT_EQ(IniFile(settingsPath).ReadString("Window", "LevelStyle", ""), "ste");
+
+    StartLoaded({"3001", "3002"}, {"AB", "CD"});
+    ClickRow(1);
+    EXPECT_EQ(Styles()->currentText(), u"ste"_s);
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 118), std::make_pair(315, 324));
+}
+
+TEST_F(GamePreviewTest, ALevelRememberedThatTheFolderLacksGivesWayToOneItHas) {
+    WriteGameFolder();
+    std::filesystem::rename(dir.File("spiel/data/wil.sty"), dir.File("spiel/data/bil.sty"));
+    WriteSettings("[Paths]\nGTA2Data=" + dir.File("spiel") + "\n[Window]\nLevelStyle=ste\n");
+    StartLoaded({"3001", "3002"}, {"AB", "CD"});
+    ClickRow(1);
+    ASSERT_FALSE(Game()->Frame().isNull());
+    EXPECT_EQ(Styles()->count(), 1);
+    EXPECT_EQ(Styles()->currentText(), u"bil"_s);
+}
+
+TEST_F(GamePreviewTest, WithoutALevelStyleInGamePlacesSayWhyWhileTheFrontEndsAreDrawn) {
+    WriteGameFolder();
+    std::filesystem::remove(dir.File("spiel/data/wil.sty"));
+    WriteFrontEnd();
+    StartLoaded({"3001", "credits", "play"}, {"AB", "*#WAB*#BCD*", "Play"});
+    ClickRow(0);
+    EXPECT_TRUE(Game()->Frame().isNull());
+    EXPECT_EQ(Note()->text(), QString::fromUtf8("für Missionstext fehlt die Stildatei des Levels "
+                                                "(wil.sty, ste.sty oder bil.sty)"));
+    EXPECT_FALSE(Styles()->isVisible());
+
+    ClickRow(2);
+    ASSERT_FALSE(Game()->Frame().isNull());
+    EXPECT_EQ(Game()->ShownPlace(), TTextPlace::Menu);
+    // "Play" in font 4, 20 pixels wide, centred across and down: rows 236 to 242.
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 236), std::make_pair(310, 329));
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 235).first, -1);
+    EXPECT_FALSE(Styles()->isVisible());
+
+    ClickRow(1);
+    ASSERT_FALSE(Game()->Frame().isNull());
+    EXPECT_EQ(Game()->ShownPlace(), TTextPlace::Credits);
+    // Two lines of 10 pixels from the top, 7 rows each.
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 0), std::make_pair(315, 324));
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 7), std::make_pair(315, 324));
+    EXPECT_NE(Game()->Frame().pixel(315, 0), Game()->Frame().pixel(315, 7));
+    EXPECT_FALSE(Note()->isVisible());
+}
+
+TEST_F(GamePreviewTest, TheViewOutlinesTheFirstUnitThatDoesNotFitTheFrameStaysTheGames) {
+    WriteGameFolder();
+    StartLoaded({"3001", "3002"}, {"AB", std::string(99, 'A') + "B"});
+    ClickRow(1);
+    ASSERT_FALSE(Game()->Frame().isNull());
+    // The 100th unit: the line's last, 4 x 6.
+    const QRect mark = Game()->UnfitMark();
+    EXPECT_EQ(mark.size(), QSize(4, 6));
+    EXPECT_EQ(InkedColumns(Game()->Frame(), mark.top()).second, mark.right());
+    Game()->SetScale(TGamePreview::ScaleOne);
+    EXPECT_EQ(CountColour(Game()->Frame(), TGamePreview::kUnfitColour), 0);
+    const QImage shown = Shown();
+    EXPECT_GT(CountColour(shown, TGamePreview::kUnfitColour), 0);
+    EXPECT_EQ(shown.pixel(mark.left() - 2, mark.top() + 2), TGamePreview::kUnfitColour);
+    EXPECT_NE(shown.pixel(mark.left() - 4, mark.top() + 2), TGamePreview::kUnfitColour);
+
+    ClickRow(0);
+    EXPECT_TRUE(Game()->UnfitMark().isNull());
+    EXPECT_EQ(CountColour(Shown(), TGamePreview::kUnfitColour), 0);
+}
+
+TEST_F(GamePreviewTest, ABriefTallerThanTheScreenIsMarkedWhereItLeavesIt) {
+    WriteGameFolder();
+    std::string tall = "A";
+    for (int i = 0; i < 80; ++i) tall += "\nB";
+    StartLoaded({"3001", "3009"}, {"AB", tall});
+    ClickRow(1);
+    ASSERT_FALSE(Game()->Frame().isNull());
+    EXPECT_EQ(Game()->UnfitMark(), QRect(64, 0, 1, 1));
+    EXPECT_EQ(Note()->text(),
+              u"Passt nicht: der Text reicht über den Rand des Bildschirms hinaus."_s);
+}
+
+TEST_F(GamePreviewTest, WithTheGamesPictureThePreviewTakesHalfTheRoomAndKeepsTheHeightGiven) {
+    WriteSettings("[Paths]\nGTA2Data=" + dir.File("nichts") + "\n");
+    StartLoaded({"3001"}, {"AB"});
+    const int textHeight = PreviewPanel()->height();
+    EXPECT_EQ(PreviewPanel()->maximumHeight(), textHeight);
+    Close();
+
+    WriteGameFolder();
+    StartLoaded({"3001", "3002"}, {"AB", "CD"});
+    ClickRow(1);
+    const int room = Splitter()->height() - Splitter()->handleWidth();
+    EXPECT_GT(PreviewPanel()->height(), textHeight);
+    EXPECT_NEAR(PreviewPanel()->height(), room / 2, 2);
+    Splitter()->setSizes({room - 300, 300});
+    emit Splitter()->splitterMoved(room - 300, 1);
+    Close();
+    EXPECT_EQ(IniFile(settingsPath).ReadString("Window", "GamePreview", ""), "300");
+
+    StartLoaded({"3001", "3002"}, {"AB", "CD"});
+    EXPECT_EQ(PreviewPanel()->height(), 300);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -34,10 +36,17 @@ TGamePreview::TGamePreview(QWidget* parent) : QWidget(parent) {
     scale_->setCurrentIndex(ScaleFit);
     scale_->setToolTip(u"Größe des Bildschirmbilds (640 x 480)"_s);
     scale_->setFocusPolicy(Qt::NoFocus);
+    styles_ = new QComboBox(this);
+    styles_->setObjectName(u"CbGameStyle"_s);
+    styles_->setToolTip(u"Level, dessen Stildatei die Texte im Spiel zeichnet"_s);
+    styles_->setFocusPolicy(Qt::NoFocus);
+    styles_->hide();
     note_ = new QLabel(this);
     note_->setObjectName(u"LbGameNote"_s);
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText);
+    // Alone in the view, the note stands at its top, where the picture would.
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_ = new QLabel;
     picture_->setObjectName(u"LbGameFrame"_s);
     picture_->setAlignment(Qt::AlignCenter);
@@ -50,6 +59,7 @@ TGamePreview::TGamePreview(QWidget* parent) : QWidget(parent) {
     auto* choices = new QHBoxLayout;
     choices->setContentsMargins(0, 0, 0, 0);
     choices->addWidget(places_, 1);
+    choices->addWidget(styles_);
     choices->addWidget(scale_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -59,6 +69,8 @@ TGamePreview::TGamePreview(QWidget* parent) : QWidget(parent) {
 
     connect(places_, &QComboBox::activated, this, [this] { emit ChoiceChanged(); });
     connect(scale_, &QComboBox::activated, this, [this] { ShowFrame(); });
+    connect(styles_, &QComboBox::activated, this,
+            [this] { emit LevelStyleChosen(styles_->currentText()); });
 }
 
 bool TGamePreview::Show(std::string_view stored, bool portrait,
@@ -81,8 +93,11 @@ bool TGamePreview::Show(std::string_view stored, bool portrait,
         return false;
     }
     const auto place = static_cast<TTextPlace>(places_->currentData().toInt());
+    OfferLevelStyles(folder, place);
     TPicture picture;
-    const TFileResult drawn = RenderText(stored, portrait, place, language, folder, picture);
+    std::vector<TUnitBox> boxes;
+    const TFileResult drawn =
+        RenderText(stored, portrait, place, language, folder, picture, &boxes);
     if (!drawn) {
         ShowNote(QString::fromStdString(drawn.Message));
         return false;
@@ -95,23 +110,48 @@ bool TGamePreview::Show(std::string_view stored, bool portrait,
                     picture.Width, line);
     }
     frame_ = std::move(image);
-    // Units the place's buffer does not hold never reach the screen.
-    const int32_t limit = PlaceLimit(place);
-    const std::size_t units = stored.size() - (portrait ? 1 : 0);
-    if (limit > 0 && units > static_cast<std::size_t>(limit)) {
-        note_->setText(u"Passt nicht: "_s + PlaceCaption(place) + u" hält "_s +
-                       QString::number(limit) +
-                       u" Zeichen; das Spiel zeigt den Text nur bis Zeichen "_s +
-                       QString::number(limit) + u" von "_s + QString::number(units) + u"."_s);
-        note_->show();
-    } else {
+    const std::optional<TUnfit> unfit = FindUnfit(stored, portrait, place, boxes);
+    mark_ =
+        unfit ? QRect(unfit->Box.X, unfit->Box.Y, unfit->Box.Width, unfit->Box.Height) : QRect();
+    if (!unfit) {
         note_->clear();
         note_->hide();
+    } else if (unfit->Why == TUnfit::Buffer) {
+        // Units the place's buffer does not hold never reach the screen.
+        const int32_t limit = PlaceLimit(place);
+        note_->setText(
+            u"Passt nicht: "_s + PlaceCaption(place) + u" hält "_s + QString::number(limit) +
+            u" Zeichen; das Spiel zeigt den Text nur bis Zeichen "_s + QString::number(limit) +
+            u" von "_s + QString::number(unfit->Count) + u"."_s);
+        note_->show();
+    } else if (unfit->Why == TUnfit::CreditsLine) {
+        note_->setText(u"Passt nicht: eine Zeile des Abspanns hält "_s +
+                       QString::number(kCreditsLineUnits) + u" Zeichen, Zeile "_s +
+                       QString::number(unfit->Count) + u" hat "_s + QString::number(unfit->Units) +
+                       u"."_s);
+        note_->show();
+    } else {
+        note_->setText(u"Passt nicht: der Text reicht über den Rand des Bildschirms hinaus."_s);
+        note_->show();
     }
     area_->show();
     scale_->show();
     ShowFrame();
     return true;
+}
+
+void TGamePreview::OfferLevelStyles(const TGameFolder& folder, TTextPlace place) {
+    QStringList names;
+    for (const std::string& name : folder.LevelStyles) names.append(QString::fromStdString(name));
+    QStringList offered;
+    for (int i = 0; i < styles_->count(); ++i) offered.append(styles_->itemText(i));
+    if (names != offered) {
+        styles_->clear();
+        styles_->addItems(names);
+    }
+    styles_->setCurrentIndex(styles_->findText(QString::fromStdString(folder.LevelName)));
+    // The front end draws its places with its own style, whichever level is chosen.
+    styles_->setVisible(!names.isEmpty() && DrawnWithLevelStyle(place));
 }
 
 void TGamePreview::ShowNote(const QString& note) {
@@ -123,6 +163,7 @@ void TGamePreview::ShowNote(const QString& note) {
     note_->show();
     area_->hide();
     scale_->hide();
+    mark_ = QRect();
     picture_->clear();
 }
 
@@ -152,6 +193,15 @@ void TGamePreview::ShowFrame() {
                                   Qt::SmoothTransformation);
             break;
         }
+    }
+    if (!mark_.isNull()) {
+        // Drawn on the view's copy, so that the line stays 2 pixels at any scale.
+        const double scale = static_cast<double>(shown.width()) / frame_.width();
+        const QRectF mark(mark_.x() * scale, mark_.y() * scale, mark_.width() * scale,
+                          mark_.height() * scale);
+        QPainter painter(&shown);
+        painter.setPen(QPen(QColor::fromRgb(kUnfitColour), 2));
+        painter.drawRect(mark.adjusted(-1, -1, 1, 1));
     }
     picture_->setPixmap(QPixmap::fromImage(shown));
     picture_->resize(shown.size());

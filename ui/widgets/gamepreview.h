@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 #include <string>
 #include <string_view>
@@ -40,24 +41,34 @@ class TGamePreview : public QWidget {
     const QImage& Frame() const { return frame_; }
     // The place the last frame was drawn for.
     TTextPlace ShownPlace() const { return shownPlace_; }
+    // Where in the last frame the text stops fitting (null when it fits): the
+    // view outlines it in kUnfitColour; the frame itself stays as the game draws it.
+    QRect UnfitMark() const { return mark_; }
+    // A colour the game's fonts do not draw (a choice, not a fact): magenta.
+    static constexpr QRgb kUnfitColour = 0xFFFF00FF;
     void SetScale(Scale scale);
 
   signals:
     // The user chose another place or scale: the caller draws again.
     void ChoiceChanged();
+    // The user chose the level (wil, ste, bil) whose style draws in-game places.
+    void LevelStyleChosen(const QString& level);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void ShowFrame();
+    void OfferLevelStyles(const TGameFolder& folder, TTextPlace place);
 
     QComboBox* places_;
     QComboBox* scale_;
+    QComboBox* styles_;
     QLabel* note_;
     QScrollArea* area_;
     QLabel* picture_;
     QImage frame_;
+    QRect mark_;
     TTextPlace shownPlace_ = TTextPlace::Brief;
     std::vector<TTextPlace> offered_;
 };

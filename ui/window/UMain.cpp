@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -234,19 +235,37 @@ void TFMain::LayOut() {
     bottom->addWidget(EdText, 1);
     PaBottom->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
-    PaPreview->setFixedHeight(kPreviewLines * fontMetrics().lineSpacing() +
-                              PaPreview->layout()->contentsMargins().top() +
-                              PaPreview->layout()->contentsMargins().bottom() +
-                              2 * PaPreview->frameWidth() + 2 * PvText->frameWidth());
+    textPreviewHeight_ = kPreviewLines * fontMetrics().lineSpacing() +
+                         PaPreview->layout()->contentsMargins().top() +
+                         PaPreview->layout()->contentsMargins().bottom() +
+                         2 * PaPreview->frameWidth() + 2 * PvText->frameWidth();
+    PaPreview->setFixedHeight(textPreviewHeight_);
 
     // The panels docked to the top and the bottom; the list fills the rest.
+    // The preview stands below a splitter, which the game's picture, larger
+    // than the rich text's lines, lets the user move.
+    auto* editing = new QWidget(Client);
+    editing->setObjectName(u"PaEditing"_s);
+    auto* edit = new QVBoxLayout(editing);
+    edit->setContentsMargins(0, 0, 0, 0);
+    edit->setSpacing(0);
+    edit->addWidget(LvGXT, 1);
+    edit->addWidget(PaBottom);
+    SpPreview = new QSplitter(Qt::Vertical, Client);
+    SpPreview->setObjectName(u"SpPreview"_s);
+    SpPreview->setChildrenCollapsible(false);
+    SpPreview->addWidget(editing);
+    SpPreview->addWidget(PaPreview);
+    // A taller or shorter window gives or takes the list's room, not the preview's.
+    SpPreview->setStretchFactor(0, 1);
+    SpPreview->setStretchFactor(1, 0);
+    connect(SpPreview, &QSplitter::splitterMoved, this,
+            [this] { previewHeight_ = PaPreview->height(); });
     auto* client = new QVBoxLayout(Client);
     client->setContentsMargins(0, 0, 0, 0);
     client->setSpacing(0);
     client->addWidget(PaTop);
-    client->addWidget(LvGXT, 1);
-    client->addWidget(PaBottom);
-    client->addWidget(PaPreview);
+    client->addWidget(SpPreview, 1);
 }
 
 void TFMain::BuildZoom() {
@@ -283,6 +302,8 @@ void TFMain::ApplyZoom(int percent) {
 
 void TFMain::RestoreWindowSettings(const TWindowSettings& settings) {
     ApplyZoom(settings.zoom);
+    levelStyle_ = settings.levelStyle;
+    previewHeight_ = settings.previewHeight;
     LvGXT->SetUserColumnWidths(settings.columnWidths);
     if (settings.geometry && FitsOnAScreen(*settings.geometry)) {
         setGeometry(*settings.geometry);
@@ -302,6 +323,8 @@ TWindowSettings TFMain::CurrentWindowSettings() const {
     settings.maximized = isMaximized();
     settings.columnWidths = LvGXT->UserColumnWidths();
     settings.zoom = zoom_;
+    settings.levelStyle = levelStyle_;
+    settings.previewHeight = previewHeight_;
     return settings;
 }
 

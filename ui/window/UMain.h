@@ -14,6 +14,7 @@ class QAction;
 class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QShowEvent;
 class QComboBox;
 class QFrame;
 class QItemSelection;
@@ -22,6 +23,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QSplitter;
 class QToolButton;
 
 #include "game/gamefolder.h"
@@ -169,6 +171,7 @@ class TFMain : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -203,6 +206,9 @@ class TFMain : public QMainWindow {
     QToolButton* BtFindings;
     TTextPreview* PvText;
     TGamePreview* PvGame;
+    // Parts the list and the text field from the preview; movable while the
+    // game's picture shows.
+    QSplitter* SpPreview;
 
     // The commands, named Ac... for tests.
     QAction* AcLoad;
@@ -346,6 +352,11 @@ class TFMain : public QMainWindow {
     std::vector<TFinding> TableProblems(const std::string& path, const TReadDetails* read) const;
     // The game's picture of the selected text; false when it could not be drawn.
     bool UpdateGamePreview();
+    // The preview's height: that of the rich text's lines without a game
+    // folder, the user's (or half the room) with one.
+    void FitPreviewPanel();
+    // Draws the in-game places with the style of `level` from now on.
+    void ChooseLevelStyle(const QString& level);
     // Where the game shows the key of `row`, for its tooltip.
     QString KeyPlacesNote(int row) const;
 
@@ -413,6 +424,15 @@ class TFMain : public QMainWindow {
     int zoom_ = 100;
     // The game folder read from the data directory at the latest load; null when none.
     std::unique_ptr<TGameFolder> game_;
+    // The level whose style draws in-game places, as chosen last; empty for the first one.
+    std::string levelStyle_;
+    // The preview's height the user chose; 0 while none was.
+    int previewHeight_ = 0;
+    // The preview's height with the rich text alone.
+    int textPreviewHeight_ = 0;
+    // The game folder was read before the window showed: the preview takes
+    // its room once it does.
+    bool previewFitPending_ = false;
 };
 
 }  // namespace skrivolt

@@ -4,7 +4,10 @@
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLineEdit>
+#include <QSplitter>
+#include <algorithm>
 
+#include "game/gamefolder.h"
 #include "game/gamerules.h"
 #include "game/places.h"
 #include "gxt/rules.h"
@@ -35,6 +38,8 @@ void TFMain::BuildGamePreview() {
     PaPreview->layout()->addWidget(PvGame);
     static_cast<QBoxLayout*>(PaPreview->layout())->setStretchFactor(PvGame, 1);
     connect(PvGame, &TGamePreview::ChoiceChanged, this, [this] { Guard(&TFMain::UpdatePreview); });
+    connect(PvGame, &TGamePreview::LevelStyleChosen, this,
+            [this](const QString& level) { ChooseLevelStyle(level); });
     model_->SetKeyNote([this](int row) { return KeyPlacesNote(row); });
 }
 
@@ -43,11 +48,54 @@ void TFMain::ReadGameFolder() {
     game_.reset();
     // The default is the drive's root, a place to start browsing from, no game
     // folder: scanning it for scripts would read far and find strangers' files.
-    if (dir.isEmpty() || dir == DefaultDataDirectory()) return;
+    if (dir.isEmpty() || dir == DefaultDataDirectory()) {
+        FitPreviewPanel();
+        return;
+    }
     // Read anew at each load, so a changed folder counts; the real folder is
     // read in about 15 ms, so the load waits for it.
     auto folder = std::make_unique<TGameFolder>();
-    if (LoadGameFolder(NativeFromPath(dir), *folder)) game_ = std::move(folder);
+    const std::string wanted = levelStyle_.empty() ? std::string(kLevelStyles[0]) : levelStyle_;
+    if (LoadGameFolder(NativeFromPath(dir), *folder, wanted)) {
+        // The level chosen before may be missing here: the first the folder has draws.
+        const auto& styles = folder->LevelStyles;
+        if (std::find(styles.begin(), styles.end(), wanted) == styles.end() && !styles.empty())
+            LoadLevelStyle(*folder, styles.front());
+        game_ = std::move(folder);
+    }
+    FitPreviewPanel();
+}
+
+void TFMain::FitPreviewPanel() {
+    if (!game_) {
+        PaPreview->setFixedHeight(textPreviewHeight_);
+        return;
+    }
+    if (PaPreview->maximumHeight() != textPreviewHeight_) return;
+    // Before the window shows, the splitter has no room to share yet.
+    previewFitPending_ = !isVisible();
+    if (previewFitPending_) return;
+    PaPreview->setMinimumHeight(textPreviewHeight_);
+    PaPreview->setMaximumHeight(QWIDGETSIZE_MAX);
+    const int room = SpPreview->height() - SpPreview->handleWidth();
+    const int wanted = previewHeight_ > 0 ? previewHeight_ : room / 2;
+    SpPreview->setSizes({std::max(room - wanted, 1), std::max(wanted, textPreviewHeight_)});
+}
+
+void TFMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (previewFitPending_) FitPreviewPanel();
+}
+
+void TFMain::ChooseLevelStyle(const QString& level) {
+    if (!game_) return;
+    levelStyle_ = level.toStdString();
+    // A style that cannot be read leaves the in-game places undrawn, which the
+    // preview says.
+    LoadLevelStyle(*game_, levelStyle_);
+    // The glyphs a level's fonts have count for the findings too.
+    Guard(&TFMain::UpdateFindings);
+    Guard(&TFMain::UpdatePreview);
 }
 
 std::vector<TFinding> TFMain::TableProblems(const std::string& path,

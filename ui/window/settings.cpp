@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "game/gamefolder.h"
 #include "platform/inifile.h"
 #include "ui/document/bytestrings.h"
 
@@ -75,6 +76,11 @@ TWindowSettings ReadWindowSettings(const QString& settingsPath) {
         settings.columnWidths.push_back(*columnWidth);
     }
     settings.zoom = ReadNumber(ini, "Zoom").value_or(settings.zoom);
+    const std::string level = ini.ReadString(kWindowSection, "LevelStyle", {});
+    for (const std::string_view known : kLevelStyles) {
+        if (level == known) settings.levelStyle = level;
+    }
+    settings.previewHeight = std::max(0, ReadNumber(ini, "GamePreview").value_or(0));
     return settings;
 }
 
@@ -96,6 +102,11 @@ void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& set
     }
     ini.WriteString(kWindowSection, "Columns", columns);
     ini.WriteString(kWindowSection, "Zoom", std::to_string(settings.zoom));
+    // Files of earlier versions lack these two lines, and read as before.
+    if (!settings.levelStyle.empty())
+        ini.WriteString(kWindowSection, "LevelStyle", settings.levelStyle);
+    if (settings.previewHeight > 0)
+        ini.WriteString(kWindowSection, "GamePreview", std::to_string(settings.previewHeight));
 }
 
 std::string ReferenceKey(const QString& filePath) {

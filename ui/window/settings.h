@@ -63,6 +63,12 @@ struct TWindowSettings {
     std::vector<int> columnWidths;
     // The zoom of the list and the text field, in percent.
     int zoom = 100;
+    // The level whose style draws the game's in-game places: "wil", "ste" or
+    // "bil"; empty when none was chosen.
+    std::string levelStyle;
+    // The height the user gave the game's preview below the list; 0 while it
+    // has its first height.
+    int previewHeight = 0;
 };
 
 // The window's settings remembered in the file at `settingsPath`; a value that
