@@ -52,7 +52,7 @@ std::string FileNameOf(const std::string& path) {
 }
 
 TExchangeFormat FormatForName(std::string_view path) {
-    std::string extension = std::filesystem::path(path).extension().string();
+    std::string extension = Utf8FromPath(PathFromUtf8(path).extension());
     for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return extension == ".po" ? TExchangeFormat::Po : TExchangeFormat::Csv;
 }

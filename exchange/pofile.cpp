@@ -2,6 +2,11 @@
 
 #include <gettext-po.h>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <stdlib.h>
+#endif
+
 #include <cctype>
 #include <cerrno>
 #include <csetjmp>
@@ -16,6 +21,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/tempfiles.h"
+#include "platform/utf8path.h"
 
 namespace skrivolt::exchange {
 
@@ -98,13 +104,32 @@ bool WriteGuarded(po_file_t file, const char* path) {
     return po_file_write(file, path, &kHandler) != nullptr;
 }
 
-// Sets the collector for the time of one library call.
+// Sets the collector for the time of one library call. On Windows the C
+// library opens files in text mode unless told otherwise, and the library
+// reads with fopen(..., "r"): line ends would change and a Ctrl-Z would end
+// the file. In binary mode it reads and writes the bytes the Linux build does.
 class TCollecting {
   public:
-    explicit TCollecting(std::vector<TPoProblem>& problems) { gProblems = &problems; }
-    ~TCollecting() { gProblems = nullptr; }
+    explicit TCollecting(std::vector<TPoProblem>& problems) {
+        gProblems = &problems;
+#ifdef _WIN32
+        previousMode_ = _fmode;
+        _fmode = _O_BINARY;
+#endif
+    }
+    ~TCollecting() {
+        gProblems = nullptr;
+#ifdef _WIN32
+        _fmode = previousMode_;
+#endif
+    }
     TCollecting(const TCollecting&) = delete;
     TCollecting& operator=(const TCollecting&) = delete;
+
+#ifdef _WIN32
+  private:
+    int previousMode_ = _O_TEXT;
+#endif
 };
 
 struct TPoFileDeleter {
@@ -225,6 +250,16 @@ void TakeMessages(po_file_t file, std::string_view content, TPoFile& result) {
     }
 }
 
+// `path` as the library opens it: on Windows by narrow name, in the system's
+// code page. Empty when it cannot be named so.
+std::string LibraryPathOf(const std::string& path) {
+#ifdef _WIN32
+    return NarrowPathFromUtf8(path);
+#else
+    return path;
+#endif
+}
+
 // A new file in the system's temporary folder for the library to read or
 // write, removed again with this object.
 class TTempFile {
@@ -235,7 +270,7 @@ class TTempFile {
         const std::filesystem::path folder = std::filesystem::temp_directory_path();
         std::random_device random;
         for (int attempt = 0; attempt < 100; ++attempt) {
-            path_ = (folder / ("skrivolt-po-" + std::to_string(random()) + ".po")).string();
+            path_ = Utf8FromPath(folder / ("skrivolt-po-" + std::to_string(random()) + ".po"));
             int error = 0;
             slot_ = CreateRememberedTempFile(path_, [&] {
                 error = file_.TryCreateExclusive(path_, 0600);
@@ -246,6 +281,8 @@ class TTempFile {
         }
         try {
             Fill(content);
+            libraryPath_ = LibraryPathOf(path_);
+            if (libraryPath_.empty()) throw Error(failure);
         } catch (...) {
             Remove();
             throw;
@@ -256,6 +293,8 @@ class TTempFile {
     TTempFile& operator=(const TTempFile&) = delete;
 
     const std::string& Path() const { return path_; }
+    // The path as the library opens it.
+    const std::string& LibraryPath() const { return libraryPath_; }
 
   private:
     // A block the system takes only in part is a failure, as in every writer here.
@@ -273,12 +312,13 @@ class TTempFile {
     void Remove() noexcept {
         file_.CloseQuietly();
         std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
+        std::filesystem::remove(PathFromUtf8(path_), ignored);
         ForgetTempFile(slot_);
     }
 
     ByteFile file_;
     std::string path_;
+    std::string libraryPath_;
     int slot_ = -1;
 };
 
@@ -392,7 +432,7 @@ TPoFile ReadPo(std::string_view content) {
         return result;
     }
     TCollecting collecting(result.Problems);
-    TPoFilePtr file(ReadGuarded(input->Path().c_str()));
+    TPoFilePtr file(ReadGuarded(input->LibraryPath().c_str()));
     if (!file) {
         if (result.Problems.empty())
             result.Problems.push_back({0, "die PO-Datei lässt sich nicht lesen"});
@@ -432,7 +472,7 @@ std::string WritePo(const std::string& header, const std::vector<TPoMessage>& me
     bool written = false;
     {
         TCollecting collecting(problems);
-        written = WriteGuarded(file.get(), output.Path().c_str());
+        written = WriteGuarded(file.get(), output.LibraryPath().c_str());
     }
     if (!written) {
         throw Error("die PO-Datei lässt sich nicht erzeugen" +

@@ -3,8 +3,9 @@
 
 namespace skrivolt::exchange {
 
-// Builds without GNU libgettextpo (the Windows cross build: Debian has no
-// Windows build of it) refuse PO files with this instead of misreading them.
+// Builds without GNU libgettextpo (a Windows build without the one
+// scripts/windows-gettextpo.sh makes) refuse PO files with this instead of
+// misreading them.
 namespace {
 
 const char* const kNoPo =

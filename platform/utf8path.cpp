@@ -40,6 +40,43 @@ std::string Utf8FromWide(std::wstring_view wide) {
     return utf8;
 }
 
+namespace {
+
+// `wide` in the system's narrow code page; empty when a character has no
+// exact counterpart there (no best fit: that would name another file).
+std::string InCodePage(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    BOOL lossy = FALSE;
+    const int count = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr,
+                                          0, nullptr, &lossy);
+    if (count <= 0 || lossy) return {};
+    std::string narrow(static_cast<std::size_t>(count), '\0');
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, narrow.data(), count,
+                            nullptr, &lossy) != count ||
+        lossy)
+        return {};
+    return narrow;
+}
+
+}  // namespace
+
+std::string NarrowPathFromUtf8(std::string_view utf8) {
+    // A system whose code page is UTF-8 takes the path as it is (and refuses
+    // the "lossy" flag of the conversion).
+    if (GetACP() == CP_UTF8) return std::string(utf8);
+    std::wstring wide;
+    if (!WideFromUtf8(utf8, wide)) return {};
+    if (std::string narrow = InCodePage(wide); !narrow.empty()) return narrow;
+    const DWORD length = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (length == 0) return {};
+    std::wstring shortPath(length, L'\0');
+    const DWORD written = GetShortPathNameW(wide.c_str(), shortPath.data(), length);
+    if (written == 0 || written >= length) return {};
+    shortPath.resize(written);
+    return InCodePage(shortPath);
+}
+
 #endif
 
 }  // namespace skrivolt

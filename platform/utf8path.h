@@ -17,6 +17,12 @@ std::string Utf8FromPath(const std::filesystem::path& path);
 // file can have that name.
 bool WideFromUtf8(std::string_view utf8, std::wstring& wide);
 std::string Utf8FromWide(std::wstring_view wide);
+
+// The UTF-8 path of an existing file as Windows' narrow C library calls
+// (fopen) take it, for libraries that know no other: in the system's code
+// page where that can spell it, else its short (8.3) form. Empty when neither
+// names the file.
+std::string NarrowPathFromUtf8(std::string_view utf8);
 #endif
 
 }  // namespace skrivolt

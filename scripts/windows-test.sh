@@ -21,12 +21,25 @@ if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     took "GoogleTest for Windows"
 fi
 
+# GNU gettext's PO library for the target, from Debian's source package, built
+# once: Debian has no Windows build of it.
+gettextpo="$build/gettextpo"
+if [ ! -f "$gettextpo/lib/libgettextpo.a" ]; then
+    "$root/scripts/windows-gettextpo.sh" "$gettextpo"
+    took "libgettextpo for Windows"
+fi
+
 # Tests are listed when they run, not when they are built: listing them at
 # build time would start Wine for every test program.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$gtest" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DCMAKE_PREFIX_PATH="$gtest;$gettextpo" \
     -DSKRIVOLT_BUILD_UI=OFF -DSKRIVOLT_BUILD_BENCH=OFF -DSKRIVOLT_FUZZ=OFF \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
+# The tool reads and writes PO here too, not refusing them as a build without the library.
+if ! grep -qx "GETTEXTPO_LIBRARY:FILEPATH=$gettextpo/lib/libgettextpo.a" "$build/CMakeCache.txt"; then
+    echo "The Windows build did not find $gettextpo/lib/libgettextpo.a" >&2
+    exit 1
+fi
 tests=(test_platform test_gxt test_game test_exchange test_cli test_robustness)
 cmake --build "$build" -j2 --target skrivolt-gxt "${tests[@]}"
 took "build"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "gxt/reader.h"
+#include "platform/utf8path.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
 
@@ -110,16 +113,31 @@ const std::string kPoAlone =
     Exported("E", "c-format", "msgid \"%d Äpfel\\t\\\\\"\nmsgstr \"%d Äpfel\\t\\\\\"\n") +
     Exported("Z", "", "msgid \"nur \uE0B4\"\nmsgstr \"nur \uE0B4\"\n");
 
+// The exit code of a command run by std::system().
+int ExitCode(int status) {
+#ifdef _WIN32
+    return status;
+#else
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+}
+
 // What GNU gettext's own checker says of `path`: its exit code and messages.
 std::pair<int, std::string> RunMsgfmtCheck(const TempDir& dir, const std::string& path) {
     const std::string messages = dir.File("msgfmt.txt");
     const std::string command = "msgfmt --check -o /dev/null '" + path + "' 2>'" + messages + "'";
     const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, AsString(ReadBytes(messages))};
+    return {ExitCode(status), AsString(ReadBytes(messages))};
 }
 
-bool HaveMsgfmt() {
-    return std::system("msgfmt --version >/dev/null 2>&1") == 0;
+// Why the tests with gettext's program `name` cannot run here; empty when they can.
+std::string WithoutGettextTool([[maybe_unused]] const std::string& name) {
+#ifdef _WIN32
+    return "gettext's programs are run through a POSIX shell, which Windows lacks";
+#else
+    if (std::system((name + " --version >/dev/null 2>&1").c_str()) == 0) return {};
+    return name + " (Debian package gettext) is not installed";
+#endif
 }
 
 // The two files of the fixture in a folder; the file's texts lie out of key order.
@@ -153,7 +171,7 @@ TEST(PoExport, WritesEachKeyWithTheReferencesTextAndTheTranslation) {
 }
 
 TEST(PoExport, PassesGettextsCheckAndImportsBackToTheSameBytes) {
-    if (!HaveMsgfmt()) GTEST_SKIP() << "msgfmt (Debian package gettext) is not installed";
+    if (const std::string why = WithoutGettextTool("msgfmt"); !why.empty()) GTEST_SKIP() << why;
     for (bool withReference : {true, false}) {
         Files files;
         const std::string po = files.dir.File("g.po");
@@ -174,7 +192,7 @@ TEST(PoExport, PassesGettextsCheckAndImportsBackToTheSameBytes) {
 }
 
 TEST(PoExport, EveryExportPassesGettextsCheckWithoutAWarning) {
-    if (!HaveMsgfmt()) GTEST_SKIP() << "msgfmt (Debian package gettext) is not installed";
+    if (const std::string why = WithoutGettextTool("msgfmt"); !why.empty()) GTEST_SKIP() << why;
     TempDir dir;
     // Line breaks at the edges and format conversions that differ from the reference's,
     // a portrait code, colour marks, and a lobby text.
@@ -376,18 +394,13 @@ const PoErrorCase kErrorCases[] = {
       "Zeile 13: im Text: das Spiel kann „中“ nicht darstellen (U+4E2D)"}},
 };
 
-bool HaveGettextTools() {
-    return std::system("msgmerge --version >/dev/null 2>&1") == 0;
-}
-
 // Runs a shell command of gettext's tools; its exit code.
 int RunShell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ExitCode(std::system(command.c_str()));
 }
 
 TEST(PoImport, TakesAFileUpdatedByMsgmergeAndPassesOverItsObsoleteEntries) {
-    if (!HaveGettextTools()) GTEST_SKIP() << "msgmerge (Debian package gettext) is not installed";
+    if (const std::string why = WithoutGettextTool("msgmerge"); !why.empty()) GTEST_SKIP() << why;
     Files files;
     const std::string old = files.dir.File("old.po");
     ASSERT_EQ(
@@ -479,6 +492,25 @@ TEST(PoImport, FollowsTheFormatOptionBeforeTheFilesEnding) {
     run = RunTool({"import", files.file, po});
     EXPECT_EQ(run.Code, 1);
     EXPECT_TRUE(run.Err.starts_with(po + ", Zeile 1: ")) << run.Err;
+}
+
+// File and folder names in any alphabet: on Windows they are no names of the system's
+// code page, in which gettext's library opens its files.
+TEST(PoFiles, AreWrittenAndReadUnderNamesInAnyAlphabet) {
+    Files files;
+    const std::filesystem::path folder = PathFromUtf8(files.dir.File("Жёлтый ωμέγα"));
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    const std::string po = Utf8FromPath(folder / PathFromUtf8("Перевод.PO"));
+    TToolRun run =
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", po});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(AsString(ReadBytes(po)), kPoBesideReference);
+
+    const std::string back = Utf8FromPath(folder / PathFromUtf8("Назад.gxt"));
+    run = RunTool({"import", files.file, po, "-o", back});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(ReadBytes(back), files.original);
 }
 
 TEST(PoImport, AddsAKeyOnlyTheReferenceHasAtItsPlaceWithTheReference) {

@@ -15,10 +15,10 @@ namespace skrivolt::test {
 namespace {
 
 const Bytes kGxt = SimpleGxt({"A", "B"}, {"eins", "zwei"}, {}, 'G');
-#ifdef _WIN32
-constexpr bool kPoFiles = false;
-#else
+#ifdef SKRIVOLT_PO_FILES
 constexpr bool kPoFiles = true;
+#else
+constexpr bool kPoFiles = false;
 #endif
 
 const std::string kCsv = "\xEF\xBB\xBFkey,text\r\n\"A\",\"eins\"\r\n\"B\",\"zwei\"\r\n";
@@ -35,7 +35,7 @@ TEST(ToolOptions, TakeTheirValueAfterAnEqualsSign) {
     TempDir dir;
     WriteBytes(dir.File("g.gxt"), kGxt);
     WriteBytes(dir.File("e.gxt"), SimpleGxt({"A", "B"}, {"one", "two"}));
-    // The Windows build has no PO library; its options are the same.
+    // A build without the PO library has the same options.
     if (kPoFiles) {
         TToolRun spaced = RunTool(
             {"export", "--format", "po", "--reference", dir.File("e.gxt"), dir.File("g.gxt")});

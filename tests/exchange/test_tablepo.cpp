@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "core/gxtdata.h"
 #include "exchange/exchange.h"
 #include "exchange/pofile.h"
+#include "platform/utf8path.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/specialfiles.h"
@@ -295,6 +297,40 @@ TEST(PoFiles, AFailedReadOfTheLibrarysOutputIsNoProblemOfTheTable) {
     EXPECT_EQ(exported.Bytes, "");
     EXPECT_EQ(exported.Problem, "E/A-Fehler " + std::to_string(kDeviceError));
     EXPECT_EQ(temp.Dir().Entries(), std::vector<std::string>{});
+}
+
+// Windows' narrow file calls, through which the library opens its files, know only the
+// system's code page: Cyrillic and Greek are outside Windows-1252.
+TEST(PoFiles, GoThroughATemporaryFolderNamedInAnyAlphabet) {
+    const ScopedTempFolder temp("Жёлтый ωμέγα");
+    const exchange::TPoFile po = exchange::ReadPo(kWithFuzzy);
+    EXPECT_EQ(po.Problems.size(), 0u) << po.Problems.front().Message;
+    ASSERT_EQ(po.Messages.size(), 3u);
+    EXPECT_EQ(po.Messages[0].Text, "Äpfel!");
+    EXPECT_TRUE(po.Messages[1].Fuzzy);
+    const exchange::TExportResult exported =
+        exchange::ExportTable(TExchangeFormat::Po, GermanTable().Shown(), "g.gxt");
+    EXPECT_TRUE(exported.Ok()) << exported.Problem;
+    EXPECT_NE(exported.Bytes.find("msgctxt \"A\"\nmsgid \"Äpfel\"\nmsgstr \"Äpfel\"\n"),
+              std::string::npos)
+        << exported.Bytes;
+    EXPECT_TRUE(std::filesystem::is_empty(PathFromUtf8(temp.Path())));
+}
+
+// The bytes reach the library as they are on every system: Windows' C library would
+// otherwise read a Ctrl-Z as the end of the file and take line ends apart.
+TEST(PoFiles, AreReadAndWrittenByteForByte) {
+    const exchange::TPoFile controls =
+        exchange::ReadPo(kShortHeader + "msgctxt \"A\"\nmsgid \"a\"\nmsgstr \"b\x1A c\"\n");
+    EXPECT_EQ(controls.Problems.size(), 0u) << controls.Problems.front().Message;
+    ASSERT_EQ(controls.Messages.size(), 1u);
+    EXPECT_EQ(controls.Messages[0].Text, "b\x1A c");
+
+    exchange::TPoMessage message;
+    message.Id = "a";
+    message.Text = "b";
+    const std::string written = exchange::WritePo("Language: de\n", {message});
+    EXPECT_EQ(written, "msgid \"\"\nmsgstr \"Language: de\\n\"\n\nmsgid \"a\"\nmsgstr \"b\"\n");
 }
 
 TEST(ImportNewKeys, AddsKeysOnlyTheReferenceHasInTheGamesOrder) {

@@ -2,8 +2,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-
-#include "platform/utf8path.h"
 #else
 #include <fcntl.h>
 #include <poll.h>
@@ -18,7 +16,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
+
+#include "platform/utf8path.h"
 
 namespace skrivolt::test {
 
@@ -110,6 +111,18 @@ FifoNudger::~FifoNudger() {
 
 #endif
 
+namespace {
+
+// `dir` itself, or a new folder `subfolder` inside it.
+std::string FolderIn(const TempDir& dir, const std::string& subfolder) {
+    if (subfolder.empty()) return dir.Path();
+    const std::filesystem::path path = PathFromUtf8(dir.Path()) / PathFromUtf8(subfolder);
+    std::filesystem::create_directory(path);
+    return Utf8FromPath(path);
+}
+
+}  // namespace
+
 #ifdef _WIN32
 
 namespace {
@@ -125,14 +138,15 @@ std::wstring Wide(const std::string& utf8) {
 
 }  // namespace
 
-ScopedTempFolder::ScopedTempFolder() {
+ScopedTempFolder::ScopedTempFolder(const std::string& subfolder)
+    : path_(FolderIn(dir_, subfolder)) {
     wchar_t previous[MAX_PATH + 1];
     const DWORD length = GetEnvironmentVariableW(kTempVariable, previous, MAX_PATH + 1);
     if (length > 0 && length <= MAX_PATH) {
         previous_ = Utf8FromWide(std::wstring_view(previous, length));
         hadPrevious_ = true;
     }
-    SetEnvironmentVariableW(kTempVariable, Wide(dir_.Path()).c_str());
+    SetEnvironmentVariableW(kTempVariable, Wide(path_).c_str());
 }
 
 ScopedTempFolder::~ScopedTempFolder() {
@@ -141,12 +155,13 @@ ScopedTempFolder::~ScopedTempFolder() {
 
 #else
 
-ScopedTempFolder::ScopedTempFolder() {
+ScopedTempFolder::ScopedTempFolder(const std::string& subfolder)
+    : path_(FolderIn(dir_, subfolder)) {
     if (const char* previous = std::getenv("TMPDIR")) {
         previous_ = previous;
         hadPrevious_ = true;
     }
-    ::setenv("TMPDIR", dir_.Path().c_str(), 1);
+    ::setenv("TMPDIR", path_.c_str(), 1);
 }
 
 ScopedTempFolder::~ScopedTempFolder() {

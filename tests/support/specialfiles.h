@@ -66,18 +66,22 @@ class FifoNudger {
 #endif
 
 // Points TMPDIR (on Windows TMP) at a folder of its own while it lives, so that a test sees
-// what is left in the system's temporary folder.
+// what is left in the system's temporary folder. With `subfolder`, at a new folder of that
+// name inside it (a name in any alphabet).
 class ScopedTempFolder {
   public:
-    ScopedTempFolder();
+    explicit ScopedTempFolder(const std::string& subfolder = {});
     ~ScopedTempFolder();
     ScopedTempFolder(const ScopedTempFolder&) = delete;
     ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
 
     const TempDir& Dir() const { return dir_; }
+    // The temporary folder while this lives.
+    const std::string& Path() const { return path_; }
 
   private:
     TempDir dir_;
+    std::string path_;
     std::string previous_;
     bool hadPrevious_ = false;
 };
