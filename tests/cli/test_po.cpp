@@ -619,8 +619,16 @@ TEST(BuildCommand, RefusesACallWithoutLanguageOrOutputAndAFaultyTable) {
     EXPECT_EQ(files.dir.Entries(), (std::vector<std::string>{"e.gxt", "g.gxt", "t.csv"}));
 }
 
-bool HaveTranslateToolkit() {
-    return std::system("po2csv --version >/dev/null 2>&1 && csv2po --version >/dev/null 2>&1") == 0;
+// Why the tests with translate-toolkit's po2csv and csv2po cannot run here;
+// empty when they can.
+std::string WithoutTranslateToolkit() {
+#ifdef _WIN32
+    return "translate-toolkit's programs are run through a POSIX shell, which Windows lacks";
+#else
+    if (std::system("po2csv --version >/dev/null 2>&1 && csv2po --version >/dev/null 2>&1") == 0)
+        return {};
+    return "po2csv/csv2po (Debian package translate-toolkit) are not installed";
+#endif
 }
 
 // Twenty-five keys with one English text, as the game's files have: only the
@@ -650,9 +658,7 @@ struct EqualTexts {
 };
 
 TEST(PoImport, TakesTheOneEditOfAFileRoundTrippedThroughPo2csvAndCsv2po) {
-    if (!HaveTranslateToolkit()) {
-        GTEST_SKIP() << "po2csv/csv2po (Debian package translate-toolkit) are not installed";
-    }
+    if (const std::string why = WithoutTranslateToolkit(); !why.empty()) GTEST_SKIP() << why;
     EqualTexts files;
     const std::string po = files.dir.File("g.po");
     ASSERT_EQ(
@@ -680,9 +686,7 @@ TEST(PoImport, TakesTheOneEditOfAFileRoundTrippedThroughPo2csvAndCsv2po) {
 }
 
 TEST(PoImport, TakesTheKeyFromTheReferenceWhereATableToolDroppedTheContext) {
-    if (!HaveTranslateToolkit()) {
-        GTEST_SKIP() << "po2csv/csv2po (Debian package translate-toolkit) are not installed";
-    }
+    if (const std::string why = WithoutTranslateToolkit(); !why.empty()) GTEST_SKIP() << why;
     Files files;
     const std::string po = files.dir.File("g.po");
     ASSERT_EQ(RunTool({"export", "--format", "po", files.file, "-o", po}).Code, 0);
@@ -711,7 +715,7 @@ TEST(PoImport, TakesTheKeyFromTheReferenceWhereATableToolDroppedTheContext) {
 }
 
 TEST(PoImport, TakesAFileRewrappedAndClearedOfFuzzyMarksAsPoEditorsSaveIt) {
-    if (!HaveGettextTools()) GTEST_SKIP() << "msgcat (Debian package gettext) is not installed";
+    if (const std::string why = WithoutGettextTool("msgcat"); !why.empty()) GTEST_SKIP() << why;
     Files files;
     const std::string po = files.dir.File("g.po");
     ASSERT_EQ(
