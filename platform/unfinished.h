@@ -21,7 +21,9 @@ std::string WriteUnfinishedNote(const std::string& target, const std::string& st
 void RemoveUnfinishedNote(const std::string& note) noexcept;
 
 // One German message for each note whose staged copy still exists, naming the
-// target and the copy. Notes whose copy is gone are removed. Never throws.
+// target and the copy; notes of other processes still running are passed
+// over, as their copy may be going on. Notes whose copy is gone are removed.
+// Never throws.
 std::vector<std::string> UnfinishedSaveMessages();
 
 }  // namespace skrivolt

@@ -383,6 +383,67 @@ TEST(KilledDuringInPlaceCopy, NoNoteWithoutAStagedCopy) {
     EXPECT_FALSE(std::filesystem::exists(note));
 }
 
+TEST(KilledDuringInPlaceCopy, ASaveOfAnotherRunningProcessIsNotNamedTillItEnds) {
+    TempDir dir;
+    TempDir state;
+    const StateHome home(state.Path());
+    const std::string staged = dir.File(".e.gxt.1.tmp");
+    test::WriteBytes(staged, Bytes(10, 'n'));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A save in the middle of its copy: the note is written, the copy goes on.
+        const bool written = !WriteUnfinishedNote(dir.File("e.gxt"), staged).empty();
+        const char told = written ? 'j' : 'n';
+        if (::write(ready[1], &told, 1) != 1) ::_exit(1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char told = 0;
+    ASSERT_EQ(::read(ready[0], &told, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(told, 'j');
+    EXPECT_TRUE(UnfinishedSaveMessages().empty()) << "still copying";
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const std::vector<std::string> messages = UnfinishedSaveMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Das Speichern von „" + dir.File("e.gxt") +
+                               "“ wurde unterbrochen; die neuen Daten stehen vollständig in „" +
+                               staged + "“");
+}
+
+TEST(KilledDuringInPlaceCopy, ANoteWithoutItsProcessIsStillRead) {
+    TempDir dir;
+    TempDir state;
+    const StateHome home(state.Path());
+    const std::string staged = dir.File(".e.gxt.1.tmp");
+    test::WriteBytes(staged, Bytes(10, 'n'));
+    std::filesystem::create_directories(state.Path() + "/skrivolt");
+    const std::string target = dir.File("e.gxt");
+    struct Case {
+        std::string content;
+        bool named;
+    };
+    const Case cases[] = {
+        {target + '\0' + staged + '\0', true},
+        {target + '\0' + staged + '\0' + "0" + '\0', true},
+        {target + '\0' + staged + '\0' + "12x" + '\0', false},
+        {target + '\0' + staged, false},
+        {target + '\0', false},
+    };
+    for (const Case& c : cases) {
+        test::WriteBytes(state.Path() + "/skrivolt/speichern-1.unterbrochen",
+                         Bytes(c.content.begin(), c.content.end()));
+        EXPECT_EQ(UnfinishedSaveMessages().size(), c.named ? 1u : 0u) << c.content;
+    }
+}
+
 #endif
 
 TEST(TempFileCleanup, AFullTableRemembersNoMore) {
