@@ -25,6 +25,9 @@ struct TPoMessage {
     std::string Reference;
     std::string Notes;
     bool CFormat = false;
+    // Written only: the source text the translation was made from, where it is
+    // not msgid any more ("#| msgid", as gettext's update step keeps it).
+    std::optional<std::string> PreviousId;
 };
 
 struct TPoProblem {
@@ -48,8 +51,8 @@ struct TPoFile {
 TPoFile ReadPo(std::string_view content);
 
 // The text of a PO file with the header entry `header` and `messages` (their
-// Context, Id, Text, Fuzzy, Reference, Notes and CFormat). Throws Error with a German message when
-// the library fails.
+// Context, Id, Text, Fuzzy, Reference, Notes, CFormat and PreviousId). Throws Error with a German
+// message when the library fails.
 std::string WritePo(const std::string& header, const std::vector<TPoMessage>& messages);
 
 }  // namespace skrivolt::exchange

@@ -30,6 +30,8 @@ QColor StateColour(TTranslationState state) {
             return QColor(0xe8, 0x8a, 0x00);
         case TTranslationState::OnlyHere:
             return QColor(0x2f, 0x6f, 0xc8);
+        case TTranslationState::SourceChanged:
+            return QColor(0xc0, 0x2f, 0x9a);
         case TTranslationState::MissingHere:
             break;
     }
@@ -38,9 +40,9 @@ QColor StateColour(TTranslationState state) {
 
 // A coloured dot per state, drawn once.
 QIcon StateIcon(TTranslationState state) {
-    static const std::array<QIcon, 4> icons = [] {
-        std::array<QIcon, 4> made;
-        for (int n = 0; n < 4; ++n) {
+    static const std::array<QIcon, 5> icons = [] {
+        std::array<QIcon, 5> made;
+        for (int n = 0; n < 5; ++n) {
             QPixmap dot(kDotSize, kDotSize);
             dot.fill(Qt::transparent);
             QPainter painter(&dot);
@@ -64,6 +66,9 @@ QString StateTip(TTranslationState state) {
             return u"Unübersetzt: der Text gleicht dem der Referenz"_s;
         case TTranslationState::OnlyHere:
             return u"Nur hier: die Referenz hat diesen Schlüssel nicht"_s;
+        case TTranslationState::SourceChanged:
+            return u"Ausgangstext geändert: die Referenz hat nicht mehr den Text, aus dem "
+                   u"übersetzt wurde"_s;
         case TTranslationState::MissingHere:
             break;
     }
@@ -80,6 +85,8 @@ QString StateName(TTranslationState state) {
             return u"Unübersetzt"_s;
         case TTranslationState::OnlyHere:
             return u"Nur hier"_s;
+        case TTranslationState::SourceChanged:
+            return u"Ausgangstext geändert"_s;
         case TTranslationState::MissingHere:
             break;
     }
