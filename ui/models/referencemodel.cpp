@@ -11,7 +11,9 @@
 #include <tuple>
 #include <utility>
 
+#include "exchange/entrystate.h"
 #include "ui/document/bytestrings.h"
+#include "ui/document/editordocument.h"
 #include "ui/models/gxttablemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -141,6 +143,25 @@ void TReferenceModel::SetTableModel(TGXTTableModel* table) {
     connect(table, &QAbstractItemModel::layoutChanged, this, &TReferenceModel::EndRemap);
     connect(&table->Document(), &TEditorDocument::ReferenceChanged, this,
             &TReferenceModel::FollowReference);
+    connect(&table->Document(), &TEditorDocument::EntryStatesChanged, this,
+            &TReferenceModel::FollowStates);
+}
+
+exchange::TShownTable TReferenceModel::Shown() const {
+    return {*table_->Table(), table_->Document().CharTable()};
+}
+
+void TReferenceModel::FollowStates() {
+    if (!reference_ || !table_->HasTable() || rows_.empty()) return;
+    // A record changes no pairing, only states.
+    for (int32_t entry = 1; entry <= table_->Table()->Count; ++entry) {
+        UpdateTextState(translation_, *table_->Table(), *reference_, entry);
+        exchange::ApplyEntryState(translation_, Shown(), {*reference_, referenceTable_},
+                                  table_->Document().States(), entry);
+    }
+    emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, columnCount() - 1),
+                     {Qt::DecorationRole, Qt::ToolTipRole, StateRole});
+    emit TranslationChanged();
 }
 
 void TReferenceModel::FollowReference() {
@@ -187,6 +208,8 @@ void TReferenceModel::Recompute() {
     std::vector<int32_t> order;
     if (file && reference_) {
         translation_ = CompareWithReference(*file, *reference_);
+        exchange::ApplyEntryStates(translation_, Shown(), {*reference_, referenceTable_},
+                                   table_->Document().States());
         order = OrderWithMissing(*file, *reference_, translation_);
     } else {
         order.resize(static_cast<std::size_t>(count));
@@ -264,11 +287,15 @@ void TReferenceModel::SourceDataChanged(const QModelIndex& first, const QModelIn
         // A text alone changes no pairing: only its row's state and problems.
         const int32_t entry = first.row() + 1;
         UpdateTextState(translation_, *table_->Table(), *reference_, entry);
+        exchange::ApplyEntryState(translation_, Shown(), {*reference_, referenceTable_},
+                                  table_->Document().States(), entry);
         if (problems_) {
             UpdateReferenceProblems(*problems_, *table_->Table(), *reference_, translation_, entry);
         }
     } else if (reference_ && textsChanged) {
-        const TTranslation next = CompareWithReference(*table_->Table(), *reference_);
+        TTranslation next = CompareWithReference(*table_->Table(), *reference_);
+        exchange::ApplyEntryStates(next, Shown(), {*reference_, referenceTable_},
+                                   table_->Document().States());
         if (next.Missing != translation_.Missing) {
             // A renamed key: missing keys come or go, or move.
             BeginRemap();
@@ -421,6 +448,7 @@ QString TReferenceModel::RowTip(int tableRow) const {
     const auto first = std::lower_bound(problems.begin(), problems.end(), entry,
                                         [](const TFinding& f, int32_t e) { return f.Entry < e; });
     for (auto it = first; it != problems.end() && it->Entry == entry; ++it) {
+        if (exchange::IsSeen(table_->Document().States(), *table_->Table(), *it)) continue;
         tip += u'\n' + MessageFromUtf8(DescribeFinding(*it));
     }
     return tip;

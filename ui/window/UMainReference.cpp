@@ -99,6 +99,7 @@ void TFMain::UpdateReferenceCommands() {
     AcNextOpenRow->setEnabled(open);
     AcPreviousOpenRow->setEnabled(open);
     CbState->setEnabled(open);
+    UpdateStateCommands();
 }
 
 void TFMain::OpenStartFiles() {
