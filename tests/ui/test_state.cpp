@@ -110,6 +110,21 @@ TEST_F(StateTest, AChangedEnglishTextShowsAsSourceChanged) {
     EXPECT_EQ(visited, (std::vector<QString>{u"A"_s, u"B"_s, u"A"_s}));
 }
 
+TEST_F(StateTest, APoExportMarksTheChangedEnglishFuzzyWithTheOldText) {
+    StartWithReference();
+    const std::string po = filePath + ".po";
+    dialogs.exportAnswers = {PathFromNative(po)};
+    Action("AcExport")->trigger();
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+    const Bytes bytes = ReadBytes(po);
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_NE(text.find("#, fuzzy\n#| msgid \"Hello\"\nmsgctxt \"A\"\nmsgid \"Hello there\"\n"
+                        "msgstr \"Hallo\"\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("#, fuzzy", text.find("msgctxt \"B\"")), std::string::npos) << text;
+}
+
 TEST_F(StateTest, EditingTheTextTakesTheNewEnglishAsItsSourceAsOneStep) {
     StartWithReference();
     TypeIntoRow(0, u"!"_s);
