@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/files.h"
+#include "exchange/entrystate.h"
 #include "exchange/quote.h"
 #include "gxt/charset.h"
 #include "gxt/keynames.h"
@@ -36,10 +37,11 @@ std::string TextOf(const TShownFile& file, int32_t entry) {
 class TComparePrinter {
   public:
     TComparePrinter(const std::string& path, const TShownFile& file, const TShownFile& reference,
-                    std::ostream& out)
+                    const exchange::TEntryStates& states, std::ostream& out)
         : shownPath_(exchange::EscapeControls(path)),
           file_(file),
           reference_(reference),
+          states_(states),
           out_(out) {}
 
     void Print(const TTranslation& translation, const std::vector<TFinding>& findings) {
@@ -71,6 +73,13 @@ class TComparePrinter {
         } else if (row.State == TTranslationState::Untranslated) {
             PrintEntryLine(row.Entry, "nicht übersetzt, derselbe Text wie in der Referenz: " +
                                           TextOf(file_, row.Entry));
+        } else if (row.State == TTranslationState::SourceChanged) {
+            const exchange::TEntryState* state =
+                exchange::StateOf(states_, file_.Table.Data[row.Entry].Key.str());
+            PrintEntryLine(row.Entry, "Ausgangstext geändert: übersetzt aus " +
+                                          exchange::QuoteForMessage(*state->Source) +
+                                          ", die Referenz hat jetzt " +
+                                          TextOf(reference_, row.ReferenceEntry));
         }
     }
 
@@ -82,6 +91,7 @@ class TComparePrinter {
     std::string shownPath_;
     const TShownFile& file_;
     const TShownFile& reference_;
+    const exchange::TEntryStates& states_;
     std::ostream& out_;
 };
 
@@ -89,12 +99,16 @@ std::string Counted(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-std::string Summary(const TTranslation& translation, std::size_t warnings) {
-    return DescribeProgress(translation) + ", " +
-           Counted(translation.Untranslated, "nicht übersetzt", "nicht übersetzt") + ", " +
-           Counted(translation.Missing.size(), "fehlt", "fehlen") + ", " +
-           Counted(translation.OnlyHere, "nur hier", "nur hier") + ", " +
-           Counted(warnings, "Warnung", "Warnungen");
+std::string Summary(const TTranslation& translation, std::size_t warnings, std::size_t seen) {
+    std::string summary =
+        DescribeProgress(translation) + ", " +
+        Counted(translation.Untranslated, "nicht übersetzt", "nicht übersetzt") + ", " +
+        Counted(translation.SourceChanged, "Ausgangstext geändert", "Ausgangstexte geändert") +
+        ", " + Counted(translation.Missing.size(), "fehlt", "fehlen") + ", " +
+        Counted(translation.OnlyHere, "nur hier", "nur hier") + ", " +
+        Counted(warnings, "Warnung", "Warnungen");
+    if (seen > 0) summary += " (" + Counted(seen, "weitere", "weitere") + " als gesehen markiert)";
+    return summary;
 }
 
 int RunCompare(const TCommandLine& line, std::ostream& out, std::ostream& err) {
@@ -104,16 +118,23 @@ int RunCompare(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     TLoadedGxt loaded;
     // Both are loaded first, so that each refusal is reported.
     const bool referenceLoaded = LoadReference(referencePath, reference, err, line.StandardInput);
-    if (!LoadGxt(path, loaded, err, line.StandardInput) || !referenceLoaded) return kExitRefused;
+    const bool fileLoaded = LoadGxt(path, loaded, err, line.StandardInput);
+    exchange::TEntryStates states;
+    const bool statesLoaded = LoadStates(path, states, err);
+    if (!fileLoaded || !referenceLoaded || !statesLoaded) return kExitRefused;
 
     const TShownFile file{*loaded.Table, TableForFile(path, *loaded.Table)};
     const TShownFile shownReference{*reference.Table,
                                     TableForFile(referencePath, *reference.Table)};
-    const TTranslation translation = CompareWithReference(file.Table, shownReference.Table);
-    const std::vector<TFinding> findings =
+    TTranslation translation = CompareWithReference(file.Table, shownReference.Table);
+    exchange::ApplyEntryStates(translation, {file.Table, file.Chars},
+                               {shownReference.Table, shownReference.Chars}, states);
+    const std::vector<TFinding> all =
         FindReferenceProblems(file.Table, shownReference.Table, translation);
-    TComparePrinter(path, file, shownReference, out).Print(translation, findings);
-    out << exchange::EscapeControls(path) << ": " << Summary(translation, findings.size()) << '\n';
+    const std::vector<TFinding> findings = exchange::WithoutSeen(all, states, file.Table);
+    TComparePrinter(path, file, shownReference, states, out).Print(translation, findings);
+    out << exchange::EscapeControls(path) << ": "
+        << Summary(translation, findings.size(), all.size() - findings.size()) << '\n';
     return translation.Missing.empty() ? kExitOk : kExitRefused;
 }
 
@@ -131,12 +152,23 @@ const TCommand kCompareCommand = {
         "    mit dem Text der Referenz\n"
         "  - Schlüssel, die nur DATEI.gxt hat („nur hier“)\n"
         "  - nicht übersetzte Texte: derselbe Text wie in der Referenz\n"
+        "  - Texte, deren Ausgangstext sich geändert hat: die Referenz hat nicht mehr\n"
+        "    den Text, aus dem übersetzt wurde\n"
         "  - Texte, die im Spiel anders wirken als der der Referenz: eine andere Zahl\n"
         "    von „#“, ein anderer Porträtcode, andere „%“-Platzhalter (das Spiel setzt\n"
         "    dort Zahlen ein), eine andere Zahl von Zeilenumbrüchen\n"
         "Am Ende steht eine Zusammenfassung mit dem Fortschritt, z. B.\n"
         "„1234 von 2596 übersetzt (47 %)“: übersetzt ist ein Text, der sich von dem\n"
-        "der Referenz unterscheidet; gezählt werden die Schlüssel der Referenz.\n"
+        "der Referenz unterscheidet oder ihm mit Absicht gleicht; gezählt werden die\n"
+        "Schlüssel der Referenz. Ein Text, dessen Ausgangstext sich geändert hat, zählt\n"
+        "nicht als übersetzt.\n"
+        "\n"
+        "Was der Übersetzer zu den Einträgen festgehalten hat, steht in der\n"
+        "Zustandsdatei DATEI.gxt.skrivolt neben der Datei (JSON; der Editor und\n"
+        "„import“ schreiben sie): der Text der Referenz, aus dem übersetzt wurde,\n"
+        "„mit Absicht gleich“, als gesehen markierte Warnungen und ein Kommentar.\n"
+        "Gesehene Warnungen werden nicht gemeldet, nur in der Zusammenfassung gezählt.\n"
+        "Eine beschädigte Zustandsdatei wird mit ihrem Fehler gemeldet (Rückgabewert 1).\n"
         "\n"
         "Rückgabewert 1, wenn DATEI.gxt Schlüssel der Referenz fehlen oder sich eine\n"
         "Datei nicht laden lässt, sonst 0.\n",

@@ -28,13 +28,18 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (line.Reference && !LoadReference(*line.Reference, reference, err, line.StandardInput)) {
         return kExitRefused;
     }
+    // The records matter only where a PO file stands beside a reference.
+    exchange::TEntryStates states;
+    if (line.Reference && line.Format == "po" && !LoadStates(path, states, err)) {
+        return kExitRefused;
+    }
     const exchange::TShownTable shownReference =
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(
         line.Format == "po" ? exchange::TExchangeFormat::Po : exchange::TExchangeFormat::Csv,
         exchange::TShownTable{*loaded.Table, CharTableOf(line.Charset, path, *loaded.Table)},
         exchange::FileNameOf(path), line.Reference ? &shownReference : nullptr,
-        !line.NoByteOrderMark);
+        !line.NoByteOrderMark, &states);
     if (!exported.Ok()) {
         err << (exported.ProblemInTable ? exchange::EscapeControls(path)
                                         : std::string(kProgramName))
@@ -83,7 +88,12 @@ const TCommand kExportCommand = {
         "der Referenz und „msgstr“ der von DATEI.gxt, leer, wo beide gleich sind (noch\n"
         "nicht übersetzt); Schlüssel, die nur die Referenz hat, stehen an ihrem Platz\n"
         "mit leerem „msgstr“, Schlüssel, die die Referenz nicht hat, mit dem eigenen\n"
-        "Text als „msgid“. Die Zeichen gehen durch dieselben Zeichentabellen wie bei\n"
+        "Text als „msgid“. Ein Text, der dem der Referenz mit Absicht gleicht, steht\n"
+        "als Übersetzung da. Hält die Zustandsdatei DATEI.gxt.skrivolt (siehe\n"
+        "„compare“) für einen Text einen anderen Ausgangstext fest als den der\n"
+        "Referenz, ist er als „fuzzy“ markiert, mit dem alten Ausgangstext als\n"
+        "„#| msgid“, wie „msgmerge“ es tut; eine beschädigte Zustandsdatei ist dann ein\n"
+        "Fehler. Die Zeichen gehen durch dieselben Zeichentabellen wie bei\n"
         "CSV. Jeder Eintrag trägt den Schlüssel auch als Verweis („#:“) und Hinweise\n"
         "für die Übersetzung („#.“: höchstens 639 Zeichen, die Buchstaben, die das Spiel\n"
         "zeigt, Porträtcode, Farbmarkierungen), printf-Texte die Markierung „c-format“.\n"

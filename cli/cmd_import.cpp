@@ -1,8 +1,10 @@
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/files.h"
+#include "exchange/entrystate.h"
 #include "exchange/exchange.h"
 #include "exchange/quote.h"
 
@@ -34,8 +36,13 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     }
     std::string content;
     if (!ReadWholeFile(csvPath, content, err, line.StandardInput)) return kExitRefused;
+    exchange::TEntryStates states;
+    if (!LoadStates(gxtPath, states, err)) {
+        err << exchange::EscapeControls(target) << ": nichts geschrieben\n";
+        return kExitRefused;
+    }
 
-    const exchange::TImportResult result =
+    exchange::TImportResult result =
         exchange::ImportTable(Format(line, csvPath), content,
                               {*loaded.Table, CharTableOf(line.Charset, gxtPath, *loaded.Table)},
                               line.Reference ? reference.Table.get() : nullptr);
@@ -48,9 +55,14 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         err << shownTarget << ": nichts geschrieben\n";
         return kExitRefused;
     }
+    if (line.Reference) {
+        const std::vector<exchange::TImportProblem> older = exchange::RecordImport(
+            states, result, exchange::ShownAsLoaded(*reference.Table, *line.Reference));
+        result.Notes.insert(result.Notes.end(), older.begin(), older.end());
+    }
     for (const std::string& note : exchange::NoteLines(result, shownCsv)) err << note << '\n';
     exchange::ApplyImport(result, *loaded.Table, *loaded.Order);
-    if (!SaveGxt(target, loaded, out, err)) return kExitRefused;
+    if (!SaveGxt(target, loaded, out, err) || !SaveStates(target, states, err)) return kExitRefused;
     // The summary must not end up among the file's bytes.
     (IsStandardOutput(target) ? err : out)
         << shownTarget << ": " << exchange::ImportSummary(result, shownCsv) << '\n';
@@ -76,7 +88,14 @@ const TCommand kImportCommand = {
         "\n"
         "Mit „--reference REFERENZ.gxt“ kommt ein Schlüssel, den die Datei nicht hat,\n"
         "die Referenz aber schon, neu hinzu, an der Stelle, an der die Suche des Spiels\n"
-        "ihn erwartet; sein Text steht hinter allen anderen.\n"
+        "ihn erwartet; sein Text steht hinter allen anderen. Für jeden übernommenen Text\n"
+        "hält die Zustandsdatei NEU.gxt.skrivolt (neben der geschriebenen Datei, siehe\n"
+        "„compare“) den Text der Referenz fest, aus dem er übersetzt ist: den heutigen,\n"
+        "oder bei einer PO-Datei, deren „msgid“ ein anderer Text ist, diesen; ein\n"
+        "solcher Eintrag bekommt eine Hinweiszeile und gilt als „Ausgangstext\n"
+        "geändert“. Ein „msgstr“ gleich dem Text der Referenz gilt als mit Absicht\n"
+        "gleich. Eine Zustandsdatei neben DATEI.gxt wird mitgenommen; ist sie\n"
+        "beschädigt, wird nichts geschrieben.\n"
         "\n"
         "Jede Zeile wird vorher geprüft. Ein Schlüssel, den die Datei nicht hat (mit\n"
         "„--reference“: auch die Referenz nicht), ein Schlüssel, den die Tabelle öfter\n"
@@ -91,7 +110,9 @@ const TCommand kImportCommand = {
         "\n"
         "Eine Datei auf „.po“ (oder mit „--format po“) ist eine PO-Datei (GNU gettext,\n"
         "UTF-8), wie „export --format po“ sie schreibt: „msgctxt“ ist der Schlüssel,\n"
-        "„msgstr“ der neue Text; „msgid“ wird nicht gelesen. Ein leeres „msgstr“ behält\n"
+        "„msgstr“ der neue Text; „msgid“ zählt nur als Ausgangstext (mit\n"
+        "„--reference“, wenn der Kopf mit „X-Source-Language“ eine andere Sprache als\n"
+        "die der Übersetzung nennt). Ein leeres „msgstr“ behält\n"
         "den Text der Datei, auch für einen Schlüssel, den nur die Referenz hatte. Eine\n"
         "als „fuzzy“ markierte Übersetzung gilt wie bei gettext als unsicher: sie wird\n"
         "nicht übernommen, die Datei behält ihren Text, und eine Hinweiszeile nennt sie.\n"

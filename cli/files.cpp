@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <istream>
@@ -117,6 +118,28 @@ bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& er
     const TFileResult result = ReadGxtFrom(path, loaded, standardInput);
     if (!result) PrintFailure(err, path, "die Referenz lässt sich nicht laden: " + result.Message);
     return result.Ok;
+}
+
+bool LoadStates(const std::string& gxtPath, exchange::TEntryStates& states, std::ostream& err) {
+    if (gxtPath == kStandardStream) return true;
+    exchange::TStateRead read = exchange::ReadStateFile(gxtPath);
+    if (!read.Ok()) {
+        PrintFailure(err, exchange::StateFilePath(gxtPath), read.Problem);
+        return false;
+    }
+    states = std::move(read.States);
+    return true;
+}
+
+bool SaveStates(const std::string& gxtPath, const exchange::TEntryStates& states,
+                std::ostream& err) {
+    if (IsStandardOutput(gxtPath)) return true;
+    if (std::all_of(states.begin(), states.end(),
+                    [](const auto& record) { return record.second.IsEmpty(); }))
+        return true;
+    const std::string problem = exchange::WriteStateFile(gxtPath, states);
+    if (!problem.empty()) PrintFailure(err, exchange::StateFilePath(gxtPath), problem);
+    return problem.empty();
 }
 
 bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& out,

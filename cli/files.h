@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/gxtdata.h"
+#include "exchange/entrystate.h"
 #include "gxt/charset.h"
 #include "gxt/reader.h"
 
@@ -38,6 +39,16 @@ bool LoadGxt(const std::string& path, TLoadedGxt& loaded, std::ostream& err,
 // The same for a reference file; the message says it is the reference.
 bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& err,
                    std::istream* standardInput);
+
+// Reads the translator's records beside the translation `gxtPath` (none for
+// "-" or where there is no state file); a state file that cannot be read or is
+// refused prints "<state file>: Fehler: <message>" to `err` and gives false.
+bool LoadStates(const std::string& gxtPath, exchange::TEntryStates& states, std::ostream& err);
+
+// Writes `states` beside the translation `gxtPath` when any has something to
+// say (nothing for "-"); a failure is printed to `err` and gives false.
+bool SaveStates(const std::string& gxtPath, const exchange::TEntryStates& states,
+                std::ostream& err);
 
 // Writes `loaded` with WriteGXTFile, its texts in the loaded order, to `path`,
 // or to `out` where `path` is "-"; on failure "<path>: Fehler: <message>" goes

@@ -58,14 +58,15 @@ TExchangeFormat FormatForName(std::string_view path) {
 }
 
 TExportResult ExportTable(TExchangeFormat format, const TShownTable& file, const std::string& name,
-                          const TShownTable* reference, bool byteOrderMark) {
+                          const TShownTable* reference, bool byteOrderMark,
+                          const TEntryStates* states) {
     TExportResult result;
     try {
         if (format == TExchangeFormat::Csv) {
             result.Bytes = TableToCsv(file, byteOrderMark);
             return result;
         }
-        TPoExport exported = TableToPo(file, name, reference);
+        TPoExport exported = TableToPo(file, name, reference, states);
         result.Bytes = std::move(exported.Text);
         result.Problem = std::move(exported.Problem);
         result.ProblemInTable = !result.Problem.empty();

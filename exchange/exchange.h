@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/entrystate.h"
 #include "exchange/showntable.h"
 #include "exchange/textimport.h"
 
@@ -38,8 +39,11 @@ struct TExportResult {
 // msgid texts and the keys only it has (see TableToPo); a CSV file holds the
 // file's own texts alone and takes no reference.
 // A CSV file starts with a UTF-8 byte-order mark unless `byteOrderMark` is false.
+// `states`, the translator's records, mark a PO file's entries whose source text
+// changed (see TableToPo).
 TExportResult ExportTable(TExchangeFormat format, const TShownTable& file, const std::string& name,
-                          const TShownTable* reference = nullptr, bool byteOrderMark = true);
+                          const TShownTable* reference = nullptr, bool byteOrderMark = true,
+                          const TEntryStates* states = nullptr);
 
 // Checks the bytes of a CSV or PO file against `file` and says what an import
 // sets: either problems and no change, or the changed texts and added keys with

@@ -332,6 +332,7 @@ void AddMessage(po_message_iterator_t iterator, const TPoMessage& entry) {
         po_message_add_filepos(message, entry.Reference.c_str(), static_cast<size_t>(-1));
     if (!entry.Notes.empty()) po_message_set_extracted_comments(message, entry.Notes.c_str());
     if (entry.Fuzzy) po_message_set_fuzzy(message, 1);
+    if (entry.PreviousId) po_message_set_prev_msgid(message, entry.PreviousId->c_str());
     if (entry.CFormat) po_message_set_format(message, "c-format", 1);
     po_message_insert(iterator, message);
 }

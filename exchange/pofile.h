@@ -26,6 +26,9 @@ struct TPoMessage {
     // Written only: the "#." notes for the translator and the "c-format" flag.
     std::string Notes;
     bool CFormat = false;
+    // Written only: the source text the translation was made from, where it is
+    // not msgid any more ("#| msgid", as gettext's update step keeps it).
+    std::optional<std::string> PreviousId;
 };
 
 struct TPoProblem {
@@ -49,8 +52,8 @@ struct TPoFile {
 TPoFile ReadPo(std::string_view content);
 
 // The text of a PO file with the header entry `header` and `messages` (their
-// Context, Id, Text, Fuzzy, Reference, Notes and CFormat). Throws Error with a German message when
-// the library fails.
+// Context, Id, Text, Fuzzy, Reference, Notes, CFormat and PreviousId). Throws Error with a German
+// message when the library fails.
 std::string WritePo(const std::string& header, const std::vector<TPoMessage>& messages);
 
 }  // namespace skrivolt::exchange

@@ -176,8 +176,10 @@ TPoMessage OwnMessage(const TShownTable& file, int32_t entry) {
     return message;
 }
 
-std::vector<TPoMessage> MessagesBeside(const TShownTable& file, const TShownTable& reference) {
-    const TTranslation translation = CompareWithReference(file.Table, reference.Table);
+std::vector<TPoMessage> MessagesBeside(const TShownTable& file, const TShownTable& reference,
+                                       const TEntryStates* states) {
+    TTranslation translation = CompareWithReference(file.Table, reference.Table);
+    if (states) ApplyEntryStates(translation, file, reference, *states);
     std::vector<TTranslationRow> missing = translation.Missing;
     std::stable_sort(missing.begin(), missing.end(),
                      [](const auto& a, const auto& b) { return a.Entry < b.Entry; });
@@ -197,6 +199,10 @@ std::vector<TPoMessage> MessagesBeside(const TShownTable& file, const TShownTabl
         TPoMessage message = OwnMessage(file, row.Entry);
         if (row.ReferenceEntry != 0) message.Id = TextOf(reference, row.ReferenceEntry);
         if (row.State == TTranslationState::Untranslated) message.Text.clear();
+        if (row.State == TTranslationState::SourceChanged) {
+            message.Fuzzy = true;
+            message.PreviousId = StateOf(*states, file.Table.Data[row.Entry].Key.str())->Source;
+        }
         messages.push_back(std::move(message));
     }
     addMissing(file.Table.Count + 1);
@@ -294,13 +300,38 @@ std::optional<std::string> CheckEntry(const TPoMessage& message, TTextImport& im
     return message.Text;
 }
 
+// The value of the header field `name` ("Language"), empty when there is none.
+std::string_view HeaderField(std::string_view header, std::string_view name) {
+    for (std::size_t at = 0; at < header.size();) {
+        std::size_t end = header.find('\n', at);
+        if (end == std::string_view::npos) end = header.size();
+        const std::string_view line = header.substr(at, end - at);
+        if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ':') {
+            std::string_view value = line.substr(name.size() + 1);
+            while (value.starts_with(' ')) value.remove_prefix(1);
+            while (value.ends_with(' ')) value.remove_suffix(1);
+            return value;
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
+// Whether the header names a source language other than the translation's:
+// then the msgids are the source texts. A file exported without a reference
+// names the file's own language (or none), and its msgids are its own texts.
+bool IdsAreSource(std::string_view header) {
+    const std::string_view source = HeaderField(header, "X-Source-Language");
+    return !source.empty() && source != HeaderField(header, "Language");
+}
+
 }  // namespace
 
-TPoExport TableToPo(const TShownTable& file, const std::string& name,
-                    const TShownTable* reference) {
+TPoExport TableToPo(const TShownTable& file, const std::string& name, const TShownTable* reference,
+                    const TEntryStates* states) {
     std::vector<TPoMessage> messages;
     if (reference) {
-        messages = MessagesBeside(file, *reference);
+        messages = MessagesBeside(file, *reference, states);
     } else {
         for (int32_t n = 1; n <= file.Table.Count; ++n) messages.push_back(OwnMessage(file, n));
     }
@@ -320,13 +351,16 @@ TImportResult ImportPo(const TPoFile& po, const TShownTable& file, TNewKeys newK
     TTextImport import(file, "in der PO-Datei", newKeys, reference);
     for (const TPoProblem& problem : po.Problems) import.Report(problem.Line, problem.Message);
     TImportResult checks;
+    const bool building = newKeys == TNewKeys::Any;
+    const bool idIsSource = !building && IdsAreSource(po.Header);
     if (po.Problems.empty()) {
         TPoMessage keyed;
         for (const TPoMessage& entry : po.Messages) {
             const TPoMessage& message = WithKeyFromReference(entry, keyed);
-            if (std::optional<std::string> text =
-                    CheckEntry(message, import, checks, newKeys == TNewKeys::Any))
-                import.Take(message.Line, *message.Context, *text);
+            if (std::optional<std::string> text = CheckEntry(message, import, checks, building)) {
+                import.Take(message.Line, *message.Context, *text, false,
+                            idIsSource ? std::optional(message.Id) : std::nullopt);
+            }
         }
     }
     TImportResult result = import.Result();

@@ -59,7 +59,7 @@ TTextImport::TTextImport(const TShownTable& file, std::string_view source, TNewK
 }
 
 void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& textUtf8,
-                       bool refuseMisreadUtf8) {
+                       bool refuseMisreadUtf8, const std::optional<std::string>& sourceText) {
     // Key names are Windows-1252 whatever the texts use.
     std::optional<std::string> key =
         Convert(line, keyUtf8, TCharTable::Windows1252, "im Schlüssel");
@@ -91,6 +91,7 @@ void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& 
     } else {
         assignments_.emplace_back(*entry, *text);
     }
+    taken_.push_back({line, keyUtf8, textUtf8, sourceText});
 }
 
 void TTextImport::Report(int line, std::string message) {
@@ -114,6 +115,7 @@ TImportResult TTextImport::Result() const {
     }
     result.Additions = additions_;
     result.RowsApplied += static_cast<int32_t>(additions_.size());
+    result.Taken = taken_;
     return result;
 }
 

@@ -44,6 +44,18 @@ struct TNewEntry {
     bool operator==(const TNewEntry&) const = default;
 };
 
+// A row that set a text (changed or not, or added its key).
+struct TTakenRow {
+    int Line = 0;
+    std::string Key;   // UTF-8
+    std::string Text;  // UTF-8
+    // The text it was translated from, where the imported file says (a PO
+    // entry's msgid).
+    std::optional<std::string> SourceText;
+
+    bool operator==(const TTakenRow&) const = default;
+};
+
 struct TImportResult {
     // The first kMaxReportedProblems problems, in the order of the rows. When
     // there is one, nothing may be set: Changes is then empty.
@@ -62,6 +74,8 @@ struct TImportResult {
     std::vector<TImportProblem> Notes;
     // Translations marked as uncertain, which the file's text outranks.
     int32_t FuzzyKept = 0;
+    // The rows that set a text, in their order; empty when there are Problems.
+    std::vector<TTakenRow> Taken;
 };
 
 // Sets the texts of `changes` into `table`, the table they were checked against.
@@ -99,8 +113,10 @@ class TTextImport {
     // One row, key and text in UTF-8. With `refuseMisreadUtf8`, a text that
     // would change and is plainly UTF-8 read as Windows-1252 ("Ã¡") is a problem;
     // a text as the table holds it always passes, so every file round-trips.
+    // `sourceText`, where given, is the text the row was translated from.
     void Take(int line, const std::string& keyUtf8, const std::string& textUtf8,
-              bool refuseMisreadUtf8 = false);
+              bool refuseMisreadUtf8 = false,
+              const std::optional<std::string>& sourceText = std::nullopt);
     // A problem the caller found in a row.
     void Report(int line, std::string message);
 
@@ -126,6 +142,7 @@ class TTextImport {
     TNewKeys newKeys_;
     std::set<std::string> referenceKeys_;  // the reference's keys, for FromReference
     std::vector<TNewEntry> additions_;
+    std::vector<TTakenRow> taken_;
 };
 
 }  // namespace skrivolt::exchange

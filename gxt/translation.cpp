@@ -48,6 +48,28 @@ void Count(TTranslation& translation, TTranslationState state) {
         case TTranslationState::OnlyHere:
             ++translation.OnlyHere;
             break;
+        case TTranslationState::SourceChanged:
+            ++translation.SourceChanged;
+            break;
+        case TTranslationState::MissingHere:
+            break;
+    }
+}
+
+void Uncount(TTranslation& translation, TTranslationState state) {
+    switch (state) {
+        case TTranslationState::Translated:
+            --translation.Translated;
+            break;
+        case TTranslationState::Untranslated:
+            --translation.Untranslated;
+            break;
+        case TTranslationState::OnlyHere:
+            --translation.OnlyHere;
+            break;
+        case TTranslationState::SourceChanged:
+            --translation.SourceChanged;
+            break;
         case TTranslationState::MissingHere:
             break;
     }
@@ -156,9 +178,13 @@ void UpdateTextState(TTranslation& translation, const TGXTFile& file, const TGXT
     if (row.ReferenceEntry == 0) return;
     const TTranslationState state =
         StateOf(file.Data[entry].Text, reference.Data[row.ReferenceEntry].Text);
+    SetRowState(translation, entry, state);
+}
+
+void SetRowState(TTranslation& translation, int32_t entry, TTranslationState state) {
+    TTranslationRow& row = translation.Rows[static_cast<std::size_t>(entry - 1)];
     if (state == row.State) return;
-    (row.State == TTranslationState::Translated ? translation.Translated
-                                                : translation.Untranslated) -= 1;
+    Uncount(translation, row.State);
     row.State = state;
     Count(translation, state);
 }

@@ -18,6 +18,9 @@ enum class TTranslationState {
     Untranslated,  // the text equals the reference's
     OnlyHere,      // the reference has no such key
     MissingHere,   // only the reference has the key
+    // The reference's text is no longer the one the translation was made from,
+    // as the translator's record of the entry says (exchange/entrystate.h).
+    SourceChanged,
 };
 
 // One key of either file. Entries count from 1; 0 where the file has none.
@@ -41,10 +44,12 @@ struct TTranslation {
     int32_t Translated = 0;
     int32_t Untranslated = 0;
     int32_t OnlyHere = 0;
+    int32_t SourceChanged = 0;
 
-    // Keys the reference asks for: translated, untranslated and missing.
+    // Keys the reference asks for: translated, untranslated, those whose source
+    // changed, and missing.
     int32_t Wanted() const {
-        return Translated + Untranslated + static_cast<int32_t>(Missing.size());
+        return Translated + Untranslated + SourceChanged + static_cast<int32_t>(Missing.size());
     }
 };
 
@@ -55,6 +60,12 @@ TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& referenc
 // state and the counts as CompareWithReference would give them now.
 void UpdateTextState(TTranslation& translation, const TGXTFile& file, const TGXTFile& reference,
                      int32_t entry);
+
+// Gives the row of entry `entry` (a key both files have) the state `state`,
+// keeping the counts: what the translator recorded may outrank the texts'
+// comparison (a text the same as the reference's on purpose counts as
+// Translated, one made from an older source text is SourceChanged).
+void SetRowState(TTranslation& translation, int32_t entry, TTranslationState state);
 
 // "1234 von 2596 übersetzt (47 %)": the percentage rounded down, so 100 % means all.
 std::string DescribeProgress(const TTranslation& translation);

@@ -14,7 +14,7 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
     -DSKRIVOLT_FUZZ=ON -DSKRIVOLT_BUILD_UI=OFF -DSKRIVOLT_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_reader fuzz_roundtrip fuzz_style fuzz_script
+cmake --build "$build" -j2 --target fuzz_reader fuzz_roundtrip fuzz_style fuzz_script fuzz_state
 
 seeds="$build/corpus/seeds"
 rm -rf "$seeds"
@@ -22,13 +22,18 @@ rm -rf "$seeds"
 gameSeeds="$build/corpus/game-seeds"
 rm -rf "$gameSeeds"
 "$root/fuzz/make_game_corpus" "$gameSeeds"
+stateSeeds="$build/corpus/state-seeds"
+mkdir -p "$stateSeeds"
+printf '%s\n' '{"format": "skrivolt-state", "version": 1, "entries": {"A": {"source": "Hi",' \
+    '"same": true, "seen": ["TooLong"], "comment": "\u00c4"}, "b": {}}}' >"$stateSeeds/state.json"
 mkdir -p "$build/artifacts"
-for target in fuzz_reader fuzz_roundtrip fuzz_style fuzz_script; do
+for target in fuzz_reader fuzz_roundtrip fuzz_style fuzz_script fuzz_state; do
     echo "== $target, $seconds s"
     mkdir -p "$build/corpus/$target"
     case $target in
     fuzz_style) from=("$gameSeeds/style") ;;
     fuzz_script) from=("$gameSeeds/script") ;;
+    fuzz_state) from=("$stateSeeds") ;;
     *) from=("$seeds" -dict="$root/fuzz/gxt.dict") ;;
     esac
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \

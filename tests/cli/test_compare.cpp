@@ -31,14 +31,16 @@ const CompareCase kCases[] = {
      ": Eintrag 3, Schlüssel „d“: Warnung: andere „%“-Platzhalter als in der Referenz\n"
      ": Eintrag 4, Schlüssel „e“: Warnung: 1 Zeilenumbruch im Text, die Referenz hat 0\n"
      ": Eintrag 5, Schlüssel „z“: nur hier, nicht in der Referenz\n"
-     ": 3 von 5 übersetzt (60 %), 1 nicht übersetzt, 1 fehlt, 1 nur hier, 3 Warnungen\n",
+     ": 3 von 5 übersetzt (60 %), 1 nicht übersetzt, 0 Ausgangstexte geändert, 1 fehlt, 1 nur "
+     "hier, 3 Warnungen\n",
      1},
     {"all translated",
      {"A", "B"},
      {"Hi %d", "#Go#"},
      {"A", "B"},
      {"Hallo %d", "#Los#"},
-     ": 2 von 2 übersetzt (100 %), 0 nicht übersetzt, 0 fehlen, 0 nur hier, 0 Warnungen\n",
+     ": 2 von 2 übersetzt (100 %), 0 nicht übersetzt, 0 Ausgangstexte geändert, 0 fehlen, 0 nur "
+     "hier, 0 Warnungen\n",
      0},
     {"missing before the first and after the last key",
      {"A", "B", "C", "D"},
@@ -48,7 +50,8 @@ const CompareCase kCases[] = {
      ": Schlüssel „A“: fehlt, in der Referenz Eintrag 1: „1“\n"
      ": Eintrag 2, Schlüssel „C“: nicht übersetzt, derselbe Text wie in der Referenz: „3“\n"
      ": Schlüssel „D“: fehlt, in der Referenz Eintrag 4: „4“\n"
-     ": 1 von 4 übersetzt (25 %), 1 nicht übersetzt, 2 fehlen, 0 nur hier, 0 Warnungen\n",
+     ": 1 von 4 übersetzt (25 %), 1 nicht übersetzt, 0 Ausgangstexte geändert, 2 fehlen, 0 nur "
+     "hier, 0 Warnungen\n",
      1},
     {"keys only here miss nothing",
      {"A"},
@@ -57,7 +60,8 @@ const CompareCase kCases[] = {
      {"y", "", "z"},
      ": Eintrag 2, Schlüssel „B“: nur hier, nicht in der Referenz\n"
      ": Eintrag 3, Schlüssel „C“: nur hier, nicht in der Referenz\n"
-     ": 1 von 1 übersetzt (100 %), 0 nicht übersetzt, 0 fehlen, 2 nur hier, 0 Warnungen\n",
+     ": 1 von 1 übersetzt (100 %), 0 nicht übersetzt, 0 Ausgangstexte geändert, 0 fehlen, 2 nur "
+     "hier, 0 Warnungen\n",
      0},
     {"texts with control characters stay on their line",
      {"A", "B"},
@@ -67,7 +71,8 @@ const CompareCase kCases[] = {
      ": Eintrag 1, Schlüssel „A“: nicht übersetzt, derselbe Text wie in der Referenz: "
      "„a\\x09b“\n"
      ": Schlüssel „B“: fehlt, in der Referenz Eintrag 2: „line\\x1B“\n"
-     ": 0 von 2 übersetzt (0 %), 1 nicht übersetzt, 1 fehlt, 0 nur hier, 0 Warnungen\n",
+     ": 0 von 2 übersetzt (0 %), 1 nicht übersetzt, 0 Ausgangstexte geändert, 1 fehlt, 0 nur hier, "
+     "0 Warnungen\n",
      1},
 };
 
@@ -129,7 +134,8 @@ TEST(CompareCommand, AFileWithADuplicateKeyAgainstItselfIsUntranslatedThroughout
     TToolRun run = RunTool({"compare", dir.File("e.gxt"), dir.File("e.gxt")});
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out.find(": nur hier"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("3 nicht übersetzt, 0 fehlen, 0 nur hier"), std::string::npos)
+    EXPECT_NE(run.Out.find("3 nicht übersetzt, 0 Ausgangstexte geändert, 0 fehlen, 0 nur hier"),
+              std::string::npos)
         << run.Out;
     EXPECT_NE(run.Out.find(dir.File("e.gxt") + ": Eintrag 2, Schlüssel „A“: nicht übersetzt, "
                                                "derselbe Text wie in der Referenz: „y“\n"),

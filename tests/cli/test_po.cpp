@@ -735,5 +735,80 @@ TEST(PoImport, TakesAFileRewrappedAndClearedOfFuzzyMarksAsPoEditorsSaveIt) {
     EXPECT_EQ(ReadBytes(back), files.original);
 }
 
+// The reference's "Hello" became "Hello there" after the translation; "1"
+// stays the same in the translation on purpose.
+struct ChangedSource {
+    TempDir dir;
+    std::string reference = dir.File("e.gxt");
+    std::string file = dir.File("g.gxt");
+    std::string po = dir.File("g.po");
+
+    ChangedSource() {
+        WriteBytes(reference, SimpleGxt({"A", "B", "C"}, {"Hello there", "1", "Cat"}));
+        WriteBytes(file, SimpleGxt({"A", "B", "C"}, {"Hallo", "1", "Katze"}, {}, 'G'));
+        WriteBytes(file + ".skrivolt",
+                   AsBytes("{\"format\": \"skrivolt-state\", \"version\": 1, \"entries\": {"
+                           "\"A\": {\"source\": \"Hello\"}, \"B\": {\"same\": true}, "
+                           "\"C\": {\"source\": \"Cat\"}}}"));
+    }
+};
+
+TEST(PoExportWithState, MarksAChangedSourceFuzzyWithTheOldTextAsMsgmergeDoes) {
+    ChangedSource files;
+    const TToolRun run =
+        RunTool({"export", "--format", "po", "--reference", files.reference, files.file});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    std::string changed = Exported("A", "fuzzy", "msgid \"Hello there\"\nmsgstr \"Hallo\"\n");
+    changed.insert(changed.find("msgctxt"), "#| msgid \"Hello\"\n");
+    EXPECT_EQ(run.Out, ExportHeader("en") + changed +
+                           Exported("B", "", "msgid \"1\"\nmsgstr \"1\"\n") +
+                           Exported("C", "", "msgid \"Cat\"\nmsgstr \"Katze\"\n"));
+    if (!WithoutGettextTool("msgfmt").empty()) return;
+    WriteBytes(files.po, AsBytes(run.Out));
+    const auto [code, messages] = RunMsgfmtCheck(files.dir, files.po);
+    EXPECT_EQ(code, 0) << messages;
+    EXPECT_EQ(messages, "");
+}
+
+TEST(PoImportWithState, AnOlderMsgidIsNamedAndKeepsTheEntrySourceChanged) {
+    ChangedSource files;
+    std::filesystem::remove(files.file + ".skrivolt");
+    // Translated from the reference before its change: msgid "Hello".
+    WriteBytes(files.po, AsBytes(ExportHeader("en") +
+                                 Exported("A", "", "msgid \"Hello\"\nmsgstr \"Hallo!\"\n") +
+                                 Exported("B", "", "msgid \"1\"\nmsgstr \"1\"\n") +
+                                 Exported("C", "", "msgid \"Cat\"\nmsgstr \"Kater\"\n")));
+    TToolRun run = RunTool({"import", "--reference", files.reference, files.file, files.po});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, files.po +
+                           ", Zeile 18: Hinweis: der Text für den Schlüssel „A“ ist aus einem "
+                           "älteren Ausgangstext übersetzt („Hello“, die Referenz hat jetzt "
+                           "„Hello there“); er bleibt als „Ausgangstext geändert“ markiert\n");
+    EXPECT_EQ(AsString(ReadBytes(files.file + ".skrivolt")),
+              "{\n  \"format\": \"skrivolt-state\",\n  \"version\": 1,\n  \"entries\": {\n"
+              "    \"A\": {\n      \"source\": \"Hello\"\n    },\n"
+              "    \"B\": {\n      \"source\": \"1\",\n      \"same\": true\n    },\n"
+              "    \"C\": {\n      \"source\": \"Cat\"\n    }\n  }\n}\n");
+    run = RunTool({"compare", files.reference, files.file});
+    EXPECT_NE(run.Out.find(": 2 von 3 übersetzt (66 %), 0 nicht übersetzt, 1 Ausgangstext "
+                           "geändert,"),
+              std::string::npos)
+        << run.Out;
+}
+
+TEST(PoImportWithState, MsgidsOfAFileWithoutReferenceAreNoSource) {
+    ChangedSource files;
+    std::filesystem::remove(files.file + ".skrivolt");
+    ASSERT_EQ(RunTool({"export", "--format", "po", files.file, "-o", files.po}).Code, 0);
+    const TToolRun run = RunTool({"import", "--reference", files.reference, files.file, files.po});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(AsString(ReadBytes(files.file + ".skrivolt")),
+              "{\n  \"format\": \"skrivolt-state\",\n  \"version\": 1,\n  \"entries\": {\n"
+              "    \"A\": {\n      \"source\": \"Hello there\"\n    },\n"
+              "    \"B\": {\n      \"source\": \"1\"\n    },\n"
+              "    \"C\": {\n      \"source\": \"Cat\"\n    }\n  }\n}\n");
+}
+
 }  // namespace
 }  // namespace skrivolt::test

@@ -131,6 +131,18 @@ std::optional<QString> TFakeDialogs::AskKeyToGoTo(QWidget*, const QStringList& k
     return FileAnswer(Next(goToKeyAnswers, "go-to-key dialog", kCancelled));
 }
 
+std::optional<QString> TFakeDialogs::AskComment(QWidget*, const QString& key,
+                                                const QString& comment) {
+    commentsAsked.emplace_back(key, comment);
+    if (commentAnswers.empty()) {
+        ADD_FAILURE() << "unexpected comment dialog";
+        return std::nullopt;
+    }
+    const QString answer = commentAnswers.front();
+    commentAnswers.pop_front();
+    return FileAnswer(answer);
+}
+
 void TFakeDialogs::ShowModal(QDialog& dialog) {
     ++modalCount;
     if (onModal) onModal(dialog);

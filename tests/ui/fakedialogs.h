@@ -39,6 +39,8 @@ class TFakeDialogs : public TDialogs {
     std::optional<TLongTextAnswer> EditLongText(QWidget* parent, const QString& key,
                                                 const QString& text, TCharTable table) override;
     std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) override;
+    std::optional<QString> AskComment(QWidget* parent, const QString& key,
+                                      const QString& comment) override;
 
     // Scripted answers, used front first; kCancelled cancels the dialog.
     std::deque<QString> openAnswers;
@@ -57,6 +59,10 @@ class TFakeDialogs : public TDialogs {
     std::deque<std::optional<TLongTextAnswer>> longTextAnswers;
     // kCancelled cancels.
     std::deque<QString> goToKeyAnswers;
+    // kCancelled cancels; an empty string that is not null clears the comment.
+    std::deque<QString> commentAnswers;
+    // For each comment asked for: the key and the comment it showed.
+    std::vector<std::pair<QString, QString>> commentsAsked;
     // Runs when an error box is shown, after it was recorded.
     std::function<void()> onErrorBox;
     // Runs in place of the modal loop of ShowModal.

@@ -616,7 +616,9 @@ TEST_F(CommandTest, MenuBarHoldsEveryCommandWithItsShortcut) {
           {u"&Befunde anzeigen..."_s, u"F7"_s},
           {u"&Nächste unübersetzte Zeile"_s, u"F8"_s},
           {u"&Vorige unübersetzte Zeile"_s, u"Shift+F8"_s},
-          {u"Fehlende Schlüssel ü&bernehmen..."_s, QString()}}},
+          {u"Fehlende Schlüssel ü&bernehmen..."_s, QString()},
+          {u"Mit &Absicht wie die Referenz"_s, QString()},
+          {u"Kommen&tar..."_s, QString()}}},
         {u"&Ansicht"_s,
          {{u"Ver&größern"_s, u"Ctrl++"_s},
           {u"Ver&kleinern"_s, u"Ctrl+-"_s},
@@ -681,10 +683,11 @@ TEST_F(CommandTest, TheListHasAContextMenuWithTheKeyCommands) {
     });
     TGXTListView* list = Ctl(Window()).LvGXT;
     emit list->customContextMenuRequested(list->visualRect(list->model()->index(1, 0)).center());
-    EXPECT_EQ(shown, (QStringList{u"Text &mehrzeilig bearbeiten..."_s, u"Zeilen &kopieren"_s,
-                                  u"Zeilen ei&nfügen"_s, u"Schlüssel &hinzufügen..."_s,
-                                  u"Schlüssel &umbenennen"_s, u"Schlüssel &löschen"_s,
-                                  u"Schlüssel s&ortieren"_s, u"&Ersetzen..."_s}));
+    EXPECT_EQ(shown,
+              (QStringList{u"Text &mehrzeilig bearbeiten..."_s, u"Zeilen &kopieren"_s,
+                           u"Zeilen ei&nfügen"_s, u"Schlüssel &hinzufügen..."_s,
+                           u"Schlüssel &umbenennen"_s, u"Schlüssel &löschen"_s,
+                           u"Schlüssel s&ortieren"_s, u"&Ersetzen..."_s, u"Kommen&tar..."_s}));
 }
 
 }  // namespace

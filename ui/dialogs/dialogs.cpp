@@ -329,6 +329,18 @@ std::optional<TLongTextAnswer> TQtDialogs::EditLongText(QWidget* parent, const Q
     return TLongTextAnswer{dialog.Text(), dialog.GoesToNextRow()};
 }
 
+std::optional<QString> TQtDialogs::AskComment(QWidget* parent, const QString& key,
+                                              const QString& comment) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(u"Kommentar"_s);
+    dialog.setLabelText(u"Kommentar zum Schlüssel „"_s + key + u"“ (leer: keiner):"_s);
+    dialog.setTextValue(comment);
+    dialog.setOkButtonText(u"OK"_s);
+    dialog.setCancelButtonText(u"Abbrechen"_s);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+
 std::optional<QString> TQtDialogs::AskKeyName(QWidget* parent) {
     QInputDialog dialog(parent);
     dialog.setWindowTitle(u"Schlüssel hinzufügen"_s);

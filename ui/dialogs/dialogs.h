@@ -82,6 +82,9 @@ class TDialogs {
                                                         const QString& text, TCharTable table) = 0;
     // Asks for a key to go to, completing from `keys`; nothing when cancelled.
     virtual std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) = 0;
+    // Asks for the comment on `key`, `comment` so far; nothing when cancelled.
+    virtual std::optional<QString> AskComment(QWidget* parent, const QString& key,
+                                              const QString& comment) = 0;
 };
 
 // The real dialogs.
@@ -109,6 +112,8 @@ class TQtDialogs : public TDialogs {
     std::optional<TLongTextAnswer> EditLongText(QWidget* parent, const QString& key,
                                                 const QString& text, TCharTable table) override;
     std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) override;
+    std::optional<QString> AskComment(QWidget* parent, const QString& key,
+                                      const QString& comment) override;
 };
 
 // The configured dialogs and boxes, apart from running them.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gxt/rules.h"
 #include "gxt/tableedits.h"
 #include "ui/document/editordocument.h"
 
@@ -21,7 +22,19 @@ TEditTextCommand::TEditTextCommand(TEditorDocument& document, TShowRows showRows
     : TTableCommand(document, std::move(showRows), u"Text ändern"_s),
       row_(row),
       before_(document.Entry(row).Text),
-      after_(std::move(after)) {}
+      after_(std::move(after)) {
+    const TGXTDocument* reference = document.Reference();
+    if (!reference) return;
+    const std::string& key = document.Entry(row).Key.str();
+    const int32_t entry = GameLookup(reference->GXTFile, key);
+    if (entry == 0 || reference->GXTFile.Data[entry].Key.str() != key) return;
+    stateKey_ = exchange::StateKey(key);
+    stateBefore_ = document.RowState(row);
+    stateAfter_ = *stateBefore_;
+    stateAfter_.Source =
+        exchange::ShownText({reference->GXTFile, document.ReferenceCharTable()}, entry);
+    if (stateAfter_ == *stateBefore_) stateBefore_.reset();
+}
 
 bool TEditTextCommand::mergeWith(const QUndoCommand* other) {
     const auto* next = dynamic_cast<const TEditTextCommand*>(other);
@@ -33,12 +46,32 @@ bool TEditTextCommand::mergeWith(const QUndoCommand* other) {
 }
 
 void TEditTextCommand::undo() {
+    if (stateBefore_) document_.SetEntryState(stateKey_, *stateBefore_);
     document_.SetText(row_, before_);
     Show({row_});
 }
 
 void TEditTextCommand::redo() {
+    if (stateBefore_) document_.SetEntryState(stateKey_, stateAfter_);
     document_.SetText(row_, after_);
+    Show({row_});
+}
+
+TEntryStateCommand::TEntryStateCommand(TEditorDocument& document, TShowRows showRows, int row,
+                                       exchange::TEntryState after, const QString& text)
+    : TTableCommand(document, std::move(showRows), text),
+      row_(row),
+      stateKey_(exchange::StateKey(document.Entry(row).Key.str())),
+      before_(document.RowState(row)),
+      after_(std::move(after)) {}
+
+void TEntryStateCommand::undo() {
+    document_.SetEntryState(stateKey_, before_);
+    Show({row_});
+}
+
+void TEntryStateCommand::redo() {
+    document_.SetEntryState(stateKey_, after_);
     Show({row_});
 }
 

@@ -2,6 +2,8 @@
 
 #include <QUndoCommand>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/gxtdata.h"
@@ -31,7 +33,9 @@ class TTableCommand : public QUndoCommand {
     TShowRows showRows_;
 };
 
-// Typing in the text field; the keystrokes on one row make one step.
+// Typing in the text field; the keystrokes on one row make one step. With a
+// reference that has the row's key, the reference's text becomes the one the
+// text was made from (its source changed no longer).
 class TEditTextCommand : public TTableCommand {
   public:
     TEditTextCommand(TEditorDocument& document, TShowRows showRows, int row, TText after);
@@ -47,6 +51,25 @@ class TEditTextCommand : public TTableCommand {
     int row_;
     TText before_;
     TText after_;
+    std::string stateKey_;
+    std::optional<exchange::TEntryState> stateBefore_;
+    exchange::TEntryState stateAfter_;
+};
+
+// A change of the translator's record of a row's key: the same as the
+// reference on purpose, a warning seen, a comment.
+class TEntryStateCommand : public TTableCommand {
+  public:
+    TEntryStateCommand(TEditorDocument& document, TShowRows showRows, int row,
+                       exchange::TEntryState after, const QString& text);
+    void undo() override;
+    void redo() override;
+
+  private:
+    int row_;
+    std::string stateKey_;
+    exchange::TEntryState before_;
+    exchange::TEntryState after_;
 };
 
 class TRenameCommand : public TTableCommand {

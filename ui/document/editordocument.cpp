@@ -40,7 +40,10 @@ void TEditorDocument::TakeNewTable(std::unique_ptr<TReadDetails> details, TRefer
         nextReference = reference->Take(read);
         if (!nextReference && referenceFailure) *referenceFailure = read;
     }
+    exchange::TStateRead states = exchange::ReadStateFile(data_.GXTFileName);
     emit TableAboutToBeReset();
+    states_ = std::move(states.States);
+    stateProblem_ = std::move(states.Problem);
     loadDetails_ = std::move(details);
     outsideNotice_.Forget();
     charTable_ = TableForFile(data_.GXTFileName, data_.GXTFile);
@@ -60,8 +63,30 @@ TFileResult TEditorDocument::Save() {
     if (!result) return result;
     loadDetails_.reset();
     TakeFingerprint();
+    if (stateProblem_.empty()) {
+        const std::string failed = exchange::WriteStateFile(data_.GXTFileName, states_);
+        if (!failed.empty()) {
+            return TFileResult::Failed("Die Datei ist gespeichert, die Zustandsdatei " +
+                                       exchange::StateFilePath(data_.GXTFileName) +
+                                       " aber nicht: " + failed);
+        }
+    }
     undoStack_.setClean();
     return result;
+}
+
+exchange::TEntryState TEditorDocument::RowState(int row) const {
+    const exchange::TEntryState* state = exchange::StateOf(states_, Entry(row).Key.str());
+    return state ? *state : exchange::TEntryState();
+}
+
+void TEditorDocument::SetEntryState(const std::string& stateKey, exchange::TEntryState state) {
+    if (state.IsEmpty()) {
+        states_.erase(stateKey);
+    } else {
+        states_[stateKey] = std::move(state);
+    }
+    emit EntryStatesChanged();
 }
 
 TFileResult TEditorDocument::SaveCopy(const std::string& path) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/gxtdocument.h"
+#include "exchange/entrystate.h"
 #include "gxt/charset.h"
 #include "gxt/result.h"
 #include "platform/fingerprint.h"
@@ -46,8 +47,10 @@ class TEditorDocument : public QObject {
     // read leaves the file without one; its failure is in `referenceFailure`.
     TFileResult Load(const std::string& path, TReferenceRead* reference = nullptr,
                      TFileResult* referenceFailure = nullptr);
-    // Writes the table over its file; on success there are no unsaved edits
-    // and the fingerprint is the new file's.
+    // Writes the table over its file, and the records of its entries into the
+    // state file beside it (see StateProblem); on success there are no unsaved
+    // edits and the fingerprint is the new file's. When only the state file
+    // fails, the table is written but the edits stay unsaved.
     TFileResult Save();
     // Writes the table to `path` as a copy: the file and its state stay.
     TFileResult SaveCopy(const std::string& path) const;
@@ -70,6 +73,19 @@ class TEditorDocument : public QObject {
     TCharTable CharTable() const { return charTable_; }
     void SetCharTable(TCharTable table);
     TCharTable TextTable(int row) const;
+
+    // The translator's records of the entries (exchange/entrystate.h), read
+    // from the state file beside the file with it and written with it; a
+    // change of them is an undo step like an edit of the table.
+    const exchange::TEntryStates& States() const { return states_; }
+    // The record of row `row`'s key; an empty one where there is none.
+    exchange::TEntryState RowState(int row) const;
+    // For the undo steps: the record of the key named `stateKey` (StateKey).
+    void SetEntryState(const std::string& stateKey, exchange::TEntryState state);
+    // Why the state file beside the file was not read at the last load,
+    // German; empty when it was, or there is none. Such a file is never
+    // written over: the records of this session are then not saved.
+    const std::string& StateProblem() const { return stateProblem_; }
 
     // The rows, 0 .. RowCount()-1, stand for entries 1..Count.
     int RowCount() const { return IsLoaded() ? data_.GXTFile.Count : 0; }
@@ -143,6 +159,8 @@ class TEditorDocument : public QObject {
     void ReferenceAboutToChange();
     void ReferenceChanged();
     void ModifiedChanged(bool modified);
+    // The records of the entries changed (a state, a comment, a seen warning).
+    void EntryStatesChanged();
     // A German message: the recovery of the edits could not be written.
     void RecoveryFailed(const QString& message);
 
@@ -161,6 +179,8 @@ class TEditorDocument : public QObject {
     std::unique_ptr<TReadDetails> loadDetails_;
     TOutsideChangeNotice outsideNotice_;
     std::unique_ptr<TGXTDocument> reference_;
+    exchange::TEntryStates states_;
+    std::string stateProblem_;
     std::unique_ptr<TRecoveryStore> recoveryStore_;
     TRecoveryKeeper* recovery_ = nullptr;
 };

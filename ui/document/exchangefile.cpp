@@ -35,7 +35,8 @@ TFileResult ExportDocument(const TEditorDocument& document, const std::string& p
                                                document.ReferenceCharTable()};
     const exchange::TExportResult exported = exchange::ExportTable(
         exchange::FormatForName(path), ShownTable(document),
-        exchange::FileNameOf(document.FileName()), reference ? &referenceShown : nullptr);
+        exchange::FileNameOf(document.FileName()), reference ? &referenceShown : nullptr,
+        /*byteOrderMark=*/true, &document.States());
     if (!exported.Ok()) return TFileResult::Failed(exported.Problem);
     try {
         WriteWholeFile(path, exported.Bytes);

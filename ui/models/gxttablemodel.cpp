@@ -29,6 +29,11 @@ void TGXTTableModel::FollowDocument() {
         findings_.Set({});
     });
     connect(document, &TEditorDocument::TableReset, this, [this] { endResetModel(); });
+    connect(document, &TEditorDocument::EntryStatesChanged, this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0, KeyColumn), index(rowCount() - 1, KeyColumn),
+                             {Qt::ToolTipRole});
+    });
     connect(document, &TEditorDocument::TextChanged, this,
             [this](int row) { emit dataChanged(index(row, TextColumn), index(row, TextColumn)); });
     connect(document, &TEditorDocument::KeyChanged, this,
@@ -104,11 +109,20 @@ QVariant TGXTTableModel::data(const QModelIndex& index, int role) const {
             QString tip = findings.empty() ? QString() : FindingsTip(findings);
             const QString note = keyNote_ ? keyNote_(index.row()) : QString();
             if (!note.isEmpty()) tip = tip.isEmpty() ? note : note + u'\n' + tip;
+            const QString comment = CommentOf(index.row());
+            if (!comment.isEmpty()) {
+                tip = (tip.isEmpty() ? QString() : tip + u'\n') + u"Kommentar: "_s + comment;
+            }
             return tip.isEmpty() ? QVariant() : QVariant(tip);
         }
         default:
             return {};
     }
+}
+
+QString TGXTTableModel::CommentOf(int row) const {
+    if (row < 0 || row >= rowCount()) return {};
+    return QString::fromStdString(document_.RowState(row).Comment);
 }
 
 void TGXTTableModel::SetKeyNote(std::function<QString(int row)> note) {

@@ -28,6 +28,8 @@ class TGXTTableModel : public QAbstractTableModel {
     explicit TGXTTableModel(const TEditorDocument& document, QObject* parent = nullptr);
 
     const TEditorDocument& Document() const { return document_; }
+    // The translator's comment on row `row`'s key; empty where there is none.
+    QString CommentOf(int row) const;
     bool HasTable() const;
     // The table shown; null when none.
     const TGXTFile* Table() const;

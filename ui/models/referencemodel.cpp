@@ -11,7 +11,9 @@
 #include <tuple>
 #include <utility>
 
+#include "exchange/entrystate.h"
 #include "ui/document/bytestrings.h"
+#include "ui/document/editordocument.h"
 #include "ui/models/gxttablemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,6 +32,8 @@ QColor StateColour(TTranslationState state) {
             return QColor(0xe8, 0x8a, 0x00);
         case TTranslationState::OnlyHere:
             return QColor(0x2f, 0x6f, 0xc8);
+        case TTranslationState::SourceChanged:
+            return QColor(0xc0, 0x2f, 0x9a);
         case TTranslationState::MissingHere:
             break;
     }
@@ -38,9 +42,9 @@ QColor StateColour(TTranslationState state) {
 
 // A coloured dot per state, drawn once.
 QIcon StateIcon(TTranslationState state) {
-    static const std::array<QIcon, 4> icons = [] {
-        std::array<QIcon, 4> made;
-        for (int n = 0; n < 4; ++n) {
+    static const std::array<QIcon, 5> icons = [] {
+        std::array<QIcon, 5> made;
+        for (int n = 0; n < 5; ++n) {
             QPixmap dot(kDotSize, kDotSize);
             dot.fill(Qt::transparent);
             QPainter painter(&dot);
@@ -64,6 +68,9 @@ QString StateTip(TTranslationState state) {
             return u"Unübersetzt: der Text gleicht dem der Referenz"_s;
         case TTranslationState::OnlyHere:
             return u"Nur hier: die Referenz hat diesen Schlüssel nicht"_s;
+        case TTranslationState::SourceChanged:
+            return u"Ausgangstext geändert: die Referenz hat nicht mehr den Text, aus dem "
+                   u"übersetzt wurde"_s;
         case TTranslationState::MissingHere:
             break;
     }
@@ -80,6 +87,8 @@ QString StateName(TTranslationState state) {
             return u"Unübersetzt"_s;
         case TTranslationState::OnlyHere:
             return u"Nur hier"_s;
+        case TTranslationState::SourceChanged:
+            return u"Ausgangstext geändert"_s;
         case TTranslationState::MissingHere:
             break;
     }
@@ -134,6 +143,25 @@ void TReferenceModel::SetTableModel(TGXTTableModel* table) {
     connect(table, &QAbstractItemModel::layoutChanged, this, &TReferenceModel::EndRemap);
     connect(&table->Document(), &TEditorDocument::ReferenceChanged, this,
             &TReferenceModel::FollowReference);
+    connect(&table->Document(), &TEditorDocument::EntryStatesChanged, this,
+            &TReferenceModel::FollowStates);
+}
+
+exchange::TShownTable TReferenceModel::Shown() const {
+    return {*table_->Table(), table_->Document().CharTable()};
+}
+
+void TReferenceModel::FollowStates() {
+    if (!reference_ || !table_->HasTable() || rows_.empty()) return;
+    // A record changes no pairing, only states.
+    for (int32_t entry = 1; entry <= table_->Table()->Count; ++entry) {
+        UpdateTextState(translation_, *table_->Table(), *reference_, entry);
+        exchange::ApplyEntryState(translation_, Shown(), {*reference_, referenceTable_},
+                                  table_->Document().States(), entry);
+    }
+    emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, columnCount() - 1),
+                     {Qt::DecorationRole, Qt::ToolTipRole, StateRole});
+    emit TranslationChanged();
 }
 
 void TReferenceModel::FollowReference() {
@@ -180,6 +208,8 @@ void TReferenceModel::Recompute() {
     std::vector<int32_t> order;
     if (file && reference_) {
         translation_ = CompareWithReference(*file, *reference_);
+        exchange::ApplyEntryStates(translation_, Shown(), {*reference_, referenceTable_},
+                                   table_->Document().States());
         order = OrderWithMissing(*file, *reference_, translation_);
     } else {
         order.resize(static_cast<std::size_t>(count));
@@ -257,11 +287,15 @@ void TReferenceModel::SourceDataChanged(const QModelIndex& first, const QModelIn
         // A text alone changes no pairing: only its row's state and problems.
         const int32_t entry = first.row() + 1;
         UpdateTextState(translation_, *table_->Table(), *reference_, entry);
+        exchange::ApplyEntryState(translation_, Shown(), {*reference_, referenceTable_},
+                                  table_->Document().States(), entry);
         if (problems_) {
             UpdateReferenceProblems(*problems_, *table_->Table(), *reference_, translation_, entry);
         }
     } else if (reference_ && textsChanged) {
-        const TTranslation next = CompareWithReference(*table_->Table(), *reference_);
+        TTranslation next = CompareWithReference(*table_->Table(), *reference_);
+        exchange::ApplyEntryStates(next, Shown(), {*reference_, referenceTable_},
+                                   table_->Document().States());
         if (next.Missing != translation_.Missing) {
             // A renamed key: missing keys come or go, or move.
             BeginRemap();
@@ -414,6 +448,7 @@ QString TReferenceModel::RowTip(int tableRow) const {
     const auto first = std::lower_bound(problems.begin(), problems.end(), entry,
                                         [](const TFinding& f, int32_t e) { return f.Entry < e; });
     for (auto it = first; it != problems.end() && it->Entry == entry; ++it) {
+        if (exchange::IsSeen(table_->Document().States(), *table_->Table(), *it)) continue;
         tip += u'\n' + MessageFromUtf8(DescribeFinding(*it));
     }
     return tip;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/gxtdata.h"
+#include "exchange/showntable.h"
 #include "gxt/charset.h"
 #include "gxt/translation.h"
 
@@ -86,6 +87,9 @@ class TReferenceModel : public QAbstractProxyModel {
 
     // Shows the document's reference beside the table; none closes it.
     void FollowReference();
+    // The translator's records changed: the states follow.
+    void FollowStates();
+    exchange::TShownTable Shown() const;
     void Recompute();
     void BeginRemap();
     void EndRemap();

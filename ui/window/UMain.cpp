@@ -141,6 +141,7 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
     BuildActions();
     BuildFindingsStrip();
     BuildReference();
+    BuildStateActions();
     BuildSearch();
     BuildZoom();
     BuildHabits();
@@ -595,6 +596,7 @@ void TFMain::ShowLoadedFile(const std::string& referencePath, const TFileResult&
     // Typing and the arrow keys go to the rows now, not to the data directory.
     LvGXT->setFocus();
     ShowReferenceOfLoadedFile(referencePath, referenceFailure);
+    ShowStateProblem();
 }
 
 void TFMain::ShowLoadedTable() {

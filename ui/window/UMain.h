@@ -26,6 +26,7 @@ class QPushButton;
 class QSplitter;
 class QToolButton;
 
+#include "exchange/entrystate.h"
 #include "game/gamefolder.h"
 #include "gxt/charset.h"
 #include "gxt/rules.h"
@@ -231,6 +232,8 @@ class TFMain : public QMainWindow {
     QAction* AcLoadReference;
     QAction* AcCloseReference;
     QAction* AcTakeOverKeys;
+    QAction* AcSameOnPurpose;
+    QAction* AcComment;
     QAction* AcNextOpenRow;
     QAction* AcPreviousOpenRow;
     QAction* AcZoomIn;
@@ -363,6 +366,15 @@ class TFMain : public QMainWindow {
     // The reference file (UMainReference.cpp).
     void BuildReference();
     void UpdateReferenceCommands();
+    // The translator's records of a row (UMainState.cpp).
+    void BuildStateActions();
+    std::optional<int> SingleTableRow() const;
+    void UpdateStateCommands();
+    void ChangeRowState(int row, exchange::TEntryState state, const QString& step);
+    void ToggleSameOnPurpose();
+    void EditComment();
+    void MarkSeen(int row, const std::string& id, bool seen);
+    void ShowStateProblem();
     // Loads the file and the reference the command line names.
     void OpenStartFiles();
     // Opens `path` as the reference, remembered for the current file when

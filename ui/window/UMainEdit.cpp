@@ -114,6 +114,7 @@ void TFMain::BuildMenus() {
     edit->addAction(AcFindings);
     edit->addSeparator();
     edit->addActions({AcNextOpenRow, AcPreviousOpenRow, AcTakeOverKeys});
+    edit->addActions({AcSameOnPurpose, AcComment});
     QMenu* view = MbMain->addMenu(u"&Ansicht"_s);
     view->setObjectName(u"MnView"_s);
     view->addActions({AcZoomIn, AcZoomOut, AcZoomReset});
@@ -397,6 +398,10 @@ void TFMain::ShowListMenu(const QPoint& at) {
     menu.addSeparator();
     menu.addActions({AcSortKeys, AcReplace});
     if (reference_->HasReference()) menu.addAction(AcTakeOverKeys);
+    menu.addSeparator();
+    UpdateStateCommands();
+    if (reference_->HasReference()) menu.addAction(AcSameOnPurpose);
+    menu.addAction(AcComment);
     menu.exec(LvGXT->viewport()->mapToGlobal(at));
 }
 

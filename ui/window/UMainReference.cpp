@@ -35,7 +35,8 @@ namespace {
 QStringList StateItems() {
     QStringList items{u"Alle"_s};
     for (auto state : {TTranslationState::Translated, TTranslationState::Untranslated,
-                       TTranslationState::OnlyHere, TTranslationState::MissingHere}) {
+                       TTranslationState::OnlyHere, TTranslationState::MissingHere,
+                       TTranslationState::SourceChanged}) {
         items << StateName(state);
     }
     return items;
@@ -44,7 +45,8 @@ QStringList StateItems() {
 bool IsOpen(const QVariant& state) {
     if (!state.isValid()) return false;
     const auto shown = static_cast<TTranslationState>(state.toInt());
-    return shown == TTranslationState::Untranslated || shown == TTranslationState::MissingHere;
+    return shown == TTranslationState::Untranslated || shown == TTranslationState::MissingHere ||
+           shown == TTranslationState::SourceChanged;
 }
 
 QString TakeOverQuestion(std::size_t count) {
@@ -97,6 +99,7 @@ void TFMain::UpdateReferenceCommands() {
     AcNextOpenRow->setEnabled(open);
     AcPreviousOpenRow->setEnabled(open);
     CbState->setEnabled(open);
+    UpdateStateCommands();
 }
 
 void TFMain::OpenStartFiles() {

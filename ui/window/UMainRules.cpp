@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "exchange/entrystate.h"
 #include "gxt/reader.h"
 #include "gxt/rules.h"
 #include "gxt/translation.h"
@@ -68,8 +69,10 @@ void TFMain::UpdateFindings() {
     // reader filled, so what it saw of the file counts too.
     const TReadDetails* read = document_->LoadDetails();
     // With a reference open, where a text does something else than the reference's.
-    model_->SetFindings(
-        WithReferenceProblems(TableProblems(document_->FileName(), read), reference_->Problems()));
+    // Warnings marked as seen are listed only in the dialog, on request.
+    model_->SetFindings(exchange::WithoutSeen(
+        WithReferenceProblems(TableProblems(document_->FileName(), read), reference_->Problems()),
+        document_->States(), document_->Table()));
     const TTableFindings& findings = model_->Findings();
     BtFindings->setText(FindingsCount(findings));
     const TMarkIcon icon = findings.Errors() > 0     ? TMarkIcon::Error
@@ -83,7 +86,12 @@ void TFMain::UpdateFindings() {
 void TFMain::ShowFindings() {
     CommitPendingEdits();
     if (!model_->HasTable()) return;
-    TFindingsDialog dialog(this, FindingItems(model_->Findings(), document_->Table()));
+    const std::vector<TFinding> all = WithReferenceProblems(
+        TableProblems(document_->FileName(), document_->LoadDetails()), reference_->Problems());
+    TFindingsDialog dialog(this, FindingItems(all, document_->Table(), document_->States()),
+                           [this](int row, const std::string& id, bool seen) {
+                               Guard([&] { MarkSeen(row, id, seen); });
+                           });
     dialogs_.ShowModal(dialog);
     if (const std::optional<int> row = dialog.Chosen()) GoToRow(*row);
 }

@@ -91,4 +91,9 @@ std::optional<QString> TFocusReturningDialogs::AskKeyToGoTo(QWidget* parent,
     return Returning([&] { return inner_.AskKeyToGoTo(parent, keys); });
 }
 
+std::optional<QString> TFocusReturningDialogs::AskComment(QWidget* parent, const QString& key,
+                                                          const QString& comment) {
+    return Returning([&] { return inner_.AskComment(parent, key, comment); });
+}
+
 }  // namespace skrivolt

@@ -35,6 +35,8 @@ class TFocusReturningDialogs : public TDialogs {
     std::optional<TLongTextAnswer> EditLongText(QWidget* parent, const QString& key,
                                                 const QString& text, TCharTable table) override;
     std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) override;
+    std::optional<QString> AskComment(QWidget* parent, const QString& key,
+                                      const QString& comment) override;
 
   private:
     template <typename Run>
