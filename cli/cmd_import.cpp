@@ -32,11 +32,11 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (line.Reference && !LoadReference(*line.Reference, reference, err, line.StandardInput)) {
         return kExitRefused;
     }
-    std::string content;
+    TFileContent content;
     if (!ReadWholeFile(csvPath, content, err, line.StandardInput)) return kExitRefused;
 
     const exchange::TImportResult result = exchange::ImportTable(
-        Format(line, csvPath), content,
+        Format(line, csvPath), content.View(),
         {*loaded.Table, CharTableOf(line.Charset, gxtPath, loaded.Table->Language)},
         line.Reference ? reference.Table.get() : nullptr);
     const std::string shownCsv = exchange::EscapeControls(csvPath);

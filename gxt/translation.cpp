@@ -1,6 +1,7 @@
 #include "gxt/translation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -73,25 +74,67 @@ std::vector<std::string_view> DirectivesOf(std::string_view text) {
     return directives;
 }
 
+// What a text's comparison with its reference counts, found in one pass.
+struct TTextMarks {
+    std::ptrdiff_t Hashes = 0;
+    std::ptrdiff_t Breaks = 0;
+    bool Directives = false;
+};
+
+// Whether one of the eight bytes in `word` is "#", a line break or "%": each
+// comparison turns the byte sought into zero, and a zero byte leaves its high
+// bit in (v - 0x01..) & ~v.
+bool HasMarkByte(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return (hasZero(word ^ (kOnes * '#')) | hasZero(word ^ (kOnes * '\n')) |
+            hasZero(word ^ (kOnes * '%'))) != 0;
+}
+
+void CountMarks(std::string_view bytes, TTextMarks& marks) {
+    for (const char ch : bytes) {
+        marks.Hashes += ch == '#';
+        marks.Breaks += ch == '\n';
+        marks.Directives |= ch == '%';
+    }
+}
+
+// Most texts hold none of these bytes: eight at a time, counted where one is.
+TTextMarks MarksOf(std::string_view text) {
+    TTextMarks marks;
+    std::size_t at = 0;
+    for (; text.size() - at >= 8; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (HasMarkByte(word)) CountMarks(text.substr(at, 8), marks);
+    }
+    CountMarks(text.substr(at), marks);
+    return marks;
+}
+
 void CompareTexts(int32_t entry, std::string_view text, std::string_view referenceText,
                   std::vector<TFinding>& findings) {
-    const auto hashes = std::count(text.begin(), text.end(), '#');
-    const auto referenceHashes = std::count(referenceText.begin(), referenceText.end(), '#');
-    if (hashes != referenceHashes) {
-        findings.push_back({entry, TFindingKind::ReferenceHashes, 0, hashes, referenceHashes});
+    // The same text, as every untranslated one is, differs in nothing.
+    if (text == referenceText) return;
+    const TTextMarks marks = MarksOf(text);
+    const TTextMarks referenceMarks = MarksOf(referenceText);
+    if (marks.Hashes != referenceMarks.Hashes) {
+        findings.push_back(
+            {entry, TFindingKind::ReferenceHashes, 0, marks.Hashes, referenceMarks.Hashes});
     }
     const uint8_t face = PortraitOf(text);
     const uint8_t referenceFace = PortraitOf(referenceText);
     if (face != referenceFace) {
         findings.push_back({entry, TFindingKind::ReferencePortrait, 0, face, referenceFace});
     }
-    if (DirectivesOf(text) != DirectivesOf(referenceText)) {
+    if ((marks.Directives || referenceMarks.Directives) &&
+        DirectivesOf(text) != DirectivesOf(referenceText)) {
         findings.push_back({entry, TFindingKind::ReferenceDirectives});
     }
-    const auto breaks = std::count(text.begin(), text.end(), '\n');
-    const auto referenceBreaks = std::count(referenceText.begin(), referenceText.end(), '\n');
-    if (breaks != referenceBreaks) {
-        findings.push_back({entry, TFindingKind::ReferenceLineBreaks, 0, breaks, referenceBreaks});
+    if (marks.Breaks != referenceMarks.Breaks) {
+        findings.push_back(
+            {entry, TFindingKind::ReferenceLineBreaks, 0, marks.Breaks, referenceMarks.Breaks});
     }
 }
 
