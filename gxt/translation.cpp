@@ -14,13 +14,14 @@ namespace {
 // Each key with its entry, in the keys' byte order; entries with the same key
 // keep their order, so the first of them comes first. Game files are sorted
 // already, which makes this one pass.
-using TKeyIndex = std::vector<std::pair<std::string_view, int32_t>>;
+using TKeyIndex = std::vector<std::pair<TKeyCode, int32_t>>;
 
 TKeyIndex IndexKeys(const TGXTFile& table) {
     TKeyIndex index;
     index.reserve(static_cast<std::size_t>(table.Count));
-    for (int32_t n = 1; n <= table.Count; ++n) index.emplace_back(table.Data[n].Key.str(), n);
-    const auto byKey = [](const auto& a, const auto& b) { return KeyBefore(a.first, b.first); };
+    for (int32_t n = 1; n <= table.Count; ++n)
+        index.emplace_back(KeyCodeOf(table.Data[n].Key.str()), n);
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(index.begin(), index.end(), byKey)) {
         std::stable_sort(index.begin(), index.end(), byKey);
     }
@@ -29,7 +30,7 @@ TKeyIndex IndexKeys(const TGXTFile& table) {
 
 // Past the entries of the key at `at`.
 TKeyIndex::const_iterator NextKey(TKeyIndex::const_iterator at, TKeyIndex::const_iterator end) {
-    const std::string_view key = at->first;
+    const TKeyCode key = at->first;
     while (at != end && at->first == key) ++at;
     return at;
 }
@@ -154,10 +155,10 @@ TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& referenc
     auto here = fileKeys.begin();
     auto there = referenceKeys.begin();
     while (there != referenceKeys.end()) {
-        if (here == fileKeys.end() || KeyBefore(there->first, here->first)) {
+        if (here == fileKeys.end() || there->first < here->first) {
             missing.push_back(there->second);
             there = NextKey(there, referenceKeys.end());
-        } else if (KeyBefore(here->first, there->first)) {
+        } else if (here->first < there->first) {
             here = NextKey(here, fileKeys.end());
         } else {
             // The n-th entry of a key pairs with the reference's n-th; one beyond
