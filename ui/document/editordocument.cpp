@@ -40,7 +40,9 @@ void TEditorDocument::TakeNewTable(std::unique_ptr<TReadDetails> details, TRefer
         nextReference = reference->Take(read);
         if (!nextReference && referenceFailure) *referenceFailure = read;
     }
+    referenceComing_ = nextReference != nullptr;
     emit TableAboutToBeReset();
+    referenceComing_ = false;
     loadDetails_ = std::move(details);
     outsideNotice_.Forget();
     charTable_ = TableForFile(data_.GXTFileName, data_.GXTFile.Language);
