@@ -17,7 +17,7 @@ int RunBuild(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         PrintOutputIsInput(err, target);
         return kExitRefused;
     }
-    std::string content;
+    TFileContent content;
     if (!ReadWholeFile(tablePath, content, err, line.StandardInput)) return kExitRefused;
 
     TLoadedGxt built;
@@ -27,7 +27,7 @@ int RunBuild(const TCommandLine& line, std::ostream& out, std::ostream& err) {
                                             : exchange::TExchangeFormat::Csv)
                     : exchange::FormatForName(tablePath);
     const exchange::TImportResult result = exchange::BuildTable(
-        format, content, {*built.Table, CharTableOf(line.Charset, target, *built.Table)});
+        format, content.View(), {*built.Table, CharTableOf(line.Charset, target, *built.Table)});
     const std::string shownTable = exchange::EscapeControls(tablePath);
     const std::string shownTarget = exchange::EscapeControls(target);
     if (!result.Problems.empty()) {

@@ -5,6 +5,7 @@
 #include "cli/files.h"
 #include "exchange/exchange.h"
 #include "exchange/quote.h"
+#include "exchange/tablecsv.h"
 
 namespace skrivolt::cli {
 
@@ -14,6 +15,27 @@ bool WritesInput(const TCommandLine& line) {
     if (!line.Output || *line.Output == "-") return false;
     return SameFile(line.Files.front(), *line.Output) ||
            (line.Reference && SameFile(*line.Reference, *line.Output));
+}
+
+// CSV goes out piece by piece as it is made: a large table's CSV never stands
+// whole in memory.
+int WriteCsv(const TCommandLine& line, const exchange::TShownTable& shown, std::ostream& out,
+             std::ostream& err) {
+    const bool byteOrderMark = !line.NoByteOrderMark;
+    if (line.Output && *line.Output != "-") {
+        const bool written = WriteWholeFile(
+            *line.Output,
+            [&](const std::function<void(std::string_view)>& put) {
+                exchange::WriteTableCsv(shown, byteOrderMark, put);
+            },
+            err);
+        return written ? kExitOk : kExitRefused;
+    }
+    // A failed write is reported where every command's output is flushed.
+    exchange::WriteTableCsv(shown, byteOrderMark, [&](std::string_view piece) {
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    });
+    return kExitOk;
 }
 
 int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
@@ -28,18 +50,17 @@ int RunExport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (line.Reference && !LoadReference(*line.Reference, reference, err, line.StandardInput)) {
         return kExitRefused;
     }
+    const exchange::TShownTable shown{*loaded.Table,
+                                      CharTableOf(line.Charset, path, *loaded.Table)};
+    if (line.Format != "po") return WriteCsv(line, shown, out, err);
     // The records matter only where a PO file stands beside a reference.
     exchange::TEntryStates states;
-    if (line.Reference && line.Format == "po" && !LoadStates(path, states, err)) {
-        return kExitRefused;
-    }
+    if (line.Reference && !LoadStates(path, states, err)) return kExitRefused;
     const exchange::TShownTable shownReference =
         exchange::ShownAsLoaded(*reference.Table, line.Reference ? *line.Reference : std::string());
     const exchange::TExportResult exported = exchange::ExportTable(
-        line.Format == "po" ? exchange::TExchangeFormat::Po : exchange::TExchangeFormat::Csv,
-        exchange::TShownTable{*loaded.Table, CharTableOf(line.Charset, path, *loaded.Table)},
-        exchange::FileNameOf(path), line.Reference ? &shownReference : nullptr,
-        !line.NoByteOrderMark, &states);
+        exchange::TExchangeFormat::Po, shown, exchange::FileNameOf(path),
+        line.Reference ? &shownReference : nullptr, !line.NoByteOrderMark, &states);
     if (!exported.Ok()) {
         err << (exported.ProblemInTable ? exchange::EscapeControls(path)
                                         : std::string(kProgramName))

@@ -34,7 +34,7 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     if (line.Reference && !LoadReference(*line.Reference, reference, err, line.StandardInput)) {
         return kExitRefused;
     }
-    std::string content;
+    TFileContent content;
     if (!ReadWholeFile(csvPath, content, err, line.StandardInput)) return kExitRefused;
     exchange::TEntryStates states;
     if (!LoadStates(gxtPath, states, err)) {
@@ -43,7 +43,7 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     }
 
     exchange::TImportResult result =
-        exchange::ImportTable(Format(line, csvPath), content,
+        exchange::ImportTable(Format(line, csvPath), content.View(),
                               {*loaded.Table, CharTableOf(line.Charset, gxtPath, *loaded.Table)},
                               line.Reference ? reference.Table.get() : nullptr);
     const std::string shownCsv = exchange::EscapeControls(csvPath);

@@ -160,11 +160,11 @@ bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& ou
     return result.Ok;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err,
+bool ReadWholeFile(const std::string& path, TFileContent& content, std::ostream& err,
                    std::istream* standardInput) {
     try {
-        content = path == kStandardStream ? ReadStandardInput(standardInput)
-                                          : skrivolt::ReadWholeFile(path);
+        content = path == kStandardStream ? TFileContent(ReadStandardInput(standardInput))
+                                          : TFileContent::Read(path);
         return true;
     } catch (const std::exception& error) {
         PrintFailure(err, path, ErrorMessage(error));
@@ -202,7 +202,8 @@ void PrintOutputIsInput(std::ostream& err, const std::string& output) {
         << ": Fehler: die Ausgabedatei ist zugleich eine Eingabedatei; nichts geschrieben\n";
 }
 
-bool WriteWholeFile(const std::string& path, std::string_view content, std::ostream& err) {
+template <typename TContent>
+bool WriteWholeFileOf(const std::string& path, const TContent& content, std::ostream& err) {
     try {
         skrivolt::WriteWholeFile(path, content);
         return true;
@@ -210,6 +211,14 @@ bool WriteWholeFile(const std::string& path, std::string_view content, std::ostr
         PrintFailure(err, path, ErrorMessage(error));
         return false;
     }
+}
+
+bool WriteWholeFile(const std::string& path, std::string_view content, std::ostream& err) {
+    return WriteWholeFileOf(path, content, err);
+}
+
+bool WriteWholeFile(const std::string& path, const TPieceWriter& write, std::ostream& err) {
+    return WriteWholeFileOf(path, write, err);
 }
 
 }  // namespace skrivolt::cli

@@ -11,6 +11,7 @@
 #include "exchange/entrystate.h"
 #include "gxt/charset.h"
 #include "gxt/reader.h"
+#include "platform/wholefile.h"
 
 namespace skrivolt::cli {
 
@@ -58,7 +59,7 @@ bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& ou
 
 // Reads a whole file, or "-" from `standardInput`, into `content`; a failure is
 // printed to `err` in the file layer's form and gives false.
-bool ReadWholeFile(const std::string& path, std::string& content, std::ostream& err,
+bool ReadWholeFile(const std::string& path, TFileContent& content, std::ostream& err,
                    std::istream* standardInput);
 
 // Whether writing to `output` would replace the file `input`: both exist and name
@@ -77,5 +78,7 @@ void PrintOutputIsInput(std::ostream& err, const std::string& output);
 // Replaces `path` with `content` through a temporary file, so a failure leaves
 // an existing file as it was; a failure is printed to `err` and gives false.
 bool WriteWholeFile(const std::string& path, std::string_view content, std::ostream& err);
+// The same for a content handed over in pieces.
+bool WriteWholeFile(const std::string& path, const TPieceWriter& write, std::ostream& err);
 
 }  // namespace skrivolt::cli

@@ -40,13 +40,14 @@ bool NeedsQuotes(std::string_view value) {
 // quotes: CRLF, LF and a lone CR each end one line.
 class TCsvParser {
   public:
-    explicit TCsvParser(std::string_view text) : text_(text) {
+    TCsvParser(std::string_view text, const std::function<void(const TCsvRecord&)>& take)
+        : text_(text), take_(take) {
         if (text_.starts_with(kCsvByteOrderMark)) pos_ = kCsvByteOrderMark.size();
     }
 
-    TCsvParseResult Run() {
-        while (!AtEnd() && !result_.Error) ParseRecord();
-        return std::move(result_);
+    std::optional<TCsvError> Run() {
+        while (!AtEnd() && !error_) ParseRecord();
+        return std::move(error_);
     }
 
   private:
@@ -63,9 +64,7 @@ class TCsvParser {
         return text_.substr(start, pos_ - start);
     }
 
-    void Fail(int line, std::string message) {
-        result_.Error = TCsvError{line, std::move(message)};
-    }
+    void Fail(int line, std::string message) { error_ = TCsvError{line, std::move(message)}; }
 
     void ParseRecord() {
         if (AtLineBreak()) {
@@ -85,7 +84,7 @@ class TCsvParser {
             }
             ++pos_;  // the comma
         }
-        result_.Records.push_back(std::move(record));
+        take_(record);
     }
 
     std::optional<std::string> ParseField() {
@@ -95,6 +94,13 @@ class TCsvParser {
     // The bytes from pos_ up to the next comma, quote or line break.
     std::string_view TakeRun() {
         const std::size_t start = pos_;
+        // Eight bytes at a time up to the word that holds the next special byte.
+        while (text_.size() - pos_ >= 8) {
+            uint64_t word;
+            std::memcpy(&word, text_.data() + pos_, sizeof word);
+            if (HasSpecialByte(word)) break;
+            pos_ += 8;
+        }
         while (!AtEnd() && !IsSpecial(Peek())) ++pos_;
         return text_.substr(start, pos_ - start);
     }
@@ -143,7 +149,8 @@ class TCsvParser {
     std::string_view text_;
     std::size_t pos_ = 0;
     int line_ = 1;
-    TCsvParseResult result_;
+    const std::function<void(const TCsvRecord&)>& take_;
+    std::optional<TCsvError> error_;
 };
 
 }  // namespace
@@ -156,6 +163,11 @@ std::string CsvField(std::string_view value) {
 std::string QuotedCsvField(std::string_view value) {
     std::string quoted;
     quoted.reserve(value.size() + 16);
+    AppendQuotedCsvField(quoted, value);
+    return quoted;
+}
+
+void AppendQuotedCsvField(std::string& quoted, std::string_view value) {
     quoted.push_back('"');
     // Runs between quotes go in whole; each quote inside is doubled.
     for (;;) {
@@ -166,7 +178,6 @@ std::string QuotedCsvField(std::string_view value) {
         value.remove_prefix(quote + 1);
     }
     quoted.push_back('"');
-    return quoted;
 }
 
 void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields) {
@@ -178,7 +189,15 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields) {
 }
 
 TCsvParseResult ParseCsv(std::string_view text) {
-    return TCsvParser(text).Run();
+    TCsvParseResult result;
+    result.Error =
+        ForEachCsvRecord(text, [&](const TCsvRecord& record) { result.Records.push_back(record); });
+    return result;
+}
+
+std::optional<TCsvError> ForEachCsvRecord(std::string_view text,
+                                          const std::function<void(const TCsvRecord&)>& take) {
+    return TCsvParser(text, take).Run();
 }
 
 }  // namespace skrivolt::exchange

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ std::string CsvField(std::string_view value);
 // One field in quotes whatever it holds: spreadsheets that honour the quotes
 // then take "007", "1/2" or "=1+1" as text rather than a number, date or formula.
 std::string QuotedCsvField(std::string_view value);
+// The same appended to `out`.
+void AppendQuotedCsvField(std::string& out, std::string_view value);
 
 // The UTF-8 byte-order mark, by which spreadsheets know a CSV file's encoding.
 inline constexpr std::string_view kCsvByteOrderMark = "\xEF\xBB\xBF";
@@ -44,5 +47,10 @@ struct TCsvParseResult {
 // fields are kept as they stand. A leading UTF-8 byte-order mark and empty lines
 // are skipped, since spreadsheets write them and they can hold no record.
 TCsvParseResult ParseCsv(std::string_view text);
+
+// The same, each record handed to `take` as soon as it is read instead of all
+// kept: gives the error, where the text is no valid CSV, after the records before it.
+std::optional<TCsvError> ForEachCsvRecord(std::string_view text,
+                                          const std::function<void(const TCsvRecord&)>& take);
 
 }  // namespace skrivolt::exchange

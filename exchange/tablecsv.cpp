@@ -10,6 +10,8 @@ namespace {
 
 const std::vector<std::string> kHeader = {"key", "text"};
 
+constexpr std::size_t kCsvPiece = std::size_t{64} << 10;
+
 void TakeRow(const TCsvRecord& row, TTextImport& import) {
     if (row.Fields.size() != 2) {
         const std::size_t count = row.Fields.size();
@@ -23,35 +25,66 @@ void TakeRow(const TCsvRecord& row, TTextImport& import) {
 }  // namespace
 
 std::string TableToCsv(const TShownTable& file, bool byteOrderMark) {
-    const TGXTFile& table = file.Table;
     std::string csv;
-    if (byteOrderMark) csv = kCsvByteOrderMark;
-    AppendCsvRecord(csv, kHeader);
+    WriteTableCsv(file, byteOrderMark, [&](std::string_view piece) {
+        if (csv.empty()) csv.reserve(piece.size() < kCsvPiece ? piece.size() : 2 * kCsvPiece);
+        csv += piece;
+    });
+    return csv;
+}
+
+void WriteTableCsv(const TShownTable& file, bool byteOrderMark,
+                   const std::function<void(std::string_view)>& put) {
+    const TGXTFile& table = file.Table;
+    // One piece and one text's UTF-8, their room kept throughout.
+    std::string piece;
+    piece.reserve(kCsvPiece + kCsvPiece / 4);
+    std::string utf8;
+    if (byteOrderMark) piece = kCsvByteOrderMark;
+    AppendCsvRecord(piece, kHeader);
     for (int32_t n = 1; n <= table.Count; ++n) {
         const std::string& key = table.Data[n].Key.str();
-        csv += QuotedCsvField(KeyToUtf8(key));
-        csv += ',';
-        csv += QuotedCsvField(StoredToUtf8(table.Data[n].Text.str(), TableForKey(file.Chars, key)));
-        csv += "\r\n";
+        utf8.clear();
+        AppendStoredAsUtf8(utf8, key, TCharTable::Windows1252);
+        AppendQuotedCsvField(piece, utf8);
+        piece += ',';
+        utf8.clear();
+        AppendStoredAsUtf8(utf8, table.Data[n].Text.str(), TableForKey(file.Chars, key));
+        AppendQuotedCsvField(piece, utf8);
+        piece += "\r\n";
+        if (piece.size() >= kCsvPiece) {
+            put(piece);
+            piece.clear();
+        }
     }
-    return csv;
+    if (!piece.empty()) put(piece);
 }
 
 TImportResult ImportCsv(std::string_view csv, const TShownTable& file, TNewKeys newKeys,
                         const TGXTFile* reference) {
     TImportResult result;
-    TCsvParseResult parsed = ParseCsv(csv);
-    if (parsed.Error) {
-        result.Problems.push_back({parsed.Error->Line, parsed.Error->Message});
-        return result;
-    }
-    if (parsed.Records.empty() || parsed.Records.front().Fields != kHeader) {
-        const int line = parsed.Records.empty() ? 1 : parsed.Records.front().Line;
-        result.Problems.push_back({line, "die Kopfzeile muss „key,text“ lauten"});
-        return result;
-    }
+    // Row by row as they are read, so that a large table's records never stand
+    // whole in memory; a malformed file or header still sets nothing.
     TTextImport import(file, "in der Tabelle", newKeys, reference);
-    for (std::size_t i = 1; i < parsed.Records.size(); ++i) TakeRow(parsed.Records[i], import);
+    bool header = true;
+    std::optional<int> wrongHeader;
+    const std::optional<TCsvError> error = ForEachCsvRecord(csv, [&](const TCsvRecord& row) {
+        if (header) {
+            header = false;
+            if (row.Fields != kHeader) wrongHeader = row.Line;
+        } else if (!wrongHeader) {
+            TakeRow(row, import);
+        }
+    });
+    if (error) {
+        result.Problems.push_back({error->Line, error->Message});
+        return result;
+    }
+    if (header || wrongHeader) {
+        result.Problems.push_back(
+            {header ? 1 : *wrongHeader, "die Kopfzeile muss „key,text“ lauten"});
+        return result;
+    }
     return import.Result();
 }
 

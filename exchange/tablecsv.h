@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ namespace skrivolt::exchange {
 // is: prefixing it would change it for every reader but a spreadsheet, and a
 // spreadsheet that takes the columns as text (see the README) shows it as text.
 std::string TableToCsv(const TShownTable& file, bool byteOrderMark = true);
+
+// The same bytes handed to `put` in pieces of some 64 KB, so that a large
+// table's CSV never stands whole in memory.
+void WriteTableCsv(const TShownTable& file, bool byteOrderMark,
+                   const std::function<void(std::string_view)>& put);
 
 // The texts of every key that the CSV names; keys, their order and every entry
 // it does not name stay as they are. The n-th row naming a key sets the n-th

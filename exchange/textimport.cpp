@@ -89,7 +89,9 @@ void TTextImport::Take(int line, const std::string& keyUtf8, const std::string& 
         }
         additions_.push_back({*key, *text});
     } else {
-        assignments_.emplace_back(*entry, *text);
+        ++assigned_;
+        // Compared now, while the table is as it was: only a changed text is kept.
+        if (table_.Data[*entry].Text != *text) changes_.push_back({*entry, std::move(*text)});
     }
     taken_.push_back({line, keyUtf8, textUtf8, sourceText});
 }
@@ -109,10 +111,8 @@ TImportResult TTextImport::Result() const {
         result.MoreProblems = moreProblems_;
         return result;
     }
-    for (const auto& [entry, text] : assignments_) {
-        if (table_.Data[entry].Text != text) result.Changes.push_back({entry, text});
-        ++result.RowsApplied;
-    }
+    result.Changes = changes_;
+    result.RowsApplied = assigned_;
     result.Additions = additions_;
     result.RowsApplied += static_cast<int32_t>(additions_.size());
     result.Taken = taken_;

@@ -138,7 +138,9 @@ class TTextImport {
     std::map<std::string, std::pair<std::size_t, int>> uses_;  // rows so far, line of the first
     std::vector<TImportProblem> problems_;
     int64_t moreProblems_ = 0;
-    std::vector<std::pair<int32_t, std::string>> assignments_;
+    // The rows with a text for an entry so far, and those whose text differs.
+    int32_t assigned_ = 0;
+    std::vector<TTextChange> changes_;
     TNewKeys newKeys_;
     std::set<std::string> referenceKeys_;  // the reference's keys, for FromReference
     std::vector<TNewEntry> additions_;

@@ -87,6 +87,11 @@ struct TTwoWayTable {
             Utf8Length[byte] = static_cast<uint8_t>(utf8.size());
         }
         std::sort(ByChar.begin(), ByChar.end());
+        // The first pair of a character has its lowest byte, as Find gives.
+        TwoByteChar.fill(-1);
+        for (auto at = ByChar.rbegin(); at != ByChar.rend(); ++at) {
+            if (at->first < TwoByteChar.size()) TwoByteChar[at->first] = at->second;
+        }
     }
 
     std::optional<uint8_t> Find(char32_t ch) const {
@@ -101,6 +106,8 @@ struct TTwoWayTable {
     // each character again.
     std::array<std::array<char, 4>, 256> Utf8{};
     std::array<uint8_t, 256> Utf8Length{};
+    // The byte of each character below U+0800 (two bytes of UTF-8), -1 for none.
+    std::array<int16_t, 0x800> TwoByteChar{};
 };
 
 // Every table shows the bytes below 0x80 as the same ASCII characters, and
@@ -159,6 +166,12 @@ bool HasLetter(uint8_t byte, TCharTable table) {
 }
 
 std::string StoredToUtf8(std::string_view stored, TCharTable table) {
+    std::string utf8;
+    AppendStoredAsUtf8(utf8, stored, table);
+    return utf8;
+}
+
+void AppendStoredAsUtf8(std::string& out, std::string_view stored, TCharTable table) {
     const TTwoWayTable& chars = Table(table);
     const char* const begin = stored.data();
     const char* const end = begin + stored.size();
@@ -172,25 +185,26 @@ std::string StoredToUtf8(std::string_view stored, TCharTable table) {
         }
         size += chars.Utf8Length[static_cast<uint8_t>(*in++)];
     }
-    std::string utf8(size, '\0');
-    char* out = utf8.data();
+    const std::size_t start = out.size();
+    out.resize(start + size);
+    char* to = out.data() + start;
     for (const char* in = begin; in != end;) {
         if (end - in >= 8 && (Load8(in) & kHighBits) == 0) {
-            std::memcpy(out, in, 8);
+            std::memcpy(to, in, 8);
             in += 8;
-            out += 8;
+            to += 8;
             continue;
         }
         const auto byte = static_cast<uint8_t>(*in++);
         const std::size_t length = chars.Utf8Length[byte];
-        std::memcpy(out, chars.Utf8[byte].data(), length);
-        out += length;
+        std::memcpy(to, chars.Utf8[byte].data(), length);
+        to += length;
     }
-    return utf8;
 }
 
 std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
                                         std::size_t* badOffset) {
+    const TTwoWayTable& chars = Table(table);
     // One byte a character at most, so the UTF-8's size is room for all.
     std::string stored(utf8.size(), '\0');
     char* out = stored.data();
@@ -205,6 +219,18 @@ std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
         if (static_cast<uint8_t>(utf8[pos]) < 0x80) {
             *out++ = utf8[pos++];
             continue;
+        }
+        // The letters of the tables are two bytes of UTF-8: looked up at once.
+        const auto lead = static_cast<uint8_t>(utf8[pos]);
+        if (lead >= 0xC2 && lead <= 0xDF && pos + 1 < utf8.size() &&
+            (static_cast<uint8_t>(utf8[pos + 1]) & 0xC0) == 0x80) {
+            const int16_t found = chars.TwoByteChar[((lead & 0x1Fu) << 6) |
+                                                    (static_cast<uint8_t>(utf8[pos + 1]) & 0x3Fu)];
+            if (found >= 0) {
+                *out++ = static_cast<char>(found);
+                pos += 2;
+                continue;
+            }
         }
         const std::size_t start = pos;
         const std::optional<char32_t> ch = DecodeUtf8(utf8, pos);

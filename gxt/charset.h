@@ -53,6 +53,8 @@ bool HasLetter(uint8_t byte, TCharTable table);
 // Stored bytes <-> UTF-8. Utf8ToStored gives nothing for malformed UTF-8 or a
 // character the table cannot hold; `badOffset` then names the byte offset.
 std::string StoredToUtf8(std::string_view stored, TCharTable table);
+// The same appended to `out`, whose room is kept from text to text.
+void AppendStoredAsUtf8(std::string& out, std::string_view stored, TCharTable table);
 std::optional<std::string> Utf8ToStored(std::string_view utf8, TCharTable table,
                                         std::size_t* badOffset = nullptr);
 

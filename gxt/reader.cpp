@@ -20,6 +20,7 @@
 #include "platform/cp1252.h"
 #include "platform/errors.h"
 #include "platform/fingerprint.h"
+#include "platform/largebuffer.h"
 
 namespace skrivolt {
 
@@ -79,11 +80,6 @@ struct TStagedLoad {
     std::size_t TextBytes = 0;
 };
 
-// Frees a buffer that came from malloc.
-struct TFreeBuffer {
-    void operator()(char* buffer) const { std::free(buffer); }
-};
-
 // One load over the file's bytes in memory. `size` is the file's size when the
 // load began; the bytes delivered may fall short of it when the file shrank.
 class TGXTReader {
@@ -121,7 +117,7 @@ class TGXTReader {
     int32_t StreamPos = 0;
     TTextStarts starts_;
     // The text buffer: the open text runs from textBegin_ to textEnd_.
-    std::unique_ptr<char, TFreeBuffer> texts_;
+    std::unique_ptr<char, TFreeLarge> texts_;
     char* textBegin_ = nullptr;
     char* textEnd_ = nullptr;
     // The units of the text being read as they are stored, terminator included,
@@ -356,8 +352,8 @@ void TGXTReader::ReadTexts(TStagedLoad& staged, TReadDetails& details) {
     // A unit holds at most two characters, so the text section's size is room
     // for every text; what is left over goes back at the end.
     const auto room = static_cast<std::size_t>(std::max(details.TextSectionSize, 2));
-    texts_.reset(static_cast<char*>(std::malloc(room)));
-    if (!texts_) throw std::bad_alloc();
+    texts_ = std::unique_ptr<char, TFreeLarge>(static_cast<char*>(AllocateLarge(room)),
+                                               TFreeLarge{room});
     textBegin_ = textEnd_ = texts_.get();
 
     // Keys that start inside the open text: where in it (in characters), the
@@ -465,13 +461,9 @@ void TGXTReader::ReadTexts(TStagedLoad& staged, TReadDetails& details) {
 
     // Hand back the room the texts did not take.
     staged.TextBytes = static_cast<std::size_t>(textEnd_ - texts_.get());
-    char* kept = texts_.release();
-    if (staged.TextBytes + staged.TextBytes / 8 < room) {
-        if (char* shrunk =
-                static_cast<char*>(std::realloc(kept, std::max<std::size_t>(staged.TextBytes, 1))))
-            kept = shrunk;
-    }
-    staged.Texts = std::shared_ptr<char>(kept, TFreeBuffer());
+    const TFreeLarge freeTexts = texts_.get_deleter();
+    char* kept = static_cast<char*>(ShrinkLarge(texts_.release(), room, staged.TextBytes));
+    staged.Texts = std::shared_ptr<char>(kept, freeTexts);
 }
 
 void TGXTReader::Load(TStagedLoad& staged, TReadDetails& details) {
@@ -523,7 +515,7 @@ void Commit(TStagedLoad& staged, TGXTFile& table, TTextOrder& order) {
 // A file too large for the format gets only the part that the header and the key
 // table can take, since the load refuses it before its texts.
 struct TFileBytes {
-    std::unique_ptr<uint8_t[]> Bytes;
+    TLargeBuffer Bytes;
     std::size_t Delivered = 0;
     int64_t Size = 0;
 };
@@ -537,10 +529,10 @@ TFileBytes ReadWholeFile(ByteFile& file) {
                                ? std::min(whole.Size, kLargestHead)
                                : whole.Size;
     const auto count = static_cast<std::size_t>(wanted);
-    whole.Bytes.reset(new uint8_t[count]);
+    whole.Bytes = TLargeBuffer(count);
     while (whole.Delivered < count) {
         const std::size_t got =
-            file.BlockRead(whole.Bytes.get() + whole.Delivered, count - whole.Delivered);
+            file.BlockRead(whole.Bytes.data() + whole.Delivered, count - whole.Delivered);
         if (got == 0) break;
         whole.Delivered += got;
     }
@@ -560,7 +552,8 @@ TFileResult ReadGXTFile(const std::string& path, TGXTFile& table, TTextOrder& or
         try {
             file.OpenRead(path);
             const TFileBytes whole = ReadWholeFile(file);
-            const std::span<const uint8_t> bytes(whole.Bytes.get(), whole.Delivered);
+            const std::span<const uint8_t> bytes(
+                reinterpret_cast<const uint8_t*>(whole.Bytes.data()), whole.Delivered);
             TGXTReader(bytes, whole.Size).Load(staged, found);
             file.Close();
             TFnvHasher read;

@@ -91,32 +91,13 @@ void AddFileFindings(const TGXTFile& table, std::string_view path, const TReadDe
     if (!read->LastTextTerminated) findings.push_back({0, TFindingKind::LastTextOpen, 0, 0, 0});
 }
 
-// A key of at most 8 bytes as a number that sorts as KeyBefore does: its bytes
-// from the most significant down, zero-filled, and then its length, which orders
-// keys that differ only in trailing zero bytes. The checks below compare keys
-// many thousand times, and a number compares faster than memcmp.
-struct TKeyCode {
-    uint64_t Bytes = 0;
-    std::size_t Length = 0;
-
-    auto operator<=>(const TKeyCode&) const = default;
-};
-
-TKeyCode CodeOf(std::string_view key) {
-    TKeyCode code{0, key.size()};
-    for (std::size_t i = 0; i < TKeyName::kMaxLength; ++i) {
-        code.Bytes = code.Bytes << 8 | (i < key.size() ? static_cast<uint8_t>(key[i]) : 0u);
-    }
-    return code;
-}
-
 // The codes of the keys of entries 1..Count, at index entry - 1.
 using TKeys = std::vector<TKeyCode>;
 
 TKeys KeysOf(const TGXTFile& table) {
     TKeys keys;
     keys.reserve(static_cast<std::size_t>(std::max(table.Count, 0)));
-    for (int32_t n = 1; n <= table.Count; ++n) keys.push_back(CodeOf(table.Data[n].Key.str()));
+    for (int32_t n = 1; n <= table.Count; ++n) keys.push_back(KeyCodeOf(table.Data[n].Key.str()));
     return keys;
 }
 
@@ -357,6 +338,14 @@ bool IsPortraitCode(uint8_t code) {
 bool IsError(TFindingKind kind) {
     // TFindingKind lists every error before the first warning.
     return kind <= TFindingKind::MissingKey;
+}
+
+TKeyCode KeyCodeOf(std::string_view key) {
+    TKeyCode code{0, key.size()};
+    for (std::size_t i = 0; i < TKeyName::kMaxLength; ++i) {
+        code.Bytes = code.Bytes << 8 | (i < key.size() ? static_cast<uint8_t>(key[i]) : 0u);
+    }
+    return code;
 }
 
 bool KeyBefore(std::string_view a, std::string_view b) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -82,6 +84,18 @@ bool IsError(TFindingKind kind);
 
 // Whether `a` comes before `b` when their bytes are compared as unsigned values.
 bool KeyBefore(std::string_view a, std::string_view b);
+
+// A key of at most 8 bytes as a number that sorts as KeyBefore does: its bytes
+// from the most significant down, zero-filled, and then its length, which orders
+// keys that differ only in trailing zero bytes. Checks that compare keys many
+// thousand times compare these, as a number compares faster than memcmp.
+struct TKeyCode {
+    uint64_t Bytes = 0;
+    std::size_t Length = 0;
+
+    auto operator<=>(const TKeyCode&) const = default;
+};
+TKeyCode KeyCodeOf(std::string_view key);
 
 // The entry where the game's lookup of `key` ends: a binary search over entries
 // 1..Count by KeyBefore, as if the keys were sorted; 0 when it finds nothing.

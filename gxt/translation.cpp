@@ -1,6 +1,7 @@
 #include "gxt/translation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -13,13 +14,14 @@ namespace {
 // Each key with its entry, in the keys' byte order; entries with the same key
 // keep their order, so the first of them comes first. Game files are sorted
 // already, which makes this one pass.
-using TKeyIndex = std::vector<std::pair<std::string_view, int32_t>>;
+using TKeyIndex = std::vector<std::pair<TKeyCode, int32_t>>;
 
 TKeyIndex IndexKeys(const TGXTFile& table) {
     TKeyIndex index;
     index.reserve(static_cast<std::size_t>(table.Count));
-    for (int32_t n = 1; n <= table.Count; ++n) index.emplace_back(table.Data[n].Key.str(), n);
-    const auto byKey = [](const auto& a, const auto& b) { return KeyBefore(a.first, b.first); };
+    for (int32_t n = 1; n <= table.Count; ++n)
+        index.emplace_back(KeyCodeOf(table.Data[n].Key.str()), n);
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(index.begin(), index.end(), byKey)) {
         std::stable_sort(index.begin(), index.end(), byKey);
     }
@@ -28,7 +30,7 @@ TKeyIndex IndexKeys(const TGXTFile& table) {
 
 // Past the entries of the key at `at`.
 TKeyIndex::const_iterator NextKey(TKeyIndex::const_iterator at, TKeyIndex::const_iterator end) {
-    const std::string_view key = at->first;
+    const TKeyCode key = at->first;
     while (at != end && at->first == key) ++at;
     return at;
 }
@@ -95,25 +97,67 @@ std::vector<std::string_view> DirectivesOf(std::string_view text) {
     return directives;
 }
 
+// What a text's comparison with its reference counts, found in one pass.
+struct TTextMarks {
+    std::ptrdiff_t Hashes = 0;
+    std::ptrdiff_t Breaks = 0;
+    bool Directives = false;
+};
+
+// Whether one of the eight bytes in `word` is "#", a line break or "%": each
+// comparison turns the byte sought into zero, and a zero byte leaves its high
+// bit in (v - 0x01..) & ~v.
+bool HasMarkByte(uint64_t word) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+    return (hasZero(word ^ (kOnes * '#')) | hasZero(word ^ (kOnes * '\n')) |
+            hasZero(word ^ (kOnes * '%'))) != 0;
+}
+
+void CountMarks(std::string_view bytes, TTextMarks& marks) {
+    for (const char ch : bytes) {
+        marks.Hashes += ch == '#';
+        marks.Breaks += ch == '\n';
+        marks.Directives |= ch == '%';
+    }
+}
+
+// Most texts hold none of these bytes: eight at a time, counted where one is.
+TTextMarks MarksOf(std::string_view text) {
+    TTextMarks marks;
+    std::size_t at = 0;
+    for (; text.size() - at >= 8; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (HasMarkByte(word)) CountMarks(text.substr(at, 8), marks);
+    }
+    CountMarks(text.substr(at), marks);
+    return marks;
+}
+
 void CompareTexts(int32_t entry, std::string_view text, std::string_view referenceText,
                   std::vector<TFinding>& findings) {
-    const auto hashes = std::count(text.begin(), text.end(), '#');
-    const auto referenceHashes = std::count(referenceText.begin(), referenceText.end(), '#');
-    if (hashes != referenceHashes) {
-        findings.push_back({entry, TFindingKind::ReferenceHashes, 0, hashes, referenceHashes});
+    // The same text, as every untranslated one is, differs in nothing.
+    if (text == referenceText) return;
+    const TTextMarks marks = MarksOf(text);
+    const TTextMarks referenceMarks = MarksOf(referenceText);
+    if (marks.Hashes != referenceMarks.Hashes) {
+        findings.push_back(
+            {entry, TFindingKind::ReferenceHashes, 0, marks.Hashes, referenceMarks.Hashes});
     }
     const uint8_t face = PortraitOf(text);
     const uint8_t referenceFace = PortraitOf(referenceText);
     if (face != referenceFace) {
         findings.push_back({entry, TFindingKind::ReferencePortrait, 0, face, referenceFace});
     }
-    if (DirectivesOf(text) != DirectivesOf(referenceText)) {
+    if ((marks.Directives || referenceMarks.Directives) &&
+        DirectivesOf(text) != DirectivesOf(referenceText)) {
         findings.push_back({entry, TFindingKind::ReferenceDirectives});
     }
-    const auto breaks = std::count(text.begin(), text.end(), '\n');
-    const auto referenceBreaks = std::count(referenceText.begin(), referenceText.end(), '\n');
-    if (breaks != referenceBreaks) {
-        findings.push_back({entry, TFindingKind::ReferenceLineBreaks, 0, breaks, referenceBreaks});
+    if (marks.Breaks != referenceMarks.Breaks) {
+        findings.push_back(
+            {entry, TFindingKind::ReferenceLineBreaks, 0, marks.Breaks, referenceMarks.Breaks});
     }
 }
 
@@ -133,10 +177,10 @@ TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& referenc
     auto here = fileKeys.begin();
     auto there = referenceKeys.begin();
     while (there != referenceKeys.end()) {
-        if (here == fileKeys.end() || KeyBefore(there->first, here->first)) {
+        if (here == fileKeys.end() || there->first < here->first) {
             missing.push_back(there->second);
             there = NextKey(there, referenceKeys.end());
-        } else if (KeyBefore(here->first, there->first)) {
+        } else if (here->first < there->first) {
             here = NextKey(here, fileKeys.end());
         } else {
             // The n-th entry of a key pairs with the reference's n-th; one beyond

@@ -15,6 +15,7 @@
 #include "platform/bytefile.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
+#include "platform/largebuffer.h"
 
 namespace skrivolt {
 
@@ -88,6 +89,7 @@ class TGXTWriter {
 
   private:
     void FlushBuffer();
+    uint8_t* Buffer() const { return reinterpret_cast<uint8_t*>(buffer_.data()); }
     // Room for `count` bytes (at most the buffer's size) at the buffer's end.
     uint8_t* Room(std::size_t count);
     void Put(const void* bytes, std::size_t count);
@@ -103,7 +105,7 @@ class TGXTWriter {
 
     ByteFile& file_;
     const TGXTFile& table_;
-    std::unique_ptr<uint8_t[]> buffer_;
+    TLargeBuffer buffer_;
     std::size_t capacity_ = 0;
     std::size_t used_ = 0;
     int32_t StreamPos = 0;
@@ -114,13 +116,13 @@ class TGXTWriter {
 
 void TGXTWriter::FlushBuffer() {
     if (used_ == 0) return;
-    if (file_.BlockWrite(buffer_.get(), used_) != used_) throw Error("Schreibfehler!");
+    if (file_.BlockWrite(Buffer(), used_) != used_) throw Error("Schreibfehler!");
     used_ = 0;
 }
 
 uint8_t* TGXTWriter::Room(std::size_t count) {
     if (capacity_ - used_ < count) FlushBuffer();
-    return buffer_.get() + used_;
+    return Buffer() + used_;
 }
 
 void TGXTWriter::Put(const void* bytes, std::size_t count) {
@@ -128,7 +130,7 @@ void TGXTWriter::Put(const void* bytes, std::size_t count) {
     while (count > 0) {
         if (used_ == capacity_) FlushBuffer();
         const std::size_t piece = std::min(count, capacity_ - used_);
-        std::memcpy(buffer_.get() + used_, from, piece);
+        std::memcpy(Buffer() + used_, from, piece);
         used_ += piece;
         from += piece;
         count -= piece;
@@ -163,7 +165,7 @@ int32_t TGXTWriter::WriteText(std::string_view text) {
     while (!text.empty()) {
         if (capacity_ - used_ < 2) FlushBuffer();
         const std::size_t count = std::min(text.size(), (capacity_ - used_) / 2);
-        WidenChars(text.data(), count, buffer_.get() + used_);
+        WidenChars(text.data(), count, Buffer() + used_);
         used_ += 2 * count;
         text.remove_prefix(count);
     }
@@ -204,7 +206,7 @@ void TGXTWriter::WriteFirstPass(const std::vector<int32_t>& textOrder) {
         estimate += 2 * std::max(entry.Text.size(), entry.StoredUnits.size()) + 4;
     }
     capacity_ = std::clamp<std::size_t>(estimate, 4096, kLargestBuffer);
-    buffer_.reset(new uint8_t[capacity_]);
+    buffer_ = TLargeBuffer(capacity_);
 
     Put(kSignature.data(), kSignature.size());
     const uint8_t languageAndVersion[3] = {table_.Language, static_cast<uint8_t>(kVersion & 0xFF),

@@ -1,5 +1,9 @@
 #include "platform/wholefile.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/bytefile.h"
 #include "platform/errors.h"
 
@@ -19,6 +23,36 @@ std::string ReadWholeFile(const std::string& path) {
     while (std::size_t count = file.BlockRead(block, sizeof block)) content.append(block, count);
     file.Close();
     return content;
+}
+
+TFileContent TFileContent::Read(const std::string& path) {
+    ByteFile file;
+    file.OpenRead(path);
+    TFileContent content;
+    // One byte more than the size, so that a file that grew meanwhile shows.
+    std::size_t room = static_cast<std::size_t>(std::max<int64_t>(file.Size(), 0)) + 1;
+    content.buffer_ = TLargeBuffer(room);
+    while (std::size_t count =
+               file.BlockRead(content.buffer_.data() + content.size_, room - content.size_)) {
+        content.size_ += count;
+        if (content.size_ < room) continue;
+        TLargeBuffer larger(2 * room);
+        std::memcpy(larger.data(), content.buffer_.data(), content.size_);
+        content.buffer_ = std::move(larger);
+        room *= 2;
+    }
+    file.Close();
+    return content;
+}
+
+void WriteWholeFile(const std::string& path, const TPieceWriter& write) {
+    ReplacementFile output(path);
+    write([&](std::string_view piece) {
+        if (output.File().BlockWrite(piece.data(), piece.size()) != piece.size()) {
+            throw Error("Schreibfehler!");
+        }
+    });
+    output.Commit();
 }
 
 void WriteWholeFile(const std::string& path, std::string_view content) {

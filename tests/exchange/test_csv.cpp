@@ -128,3 +128,36 @@ TEST(Csv, WrittenRecordsReadBackUnchanged) {
 
 }  // namespace
 }  // namespace skrivolt::exchange
+
+namespace skrivolt::exchange {
+namespace {
+
+TEST(ForEachCsvRecord, HandsOverTheRecordsBeforeAnErrorInTurn) {
+    std::vector<TCsvRecord> taken;
+    const std::optional<TCsvError> error =
+        ForEachCsvRecord("a,b\r\n\r\n\"c\nd\",e\r\nf\"\r\ng,h\r\n",
+                         [&](const TCsvRecord& record) { taken.push_back(record); });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->Line, 5);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].Line, 1);
+    EXPECT_EQ(taken[0].Fields, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(taken[1].Line, 3);
+    EXPECT_EQ(taken[1].Fields, (std::vector<std::string>{"c\nd", "e"}));
+}
+
+TEST(ForEachCsvRecord, GivesWhatParseCsvKeeps) {
+    const std::string text = "\xEF\xBB\xBFkey,text\r\nA,\"x,\"\"y\"\"\"\nB,\rC,z";
+    std::vector<TCsvRecord> taken;
+    EXPECT_FALSE(ForEachCsvRecord(text, [&](const TCsvRecord& r) { taken.push_back(r); }));
+    const TCsvParseResult parsed = ParseCsv(text);
+    ASSERT_EQ(parsed.Records.size(), taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        EXPECT_EQ(parsed.Records[i].Line, taken[i].Line);
+        EXPECT_EQ(parsed.Records[i].Fields, taken[i].Fields);
+    }
+    EXPECT_EQ(taken.size(), 4u);
+}
+
+}  // namespace
+}  // namespace skrivolt::exchange

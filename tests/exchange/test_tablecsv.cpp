@@ -182,3 +182,93 @@ TEST(ExportImport, TextsThatSpreadsheetsWouldTakeForNumbersOrFormulasComeBackAsT
 
 }  // namespace
 }  // namespace skrivolt::test
+
+namespace skrivolt::test {
+namespace {
+
+// A table large enough for its CSV to take many pieces, with a quote, a comma
+// and a line break in some texts and letters of more than one UTF-8 byte.
+std::unique_ptr<TGXTFile> LargeTable() {
+    auto table = std::make_unique<TGXTFile>();
+    table->Count = 3000;
+    for (int32_t n = 1; n <= table->Count; ++n) {
+        table->Data[n].Key = TKeyName("K" + std::to_string(n));
+        std::string text(static_cast<std::size_t>(n % 97) * 7, 'a');
+        text += n % 5 == 0 ? "\"zitat\", und\n" : "";
+        text.push_back(static_cast<char>(0xE4));
+        table->Data[n].Text = TText(std::move(text));
+    }
+    return table;
+}
+
+TEST(WriteTableCsv, PiecesMakeTheSameBytesAsTheWholeCsv) {
+    const std::unique_ptr<TGXTFile> table = LargeTable();
+    for (const bool byteOrderMark : {true, false}) {
+        const exchange::TShownTable shown{*table, TCharTable::Windows1252};
+        std::vector<std::string> pieces;
+        exchange::WriteTableCsv(shown, byteOrderMark,
+                                [&](std::string_view piece) { pieces.emplace_back(piece); });
+        ASSERT_GT(pieces.size(), 2u);
+        std::string joined;
+        for (const std::string& piece : pieces) {
+            EXPECT_FALSE(piece.empty());
+            // Each piece ends with a whole record, and none grows far past its size.
+            EXPECT_TRUE(piece.ends_with("\r\n"));
+            EXPECT_LT(piece.size(), std::size_t{80} << 10);
+            joined += piece;
+        }
+        const std::string whole = exchange::TableToCsv(shown, byteOrderMark);
+        EXPECT_EQ(joined, whole);
+        EXPECT_EQ(whole.starts_with(exchange::kCsvByteOrderMark), byteOrderMark);
+        const exchange::TCsvParseResult parsed = exchange::ParseCsv(whole);
+        ASSERT_FALSE(parsed.Error);
+        ASSERT_EQ(parsed.Records.size(), 3001u);
+        EXPECT_EQ(parsed.Records[3000].Fields[0], "K3000");
+        EXPECT_EQ(parsed.Records[3000].Fields[1],
+                  StoredToUtf8(table->Data[3000].Text.str(), TCharTable::Windows1252));
+    }
+}
+
+TEST(WriteTableCsv, AnEmptyTableIsItsHeaderInOnePiece) {
+    TGXTFile table;
+    std::vector<std::string> pieces;
+    exchange::WriteTableCsv({table, TCharTable::Game}, false,
+                            [&](std::string_view piece) { pieces.emplace_back(piece); });
+    EXPECT_EQ(pieces, std::vector<std::string>{"key,text\r\n"});
+}
+
+TEST(ImportCsv, ReadsALargeTableBackWithoutAChange) {
+    const std::unique_ptr<TGXTFile> table = LargeTable();
+    const exchange::TShownTable shown{*table, TCharTable::Windows1252};
+    const TImportResult result = exchange::ImportCsv(exchange::TableToCsv(shown), shown);
+    ASSERT_TRUE(result.Problems.empty());
+    EXPECT_EQ(result.RowsApplied, 3000);
+    EXPECT_TRUE(result.Changes.empty());
+}
+
+TEST(ImportCsv, AMalformedRowAfterAWrongHeaderIsNamedFirst) {
+    const Table table;
+    const struct {
+        std::string csv;
+        int line;
+        std::string message;
+    } cases[] = {
+        {"Key,Text\r\nA,\"offen\r\n", 2, "Anführungszeichen wird nicht geschlossen"},
+        {"Key,Text\r\nA,neu\r\n", 1, "die Kopfzeile muss „key,text“ lauten"},
+        {"\r\n\r\n", 1, "die Kopfzeile muss „key,text“ lauten"},
+        {"\r\nkey\r\nA,neu\r\n", 2, "die Kopfzeile muss „key,text“ lauten"},
+        {"key,text\r\nA,neu\r\nB,x\"y\r\n", 3,
+         "Anführungszeichen mitten in einem Feld ohne Anführungszeichen"},
+    };
+    for (const auto& c : cases) {
+        const TImportResult result = exchange::ImportCsv(c.csv, table.Shown());
+        ASSERT_EQ(result.Problems.size(), 1u) << c.csv;
+        EXPECT_EQ(result.Problems[0].Line, c.line) << c.csv;
+        EXPECT_EQ(result.Problems[0].Message, c.message) << c.csv;
+        EXPECT_EQ(result.RowsApplied, 0) << c.csv;
+        EXPECT_TRUE(result.Changes.empty()) << c.csv;
+    }
+}
+
+}  // namespace
+}  // namespace skrivolt::test

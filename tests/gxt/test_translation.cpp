@@ -135,6 +135,39 @@ TEST(TranslationTest, TextsThatDisagreeWithTheReference) {
     }
 }
 
+TEST(TranslationTest, MarksAreCountedWhereverTheyStandInALongText) {
+    using K = TFindingKind;
+    // Each mark at every place of a 27-byte text, beside the same text without it
+    // and beside a text with it somewhere else.
+    const std::string plain = "Ein langer Text ohne Marke.";
+    const struct {
+        char mark;
+        TFindingKind kind;
+    } marks[] = {{'#', K::ReferenceHashes}, {'\n', K::ReferenceLineBreaks}};
+    for (const auto& m : marks) {
+        for (std::size_t at = 2; at < plain.size(); ++at) {
+            std::string marked = plain;
+            marked[at] = m.mark;
+            std::string elsewhere = plain;
+            elsewhere[(at + 11) % plain.size() < 2 ? 2 : (at + 11) % plain.size()] = m.mark;
+            const auto file = Table({"A", "B"}, {marked, marked});
+            const auto reference = Table({"A", "B"}, {plain, elsewhere});
+            const std::vector<TFinding> found =
+                FindReferenceProblems(*file, *reference, CompareWithReference(*file, *reference));
+            ASSERT_EQ(found.size(), 1u) << at;
+            EXPECT_EQ(found[0].Entry, 1) << at;
+            EXPECT_EQ(found[0].Kind, m.kind) << at;
+        }
+    }
+    // A directive far into a long text counts as much as one at its start.
+    const auto file = Table({"A"}, {std::string(40, 'x') + "%d"});
+    const auto reference = Table({"A"}, {std::string(41, 'y') + "%s"});
+    const std::vector<TFinding> found =
+        FindReferenceProblems(*file, *reference, CompareWithReference(*file, *reference));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Kind, K::ReferenceDirectives);
+}
+
 TEST(TranslationTest, FindingsNameWhatDiffers) {
     const auto file = Table({"A", "B"}, {"k!##\n", "x"});
     const auto reference = Table({"A", "C"}, {"l!#", "y"});

@@ -415,6 +415,33 @@ TEST_F(ReferenceTest, TheReferenceIsRememberedForItsFileAndReopened) {
     EXPECT_EQ(dialogs.warnings, std::vector<QString>{});
 }
 
+TEST_F(ReferenceTest, AFileLoadedWithItsReferenceShowsTheReferenceColumnFilled) {
+    StartWithReference();
+    Close();
+    const std::string other = WriteGxt("f.gxt", {"CAR"}, {"Voiture"});
+    Start({other});
+    const QAbstractItemModel* list = Ctl(Window()).LvGXT->model();
+    ASSERT_EQ(list->columnCount(), 2);
+    // The column comes a moment before the reference, with the other file's rows.
+    LoadThroughDialog(filePath);
+    ASSERT_EQ(list->columnCount(), 3);
+    EXPECT_EQ(list->headerData(2, Qt::Horizontal).toString(), u"Referenz"_s);
+    ASSERT_EQ(RowCount(), 7);
+    EXPECT_EQ(Row(0)->text(2), u"Alarm!"_s);
+    EXPECT_EQ(Row(1)->text(1), u"Geh jetzt"_s);
+    EXPECT_EQ(Row(1)->text(2), u"#Go# now"_s);
+    EXPECT_EQ(Row(5)->text(2), QString());
+    EXPECT_EQ(StateOf(1), State::Translated);
+    EXPECT_EQ(StateOf(2), State::Untranslated);
+    // A flat list: no row is asked for children.
+    for (int row = 0; row < RowCount(); ++row) {
+        for (int column = 0; column < 3; ++column) {
+            EXPECT_TRUE(list->index(row, column).flags() & Qt::ItemNeverHasChildren)
+                << row << " " << column;
+        }
+    }
+}
+
 TEST_F(ReferenceTest, AReferenceWithALineBreakOrBytesThatAreNoUtf8IsRememberedAsItIs) {
     // Each folder name would break the settings file's lines or lose bytes as text.
     const std::vector<std::string> folders = {

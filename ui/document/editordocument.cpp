@@ -41,7 +41,9 @@ void TEditorDocument::TakeNewTable(std::unique_ptr<TReadDetails> details, TRefer
         if (!nextReference && referenceFailure) *referenceFailure = read;
     }
     exchange::TStateRead states = exchange::ReadStateFile(data_.GXTFileName);
+    referenceComing_ = nextReference != nullptr;
     emit TableAboutToBeReset();
+    referenceComing_ = false;
     states_ = std::move(states.States);
     stateProblem_ = std::move(states.Problem);
     loadDetails_ = std::move(details);

@@ -115,6 +115,9 @@ class TEditorDocument : public QObject {
     // null closes it.
     void SetReference(std::unique_ptr<TGXTDocument> reference);
     const TGXTDocument* Reference() const { return reference_.get(); }
+    // Between TableAboutToBeReset and TableReset: whether the new table comes
+    // with a reference, so that a view can make room for it before the reset.
+    bool ReferenceComing() const { return referenceComing_; }
     TCharTable ReferenceCharTable() const;
 
     // Keeps the unsaved edits in `folder` a while after each change (see
@@ -181,6 +184,7 @@ class TEditorDocument : public QObject {
     std::unique_ptr<TGXTDocument> reference_;
     exchange::TEntryStates states_;
     std::string stateProblem_;
+    bool referenceComing_ = false;
     std::unique_ptr<TRecoveryStore> recoveryStore_;
     TRecoveryKeeper* recovery_ = nullptr;
 };

@@ -168,7 +168,8 @@ QVariant TGXTTableModel::headerData(int section, Qt::Orientation orientation, in
 
 Qt::ItemFlags TGXTTableModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    // A flat list: the views need not ask each row for children.
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     if (index.column() == KeyColumn) flags |= Qt::ItemIsEditable;
     return flags;
 }

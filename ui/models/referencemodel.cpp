@@ -104,7 +104,16 @@ void TReferenceModel::SetTableModel(TGXTTableModel* table) {
     Recompute();
     endResetModel();
     connect(table, &QAbstractItemModel::dataChanged, this, &TReferenceModel::SourceDataChanged);
-    connect(table, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(table, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        // The reference's column comes before the reset: inside it, the new
+        // column would make the list lay out every row once more.
+        if (table_->Document().ReferenceComing() && !showColumn_) {
+            beginInsertColumns({}, ReferenceColumn, ReferenceColumn);
+            showColumn_ = true;
+            endInsertColumns();
+        }
+        beginResetModel();
+    });
     connect(table, &QAbstractItemModel::modelReset, this, [this] {
         // A new table comes with its reference at one go.
         const TGXTDocument* reference = table_->Document().Reference();
@@ -427,6 +436,8 @@ QVariant TReferenceModel::MissingData(const TRow& row, int column, int role) con
 }
 
 QVariant TReferenceModel::ReferenceData(int tableRow, int role) const {
+    // The column is shown a moment before the reference that fills it.
+    if (static_cast<std::size_t>(tableRow) >= translation_.Rows.size()) return {};
     const TTranslationRow& translated = translation_.Rows[static_cast<std::size_t>(tableRow)];
     switch (role) {
         case Qt::DisplayRole:
@@ -462,11 +473,13 @@ QVariant TReferenceModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 Qt::ItemFlags TReferenceModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    if (IsMissing(index.row()) || index.column() == ReferenceColumn) {
-        return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+    if (!index.isValid() || index.row() >= rowCount()) return Qt::NoItemFlags;
+    const TRow& row = rows_[static_cast<std::size_t>(index.row())];
+    if (row.missing >= 0 || index.column() == ReferenceColumn) {
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     }
-    return table_->flags(mapToSource(index));
+    // Asked for every row at each layout of the list: no index mapped for it.
+    return table_->flags(table_->index(row.tableRow, index.column()));
 }
 
 }  // namespace skrivolt
