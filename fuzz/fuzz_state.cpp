@@ -18,13 +18,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fuzz::Require(read.States.empty(), "a refusal kept records");
         return 0;
     }
-    const std::string bytes = exchange::StateFileBytes(read.States);
-    const exchange::TStateRead back = exchange::ParseStateFile(bytes);
-    fuzz::Require(back.Ok(), "a written state file is refused");
     exchange::TEntryStates said;
     for (const auto& [key, state] : read.States) {
         if (!state.IsEmpty()) said.emplace(key, state);
     }
+    const std::string bytes = exchange::StateFileBytes(read.States);
+    // Records with nothing to say make no file at all.
+    if (said.empty()) {
+        fuzz::Require(bytes.empty(), "a file written for records with nothing to say");
+        return 0;
+    }
+    const exchange::TStateRead back = exchange::ParseStateFile(bytes);
+    fuzz::Require(back.Ok(), "a written state file is refused");
     fuzz::Require(back.States == said, "the records changed on the way back");
     return 0;
 }
