@@ -35,6 +35,7 @@ class CommandTest : public WindowTest {
     using WindowTest::ClickRow;
     using WindowTest::dialogs;
     using WindowTest::Press;
+    using WindowTest::RenameInPlace;
     using WindowTest::TypeIntoRow;
 
     std::string StartLoaded(const std::vector<std::string>& keys = kKeys,
@@ -85,20 +86,6 @@ class CommandTest : public WindowTest {
         TGXTListView* list = Ctl(Window()).LvGXT;
         const QPoint centre = list->visualRect(list->model()->index(index, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, centre);
-    }
-
-    // Opens the key editor of row `index` with F2 and confirms `name`.
-    void RenameInPlace(int index, const QString& name) {
-        ClickRow(index);
-        Ctl(Window()).LvGXT->setFocus();
-        QTest::keyClick(Ctl(Window()).LvGXT, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr);
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        TypeText(editor, name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        ProcessEvents();
     }
 
     void AddKey(const QString& name) {

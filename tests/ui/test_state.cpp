@@ -185,6 +185,22 @@ TEST_F(StateTest, SavingWritesTheStateFileAndALoadShowsItAgain) {
                     .contains(u"Kommentar: Kater wäre zu frei"_s));
 }
 
+TEST_F(StateTest, ARenamedKeyTakesItsRecordAlong) {
+    StartWithReference();
+    RenameInPlace(2, u"C0"_s);
+    ASSERT_EQ(Window().Document().Entry(2).Key.str(), "C0");
+    EXPECT_EQ(Window().Document().RowState(2).Source, "Cat");
+    EXPECT_EQ(Window().Document().States().count("C"), 0u);
+    Action("AcSave")->trigger();
+    EXPECT_EQ(StateBytes(), StateFile("    \"A\": {\n      \"source\": \"Hello\"\n    },\n"
+                                      "    \"C0\": {\n      \"source\": \"Cat\"\n    }"));
+
+    Action("AcUndo")->trigger();
+    EXPECT_EQ(Window().Document().Entry(2).Key.str(), "C");
+    EXPECT_EQ(Window().Document().RowState(2).Source, "Cat");
+    EXPECT_EQ(Window().Document().States().count("C0"), 0u);
+}
+
 TEST_F(StateTest, ClearingEveryRecordRemovesTheStateFileOnSave) {
     const std::string comment = StateFile("    \"B\": {\n      \"comment\": \"Zahl\"\n    }");
     WriteBytes(statePath, Bytes(comment.begin(), comment.end()));

@@ -208,6 +208,19 @@ void WindowTest::TypeIntoRow(int index, const QString& typed) {
     TypeText(Ctl(*window_).EdText, typed);
 }
 
+void WindowTest::RenameInPlace(int index, const QString& name) {
+    ClickRow(index);
+    Ctl(*window_).LvGXT->setFocus();
+    QTest::keyClick(Ctl(*window_).LvGXT, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    TypeText(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ProcessEvents();
+}
+
 void TypeText(QWidget* widget, const QString& text) {
     for (char32_t ch : text.toUcs4()) {
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&ch, 1),

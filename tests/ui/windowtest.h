@@ -147,6 +147,8 @@ class WindowTest : public ::testing::Test {
     void RenameKey(int index, const QString& name);
     // Clicks row `index` and types `typed` at the end of its text.
     void TypeIntoRow(int index, const QString& typed);
+    // Opens the key editor of row `index` with F2 and confirms `name`.
+    void RenameInPlace(int index, const QString& name);
 
     TempDir dir;
     // The file StartLoaded wrote, and its bytes then.

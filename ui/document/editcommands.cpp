@@ -80,15 +80,29 @@ TRenameCommand::TRenameCommand(TEditorDocument& document, TShowRows showRows, in
     : TTableCommand(document, std::move(showRows), u"Schlüssel umbenennen"_s),
       row_(row),
       before_(document.Entry(row).Key),
-      after_(std::move(after)) {}
+      after_(std::move(after)),
+      beforeState_(document.RowState(row)) {
+    if (const exchange::TEntryState* state = exchange::StateOf(document.States(), after_.str()))
+        afterState_ = *state;
+}
 
 void TRenameCommand::undo() {
     document_.SetKey(row_, before_);
+    document_.SetEntryState(exchange::StateKey(after_.str()), afterState_);
+    document_.SetEntryState(exchange::StateKey(before_.str()), beforeState_);
     Show({row_});
 }
 
 void TRenameCommand::redo() {
     document_.SetKey(row_, after_);
+    if (!beforeState_.IsEmpty()) {
+        document_.SetEntryState(exchange::StateKey(after_.str()), beforeState_);
+        // Another entry under the old name keeps the record it shares.
+        bool oldNameLives = false;
+        for (int row = 0; row < document_.RowCount() && !oldNameLives; ++row)
+            oldNameLives = document_.Entry(row).Key == before_;
+        if (!oldNameLives) document_.SetEntryState(exchange::StateKey(before_.str()), {});
+    }
     Show({row_});
 }
 

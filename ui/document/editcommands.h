@@ -82,6 +82,9 @@ class TRenameCommand : public TTableCommand {
     int row_;
     TKeyName before_;
     TKeyName after_;
+    // The records of both names before the rename: the entry's goes with it.
+    exchange::TEntryState beforeState_;
+    exchange::TEntryState afterState_;
 };
 
 // A new entry at `row`.
