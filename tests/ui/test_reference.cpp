@@ -95,6 +95,22 @@ class ReferenceTest : public WindowTest {
 
 // States, column and progress
 
+TEST_F(ReferenceTest, RenamingTheFirstKeyAwayAndBackLeavesTheListSound) {
+    // The renamed key's reference row first stands as missing, then is the
+    // file's row again: both were followed to one row, which broke the list.
+    referencePath = WriteGxt("english2.gxt", {"A", "B", "C"}, {"Hello", "1", "Cat"});
+    filePath = WriteGxt("deutsch2.gxt", {"A", "B", "C"}, {"Hallo", "1", "Katze"});
+    StartWithReference();
+    RenameInPlace(0, u"A0"_s);
+    EXPECT_EQ(RowCount(), 4);
+    Action("AcUndo")->trigger();
+    ASSERT_EQ(RowCount(), 3);
+    EXPECT_EQ(Row(0)->text(0), u"A"_s);
+    EXPECT_TRUE(Row(0)->isSelected());
+    // The list is torn down with the window at the end of the test: that is
+    // where the broken list crashed.
+}
+
 TEST_F(ReferenceTest, EveryRowShowsItsStateAndTheReferenceText) {
     Start({filePath});
     EXPECT_EQ(Ctl(Window()).LvGXT->model()->columnCount(), 2);

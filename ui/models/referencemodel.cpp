@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -267,19 +268,27 @@ void TReferenceModel::BeginRemap() {
 
 void TReferenceModel::EndRemap() {
     Recompute();
-    QModelIndexList after;
-    after.reserve(remapped_.size());
-    for (const TIdentity& identity : identities_) {
-        int row = -1;
-        if (identity.tableIndex.isValid()) {
-            row = fromTable_[static_cast<std::size_t>(identity.tableIndex.row())];
-        } else if (identity.referenceEntry > 0 &&
-                   static_cast<std::size_t>(identity.referenceEntry) < fromReference_.size()) {
-            // A key missing here until now is followed to the entry that gives it.
-            row = fromReference_[static_cast<std::size_t>(identity.referenceEntry)];
+    QModelIndexList after(remapped_.size());
+    // Two persistent indexes must never become one: Qt keeps one record per
+    // index, and a second would be left dangling. The file's rows go first; a
+    // missing key's row that now is the entry giving it follows only where
+    // that row is not taken yet.
+    std::set<std::pair<int, int>> taken;
+    for (const bool tableRows : {true, false}) {
+        for (std::size_t n = 0; n < identities_.size(); ++n) {
+            const TIdentity& identity = identities_[n];
+            if (identity.tableIndex.isValid() != tableRows) continue;
+            int row = -1;
+            if (identity.tableIndex.isValid()) {
+                row = fromTable_[static_cast<std::size_t>(identity.tableIndex.row())];
+            } else if (identity.referenceEntry > 0 &&
+                       static_cast<std::size_t>(identity.referenceEntry) < fromReference_.size()) {
+                row = fromReference_[static_cast<std::size_t>(identity.referenceEntry)];
+            }
+            const bool fits = row >= 0 && identity.column < columnCount() &&
+                              taken.emplace(row, identity.column).second;
+            if (fits) after[static_cast<qsizetype>(n)] = index(row, identity.column);
         }
-        const bool fits = row >= 0 && identity.column < columnCount();
-        after.append(fits ? index(row, identity.column) : QModelIndex());
     }
     changePersistentIndexList(remapped_, after);
     remapped_.clear();
