@@ -16,14 +16,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
-namespace {
-
 QString PlaceCaption(TTextPlace place) {
     const std::string_view name = PlaceName(place);
     return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
 }
-
-}  // namespace
 
 TGamePreview::TGamePreview(QWidget* parent) : QWidget(parent) {
     places_ = new QComboBox(this);

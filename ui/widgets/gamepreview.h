@@ -73,4 +73,7 @@ class TGamePreview : public QWidget {
     std::vector<TTextPlace> offered_;
 };
 
+// The place's German name, as the chooser and the notes show it.
+QString PlaceCaption(TTextPlace place);
+
 }  // namespace skrivolt

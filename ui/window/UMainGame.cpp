@@ -22,15 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
 
-namespace {
-
-QString PlaceCaption(TTextPlace place) {
-    const std::string_view name = PlaceName(place);
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-}  // namespace
-
 void TFMain::BuildGamePreview() {
     PvGame = new TGamePreview(PaPreview);
     PvGame->setObjectName(u"PvGame"_s);
