@@ -12,6 +12,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/document/bytestrings.h"
 #include "ui/widgets/appearance.h"
+#include "ui/widgets/editorstyle.h"
 #include "ui/window/UMain.h"
 #include "ui/window/settings.h"
 
@@ -33,6 +34,7 @@ int RunEditor(int argc, char* argv[], bool quitOnceShown) {
         QApplication::installTranslator(&qtGerman);
     }
     InstallFontSubstitutions();
+    QApplication::setStyle(new TEditorStyle);
 
     TQtDialogs dialogs;
 

@@ -167,10 +167,13 @@ QVariant TGXTTableModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 Qt::ItemFlags TGXTTableModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
+    return index.isValid() ? ColumnFlags(index.column()) : Qt::NoItemFlags;
+}
+
+Qt::ItemFlags TGXTTableModel::ColumnFlags(int column) {
     // A flat list: the views need not ask each row for children.
     Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (index.column() == KeyColumn) flags |= Qt::ItemIsEditable;
+    if (column == KeyColumn) flags |= Qt::ItemIsEditable;
     return flags;
 }
 

@@ -40,6 +40,8 @@ class TGXTTableModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // The flags of every row's `column`: rows are flat, only keys are edited in place.
+    static Qt::ItemFlags ColumnFlags(int column);
     // A name typed into the key column is only passed on by RenameRequested: a
     // rename has rules and an undo step, which the window sees to.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

@@ -482,13 +482,13 @@ QVariant TReferenceModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 Qt::ItemFlags TReferenceModel::flags(const QModelIndex& index) const {
-    if (!index.isValid() || index.row() >= rowCount()) return Qt::NoItemFlags;
-    const TRow& row = rows_[static_cast<std::size_t>(index.row())];
-    if (row.missing >= 0 || index.column() == ReferenceColumn) {
+    const auto at = static_cast<std::size_t>(index.row());
+    if (!index.isValid() || at >= rows_.size()) return Qt::NoItemFlags;
+    if (rows_[at].missing >= 0 || index.column() == ReferenceColumn) {
         return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     }
-    // Asked for every row at each layout of the list: no index mapped for it.
-    return table_->flags(table_->index(row.tableRow, index.column()));
+    // Asked twice for every row at each layout of the list: no index made for it.
+    return TGXTTableModel::ColumnFlags(index.column());
 }
 
 }  // namespace skrivolt

@@ -110,7 +110,9 @@ TFMain::~TFMain() {
     document_->disconnect(this);
     document_->UndoStack().disconnect(this);
     // The document goes before the list, which must no longer ask it for rows.
-    LvGXT->setModel(nullptr);
+    // Deleting the list is cheaper than detaching it, which lays it out anew.
+    delete LvGXT;
+    LvGXT = nullptr;
 }
 
 TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
@@ -606,7 +608,8 @@ void TFMain::ShowLoadedTable() {
     UpdateCommands();
     UpdateCount();
     ReadGameFolder();
-    UpdateFindings();
+    // The findings wait for the reference: ShowReferenceOfLoadedFile finds them
+    // once for the table and the reference together.
     LbItemsCount->show();
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QProxyStyle>
+
+namespace skrivolt {
+
+// The platform's style, but with the arrows of an overflowing menu bar or tool
+// bar drawn by the program. Qt's own are image files, and loading them makes Qt
+// look through every image plugin while the window is being built: a tenth of
+// what the window's start costs, for a button that shows only in a window too
+// narrow for its menus.
+class TEditorStyle : public QProxyStyle {
+  public:
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
+};
+
+// A double arrow pointing right (`horizontal`) or down, drawn at whatever size
+// and in the colour of text of the palette it is drawn with.
+QIcon ExtensionArrowIcon(bool horizontal);
+
+}  // namespace skrivolt
