@@ -26,6 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION editors)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link, with their versions, found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# GNU gettext's PO library is loaded at the first PO file, so no link shows it;
+# the version is the one whose functions the programs look up.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgettextpo0 (>= 0.21)")
 # Loaded at run time, so no library dependency shows them: Qt's German texts for
 # its standard buttons, and the font the list is laid out for.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-liberation2")

@@ -1,6 +1,6 @@
 #include "exchange/pofile.h"
 
-#include <gettext-po.h>
+#include "exchange/gettextpo.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -31,6 +31,14 @@ namespace {
 // fatal error. The problems of the call in progress are collected here; the
 // library keeps global state itself, so calls are one at a time anyway.
 std::vector<TPoProblem>* gProblems = nullptr;
+
+// The library, once ReadPo or WritePo has made sure it is there.
+const TGettextPo& Po() {
+    std::string why;
+    const TGettextPo* library = GettextPo(why);
+    if (!library) throw Error(why);
+    return *library;
+}
 std::jmp_buf gFatalExit;
 
 struct TKnownMessage {
@@ -96,12 +104,12 @@ constexpr po_xerror_handler kHandler = {OnProblem, OnTwoPlaceProblem};
 // Kept free of anything with a destructor, since a fatal error jumps back here.
 po_file_t ReadGuarded(const char* path) {
     if (setjmp(gFatalExit) != 0) return nullptr;
-    return po_file_read(path, &kHandler);
+    return Po().po_file_read(path, &kHandler);
 }
 
 bool WriteGuarded(po_file_t file, const char* path) {
     if (setjmp(gFatalExit) != 0) return false;
-    return po_file_write(file, path, &kHandler) != nullptr;
+    return Po().po_file_write(file, path, &kHandler) != nullptr;
 }
 
 // Sets the collector for the time of one library call. On Windows the C
@@ -133,7 +141,7 @@ class TCollecting {
 };
 
 struct TPoFileDeleter {
-    void operator()(po_file_t file) const { po_file_free(file); }
+    void operator()(po_file_t file) const { Po().po_file_free(file); }
 };
 using TPoFilePtr = std::unique_ptr<std::remove_pointer_t<po_file_t>, TPoFileDeleter>;
 
@@ -195,7 +203,7 @@ int DomainLine(std::string_view content) {
 
 std::string Charset(const std::string& header) {
     std::unique_ptr<char, decltype(&std::free)> type(
-        po_header_field(header.c_str(), "Content-Type"), &std::free);
+        Po().po_header_field(header.c_str(), "Content-Type"), &std::free);
     if (!type) return {};
     const std::string_view value(type.get());
     const std::size_t at = value.find("charset=");
@@ -213,26 +221,26 @@ bool IsUtf8(std::string name) {
 
 TPoMessage MessageOf(po_message_t message) {
     TPoMessage entry;
-    if (const char* context = po_message_msgctxt(message)) entry.Context = context;
-    entry.Id = po_message_msgid(message);
-    entry.Text = po_message_msgstr(message);
-    entry.Fuzzy = po_message_is_fuzzy(message) != 0;
-    entry.Obsolete = po_message_is_obsolete(message) != 0;
-    entry.Plural = po_message_msgid_plural(message) != nullptr;
+    if (const char* context = Po().po_message_msgctxt(message)) entry.Context = context;
+    entry.Id = Po().po_message_msgid(message);
+    entry.Text = Po().po_message_msgstr(message);
+    entry.Fuzzy = Po().po_message_is_fuzzy(message) != 0;
+    entry.Obsolete = Po().po_message_is_obsolete(message) != 0;
+    entry.Plural = Po().po_message_msgid_plural(message) != nullptr;
     // A key as the only reference, as "#: KEY" without a line number.
-    po_filepos_t first = po_message_filepos(message, 0);
-    if (first && !po_message_filepos(message, 1) &&
-        po_filepos_start_line(first) == static_cast<size_t>(-1))
-        entry.Reference = po_filepos_file(first);
+    po_filepos_t first = Po().po_message_filepos(message, 0);
+    if (first && !Po().po_message_filepos(message, 1) &&
+        Po().po_filepos_start_line(first) == static_cast<size_t>(-1))
+        entry.Reference = Po().po_filepos_file(first);
     return entry;
 }
 
 void TakeMessages(po_file_t file, std::string_view content, TPoFile& result) {
     const std::vector<int> lines = EntryLines(content);
-    po_message_iterator_t iterator = po_message_iterator(file, nullptr);
+    po_message_iterator_t iterator = Po().po_message_iterator(file, nullptr);
     std::size_t index = 0;
     int headerLine = 0;
-    for (po_message_t message; (message = po_next_message(iterator)) != nullptr; ++index) {
+    for (po_message_t message; (message = Po().po_next_message(iterator)) != nullptr; ++index) {
         TPoMessage entry = MessageOf(message);
         entry.Line = index < lines.size() ? lines[index] : 0;
         if (!entry.Context && entry.Id.empty() && !entry.Obsolete && result.Header.empty()) {
@@ -242,7 +250,7 @@ void TakeMessages(po_file_t file, std::string_view content, TPoFile& result) {
             result.Messages.push_back(std::move(entry));
         }
     }
-    po_message_iterator_free(iterator);
+    Po().po_message_iterator_free(iterator);
     const std::string charset = Charset(result.Header);
     if (!IsUtf8(charset)) {
         result.Problems.push_back({headerLine, "die PO-Datei ist im Zeichensatz „" + charset +
@@ -323,18 +331,18 @@ class TTempFile {
 };
 
 void AddMessage(po_message_iterator_t iterator, const TPoMessage& entry) {
-    po_message_t message = po_message_create();
-    if (entry.Context) po_message_set_msgctxt(message, entry.Context->c_str());
-    po_message_set_msgid(message, entry.Id.c_str());
-    po_message_set_msgstr(message, entry.Text.c_str());
+    po_message_t message = Po().po_message_create();
+    if (entry.Context) Po().po_message_set_msgctxt(message, entry.Context->c_str());
+    Po().po_message_set_msgid(message, entry.Id.c_str());
+    Po().po_message_set_msgstr(message, entry.Text.c_str());
     // A reference without a line number, as gettext writes "#: FILE".
     if (!entry.Reference.empty())
-        po_message_add_filepos(message, entry.Reference.c_str(), static_cast<size_t>(-1));
-    if (!entry.Notes.empty()) po_message_set_extracted_comments(message, entry.Notes.c_str());
-    if (entry.Fuzzy) po_message_set_fuzzy(message, 1);
-    if (entry.PreviousId) po_message_set_prev_msgid(message, entry.PreviousId->c_str());
-    if (entry.CFormat) po_message_set_format(message, "c-format", 1);
-    po_message_insert(iterator, message);
+        Po().po_message_add_filepos(message, entry.Reference.c_str(), static_cast<size_t>(-1));
+    if (!entry.Notes.empty()) Po().po_message_set_extracted_comments(message, entry.Notes.c_str());
+    if (entry.Fuzzy) Po().po_message_set_fuzzy(message, 1);
+    if (entry.PreviousId) Po().po_message_set_prev_msgid(message, entry.PreviousId->c_str());
+    if (entry.CFormat) Po().po_message_set_format(message, "c-format", 1);
+    Po().po_message_insert(iterator, message);
 }
 
 std::string ReadBack(const std::string& path) {
@@ -417,6 +425,11 @@ std::vector<int> InvalidUtf8Lines(std::string_view content, int first) {
 
 TPoFile ReadPo(std::string_view content) {
     TPoFile result;
+    std::string missingLibrary;
+    if (!GettextPo(missingLibrary)) {
+        result.Problems.push_back({0, missingLibrary});
+        return result;
+    }
     // The library's strings end at a NUL: a text or key would be cut short there.
     for (int line : NulLines(content)) {
         result.Problems.push_back(
@@ -439,7 +452,7 @@ TPoFile ReadPo(std::string_view content) {
             result.Problems.push_back({0, "die PO-Datei lässt sich nicht lesen"});
         return result;
     }
-    const char* const* domains = po_file_domains(file.get());
+    const char* const* domains = Po().po_file_domains(file.get());
     if (domains[0] && domains[1]) {
         // Keys are one set; a second domain would hold a second text for them.
         result.Problems.push_back({DomainLine(content),
@@ -459,13 +472,13 @@ TPoFile ReadPo(std::string_view content) {
 }
 
 std::string WritePo(const std::string& header, const std::vector<TPoMessage>& messages) {
-    TPoFilePtr file(po_file_create());
-    po_message_iterator_t iterator = po_message_iterator(file.get(), nullptr);
+    TPoFilePtr file(Po().po_file_create());
+    po_message_iterator_t iterator = Po().po_message_iterator(file.get(), nullptr);
     TPoMessage headerEntry;
     headerEntry.Text = header;
     AddMessage(iterator, headerEntry);
     for (const TPoMessage& entry : messages) AddMessage(iterator, entry);
-    po_message_iterator_free(iterator);
+    Po().po_message_iterator_free(iterator);
 
     const TTempFile output("im temporären Ordner lässt sich keine Datei für die PO-Ausgabe anlegen",
                            {});

@@ -23,8 +23,8 @@ class TExtensionArrowEngine : public QIconEngine {
                                   : palette.color(QPalette::Active, QPalette::WindowText);
         // Two chevrons side by side within the middle half of the square.
         const qreal side = std::min(rect.width(), rect.height()) / 2.0;
-        const QRectF box(rect.center().x() - side / 2 + 0.5, rect.center().y() - side / 2 + 0.5, side,
-                         side);
+        const QRectF box(rect.center().x() - side / 2 + 0.5, rect.center().y() - side / 2 + 0.5,
+                         side, side);
         QPainterPath path;
         for (const qreal offset : {0.0, side / 2}) {
             if (horizontal_) {
@@ -67,12 +67,12 @@ QIcon ExtensionArrowIcon(bool horizontal) {
 QIcon TEditorStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                  const QWidget* widget) const {
     switch (standardIcon) {
-    case SP_ToolBarHorizontalExtensionButton:
-        return ExtensionArrowIcon(true);
-    case SP_ToolBarVerticalExtensionButton:
-        return ExtensionArrowIcon(false);
-    default:
-        return QProxyStyle::standardIcon(standardIcon, option, widget);
+        case SP_ToolBarHorizontalExtensionButton:
+            return ExtensionArrowIcon(true);
+        case SP_ToolBarVerticalExtensionButton:
+            return ExtensionArrowIcon(false);
+        default:
+            return QProxyStyle::standardIcon(standardIcon, option, widget);
     }
 }
 
