@@ -341,11 +341,15 @@ bool IsError(TFindingKind kind) {
 }
 
 TKeyCode KeyCodeOf(std::string_view key) {
-    TKeyCode code{0, key.size()};
-    for (std::size_t i = 0; i < TKeyName::kMaxLength; ++i) {
-        code.Bytes = code.Bytes << 8 | (i < key.size() ? static_cast<uint8_t>(key[i]) : 0u);
-    }
-    return code;
+    static_assert(TKeyName::kMaxLength == sizeof(uint64_t));
+    // The key's bytes padded with zeros, the first most significant, so that
+    // codes compare as the keys do; the compiler makes the loop one load and a
+    // byte swap, which a table of thousands of keys feels.
+    std::array<uint8_t, TKeyName::kMaxLength> padded{};
+    std::memcpy(padded.data(), key.data(), std::min(key.size(), padded.size()));
+    uint64_t bytes = 0;
+    for (const uint8_t byte : padded) bytes = bytes << 8 | byte;
+    return {bytes, key.size()};
 }
 
 bool KeyBefore(std::string_view a, std::string_view b) {

@@ -26,6 +26,22 @@ Table Filled(const std::vector<std::string>& keys, const std::vector<std::string
     return t;
 }
 
+// Key codes order keys as their bytes do, for keys of up to eight bytes.
+TEST(KeyCodeOf, OrdersAsTheKeysBytes) {
+    const std::vector<std::string> keys = {"",     "A",     "AB",   "ABCDEFGH", "ABCDEFGI",
+                                           "B",    "Z",     "\x80", "\xff",     "\xff\xff",
+                                           "1001", "1001a", "1002", "k\x01",    "k\xfe"};
+    for (const std::string& a : keys) {
+        for (const std::string& b : keys) {
+            EXPECT_EQ(KeyCodeOf(a) < KeyCodeOf(b), KeyBefore(a, b)) << a << " / " << b;
+            EXPECT_EQ(KeyCodeOf(a) == KeyCodeOf(b), a == b) << a << " / " << b;
+        }
+    }
+    // The first byte is the most significant.
+    EXPECT_EQ(KeyCodeOf("AB").Bytes, 0x4142000000000000u);
+    EXPECT_EQ(KeyCodeOf("ABCDEFGH").Bytes, 0x4142434445464748u);
+}
+
 TEST(KeyBefore, ComparesKeysAsUnsignedBytes) {
     EXPECT_TRUE(KeyBefore("Z", "\x80"));
     EXPECT_FALSE(KeyBefore("\x80", "Z"));

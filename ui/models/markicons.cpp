@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPixmap>
-#include <array>
 
 namespace skrivolt {
 
@@ -59,9 +58,21 @@ QIcon Draw(TMarkIcon kind) {
 }  // namespace
 
 QIcon MarkIconOf(TMarkIcon kind) {
-    static const std::array<QIcon, 3> icons = {Draw(TMarkIcon::Error), Draw(TMarkIcon::Warning),
-                                               Draw(TMarkIcon::Fine)};
-    return icons[static_cast<std::size_t>(kind)];
+    // Each drawn when it is first shown: a file without warnings never draws theirs.
+    switch (kind) {
+        case TMarkIcon::Error: {
+            static const QIcon error = Draw(TMarkIcon::Error);
+            return error;
+        }
+        case TMarkIcon::Warning: {
+            static const QIcon warning = Draw(TMarkIcon::Warning);
+            return warning;
+        }
+        case TMarkIcon::Fine:
+            break;
+    }
+    static const QIcon fine = Draw(TMarkIcon::Fine);
+    return fine;
 }
 
 }  // namespace skrivolt
