@@ -266,10 +266,18 @@ bool HoldsManagerKeys(const TGXTFile& table) {
     };
     constexpr int kEnough = 3;
     int found = 0;
+    // Most keys are passed over by their length or first letter; the rules ask on
+    // every keystroke.
+    static constexpr auto kFirstLetters = [] {
+        std::array<bool, 256> first{};
+        for (std::string_view known : kManagerKeys) first[static_cast<uint8_t>(known[0])] = true;
+        return first;
+    }();
     for (int32_t n = 1; n <= table.Count; ++n) {
         const std::string& key = table.Data[n].Key.str();
-        // Most keys are passed over by their length; the rules ask on every keystroke.
-        if (key.size() < 5 || key.size() > 7) continue;
+        if (key.size() < 5 || key.size() > 7 || !kFirstLetters[static_cast<uint8_t>(key[0])]) {
+            continue;
+        }
         for (std::string_view known : kManagerKeys) {
             if (key == known && ++found == kEnough) return true;
         }

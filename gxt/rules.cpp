@@ -343,12 +343,12 @@ bool IsError(TFindingKind kind) {
 TKeyCode KeyCodeOf(std::string_view key) {
     static_assert(TKeyName::kMaxLength == sizeof(uint64_t));
     // The key's bytes padded with zeros, the first most significant, so that
-    // codes compare as the keys do; the compiler makes the loop one load and a
-    // byte swap, which a table of thousands of keys feels.
-    std::array<uint8_t, TKeyName::kMaxLength> padded{};
-    std::memcpy(padded.data(), key.data(), std::min(key.size(), padded.size()));
+    // codes compare as the keys do.
+    const std::size_t length = std::min(key.size(), TKeyName::kMaxLength);
     uint64_t bytes = 0;
-    for (const uint8_t byte : padded) bytes = bytes << 8 | byte;
+    for (std::size_t i = 0; i < length; ++i) {
+        bytes |= uint64_t{static_cast<uint8_t>(key[i])} << (56 - 8 * i);
+    }
     return {bytes, key.size()};
 }
 
