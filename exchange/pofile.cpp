@@ -31,6 +31,7 @@ namespace {
 // fatal error. The problems of the call in progress are collected here; the
 // library keeps global state itself, so calls are one at a time anyway.
 std::vector<TPoProblem>* gProblems = nullptr;
+std::jmp_buf gFatalExit;
 
 // The library, once ReadPo or WritePo has made sure it is there.
 const TGettextPo& Po() {
@@ -39,7 +40,6 @@ const TGettextPo& Po() {
     if (!library) throw Error(why);
     return *library;
 }
-std::jmp_buf gFatalExit;
 
 struct TKnownMessage {
     std::string_view English;
