@@ -21,15 +21,32 @@ class TKeyName {
 
     TKeyName() = default;
     // Explicit, so that a cut to 8 characters is always visible where it happens.
-    explicit TKeyName(std::string_view name) : name_(name.substr(0, kMaxLength)) {}
+    explicit TKeyName(std::string_view name)
+        : name_(name.substr(0, kMaxLength)), code_(Packed(name_)) {}
 
     const std::string& str() const { return name_; }
     std::size_t size() const { return name_.size(); }
+    // The name's bytes as one number, the first most significant and zeros
+    // after the last, so that numbers compare as the names' bytes do. Kept with
+    // the name: sorting and pairing thousands of keys compare these.
+    uint64_t code() const { return code_; }
+
+    // The number code() gives for the first 8 bytes of `name`.
+    static uint64_t Packed(std::string_view name) {
+        static_assert(kMaxLength == sizeof(uint64_t));
+        const std::size_t length = name.size() < kMaxLength ? name.size() : kMaxLength;
+        uint64_t bytes = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            bytes |= uint64_t{static_cast<uint8_t>(name[i])} << (56 - 8 * i);
+        }
+        return bytes;
+    }
 
     bool operator==(const TKeyName&) const = default;
 
   private:
     std::string name_;
+    uint64_t code_ = 0;
 };
 
 // A text of stored bytes. Copies share one buffer, so keys that share a

@@ -97,7 +97,7 @@ using TKeys = std::vector<TKeyCode>;
 TKeys KeysOf(const TGXTFile& table) {
     TKeys keys;
     keys.reserve(static_cast<std::size_t>(std::max(table.Count, 0)));
-    for (int32_t n = 1; n <= table.Count; ++n) keys.push_back(KeyCodeOf(table.Data[n].Key.str()));
+    for (int32_t n = 1; n <= table.Count; ++n) keys.push_back(KeyCodeOf(table.Data[n].Key));
     return keys;
 }
 
@@ -341,15 +341,11 @@ bool IsError(TFindingKind kind) {
 }
 
 TKeyCode KeyCodeOf(std::string_view key) {
-    static_assert(TKeyName::kMaxLength == sizeof(uint64_t));
-    // The key's bytes padded with zeros, the first most significant, so that
-    // codes compare as the keys do.
-    const std::size_t length = std::min(key.size(), TKeyName::kMaxLength);
-    uint64_t bytes = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        bytes |= uint64_t{static_cast<uint8_t>(key[i])} << (56 - 8 * i);
-    }
-    return {bytes, key.size()};
+    return {TKeyName::Packed(key), key.size()};
+}
+
+TKeyCode KeyCodeOf(const TKeyName& key) {
+    return {key.code(), key.size()};
 }
 
 bool KeyBefore(std::string_view a, std::string_view b) {

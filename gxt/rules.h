@@ -96,6 +96,8 @@ struct TKeyCode {
     auto operator<=>(const TKeyCode&) const = default;
 };
 TKeyCode KeyCodeOf(std::string_view key);
+// The same, kept with the key.
+TKeyCode KeyCodeOf(const TKeyName& key);
 
 // The entry where the game's lookup of `key` ends: a binary search over entries
 // 1..Count by KeyBefore, as if the keys were sorted; 0 when it finds nothing.

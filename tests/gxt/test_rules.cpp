@@ -36,6 +36,8 @@ TEST(KeyCodeOf, OrdersAsTheKeysBytes) {
             EXPECT_EQ(KeyCodeOf(a) < KeyCodeOf(b), KeyBefore(a, b)) << a << " / " << b;
             EXPECT_EQ(KeyCodeOf(a) == KeyCodeOf(b), a == b) << a << " / " << b;
         }
+        // A key name keeps the same code with it.
+        EXPECT_EQ(KeyCodeOf(TKeyName(a)), KeyCodeOf(a)) << a;
     }
     // The first byte is the most significant.
     EXPECT_EQ(KeyCodeOf("AB").Bytes, 0x4142000000000000u);
