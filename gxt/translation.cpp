@@ -19,8 +19,7 @@ using TKeyIndex = std::vector<std::pair<TKeyCode, int32_t>>;
 TKeyIndex IndexKeys(const TGXTFile& table) {
     TKeyIndex index;
     index.reserve(static_cast<std::size_t>(table.Count));
-    for (int32_t n = 1; n <= table.Count; ++n)
-        index.emplace_back(KeyCodeOf(table.Data[n].Key), n);
+    for (int32_t n = 1; n <= table.Count; ++n) index.emplace_back(KeyCodeOf(table.Data[n].Key), n);
     const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(index.begin(), index.end(), byKey)) {
         std::stable_sort(index.begin(), index.end(), byKey);
