@@ -32,21 +32,20 @@ constexpr const char* kLibraryName = "libgettextpo.so.0";
 
 TLoadedGettextPo LoadGettextPo(const char* libraryName) {
     TLoadedGettextPo loaded;
+    const std::string named = std::string("GNU gettexts Bibliothek ") + libraryName;
     // Never closed: the library keeps state of its own for the program's life.
     void* library = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
-        loaded.failure = std::string("GNU gettexts Bibliothek ") + libraryName +
-                         " lässt sich nicht laden (" + (why ? why : "unbekannter Grund") +
+        loaded.failure = named + " lässt sich nicht laden (" + (why ? why : "unbekannter Grund") +
                          "); sie kommt mit dem Paket libgettextpo0";
         return loaded;
     }
-#define SKRIVOLT_GETTEXTPO_FIND(name)                                                        \
-    loaded.functions.name =                                                                  \
-        reinterpret_cast<decltype(&name)>(dlsym(library, SKRIVOLT_GETTEXTPO_NAME_OF(name))); \
-    if (!loaded.functions.name && loaded.failure.empty()) {                                  \
-        loaded.failure = std::string("GNU gettexts Bibliothek ") + libraryName +             \
-                         " ist zu alt: ihr fehlt " + SKRIVOLT_GETTEXTPO_NAME_OF(name);       \
+#define SKRIVOLT_GETTEXTPO_FIND(name)                                                          \
+    loaded.functions.name =                                                                    \
+        reinterpret_cast<decltype(&name)>(dlsym(library, SKRIVOLT_GETTEXTPO_NAME_OF(name)));   \
+    if (!loaded.functions.name && loaded.failure.empty()) {                                    \
+        loaded.failure = named + " ist zu alt: ihr fehlt " + SKRIVOLT_GETTEXTPO_NAME_OF(name); \
     }
     SKRIVOLT_GETTEXTPO_FUNCTIONS(SKRIVOLT_GETTEXTPO_FIND)
 #undef SKRIVOLT_GETTEXTPO_FIND

@@ -18,12 +18,17 @@ struct TInk {
     QPoint at;
 };
 
-TInk InkOf(const QIcon& icon, QSize size, QIcon::Mode mode = QIcon::Normal) {
+// The icon drawn on white at `size`.
+QImage Drawn(const QIcon& icon, QSize size) {
     QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    icon.paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, mode);
-    painter.end();
+    icon.paint(&painter, QRect(QPoint(0, 0), size));
+    return image;
+}
+
+TInk InkOf(const QIcon& icon, QSize size) {
+    const QImage image = Drawn(icon, size);
     TInk ink;
     for (int y = 0; y < size.height(); ++y) {
         for (int x = 0; x < size.width(); ++x) {
@@ -46,6 +51,10 @@ TEST(EditorStyleTest, DrawsBothOverflowArrowsAtAnySize) {
             EXPECT_LT(ink.darkest, 128) << which << " at " << side;
             EXPECT_GE(ink.at.x(), side / 4 - 1);
             EXPECT_LE(ink.at.x(), side * 3 / 4 + 1);
+            // A tool button shows the icon's pixmap, which paint() fills.
+            const QImage pixmap = icon.pixmap(side).toImage();
+            ASSERT_FALSE(pixmap.isNull());
+            EXPECT_GT(qAlpha(pixmap.pixel(ink.at)), 128) << which << " at " << side;
         }
     }
 }
@@ -53,12 +62,7 @@ TEST(EditorStyleTest, DrawsBothOverflowArrowsAtAnySize) {
 // The middle of the ink at the arrow's tip: its rightmost column, or its lowest row.
 QPointF TipOf(const QIcon& icon, bool horizontal) {
     const QSize size(32, 32);
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        icon.paint(&painter, QRect(QPoint(0, 0), size));
-    }
+    const QImage image = Drawn(icon, size);
     int edge = -1;
     QPointF sum;
     int count = 0;

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPixmap>
+#include <array>
 
 namespace skrivolt {
 
@@ -59,20 +60,10 @@ QIcon Draw(TMarkIcon kind) {
 
 QIcon MarkIconOf(TMarkIcon kind) {
     // Each drawn when it is first shown: a file without warnings never draws theirs.
-    switch (kind) {
-        case TMarkIcon::Error: {
-            static const QIcon error = Draw(TMarkIcon::Error);
-            return error;
-        }
-        case TMarkIcon::Warning: {
-            static const QIcon warning = Draw(TMarkIcon::Warning);
-            return warning;
-        }
-        case TMarkIcon::Fine:
-            break;
-    }
-    static const QIcon fine = Draw(TMarkIcon::Fine);
-    return fine;
+    static std::array<QIcon, 3> icons;
+    QIcon& icon = icons[static_cast<std::size_t>(kind)];
+    if (icon.isNull()) icon = Draw(kind);
+    return icon;
 }
 
 }  // namespace skrivolt

@@ -484,11 +484,11 @@ QVariant TReferenceModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags TReferenceModel::flags(const QModelIndex& index) const {
     const auto at = static_cast<std::size_t>(index.row());
     if (!index.isValid() || at >= rows_.size()) return Qt::NoItemFlags;
-    if (rows_[at].missing >= 0 || index.column() == ReferenceColumn) {
-        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    }
     // Asked twice for every row at each layout of the list: no index made for it.
-    return TGXTTableModel::ColumnFlags(index.column());
+    Qt::ItemFlags flags = TGXTTableModel::ColumnFlags(index.column());
+    // A key only the reference has is not the file's to rename.
+    if (rows_[at].missing >= 0) flags &= ~Qt::ItemIsEditable;
+    return flags;
 }
 
 }  // namespace skrivolt

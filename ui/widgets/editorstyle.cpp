@@ -5,13 +5,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
-#include <QPixmap>
 
 namespace skrivolt {
 
 namespace {
 
-// Draws the arrows only when the icon is shown, so creating it costs nothing.
+// A double arrow pointing right (`horizontal`) or down, in the application's
+// text colour, drawn at whatever size only when it is shown, so that making the
+// icon costs nothing. Qt's default pixmap() paints through paint().
 class TExtensionArrowEngine : public QIconEngine {
   public:
     explicit TExtensionArrowEngine(bool horizontal) : horizontal_(horizontal) {}
@@ -44,25 +45,17 @@ class TExtensionArrowEngine : public QIconEngine {
         painter->restore();
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap image(size);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return image;
-    }
-
     QIconEngine* clone() const override { return new TExtensionArrowEngine(horizontal_); }
 
   private:
     bool horizontal_;
 };
 
-}  // namespace
-
 QIcon ExtensionArrowIcon(bool horizontal) {
     return QIcon(new TExtensionArrowEngine(horizontal));
 }
+
+}  // namespace
 
 QIcon TEditorStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                  const QWidget* widget) const {

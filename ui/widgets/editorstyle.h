@@ -15,8 +15,4 @@ class TEditorStyle : public QProxyStyle {
                        const QWidget* widget = nullptr) const override;
 };
 
-// A double arrow pointing right (`horizontal`) or down, drawn at whatever size
-// and in the colour of text of the palette it is drawn with.
-QIcon ExtensionArrowIcon(bool horizontal);
-
 }  // namespace skrivolt
