@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QPixmap>
 
 namespace skrivolt {
 
@@ -12,7 +13,7 @@ namespace {
 
 // A double arrow pointing right (`horizontal`) or down, in the application's
 // text colour, drawn at whatever size only when it is shown, so that making the
-// icon costs nothing. Qt's default pixmap() paints through paint().
+// icon costs nothing.
 class TExtensionArrowEngine : public QIconEngine {
   public:
     explicit TExtensionArrowEngine(bool horizontal) : horizontal_(horizontal) {}
@@ -43,6 +44,16 @@ class TExtensionArrowEngine : public QIconEngine {
         painter->setPen(QPen(colour, std::max(1.0, side / 6)));
         painter->drawPath(path);
         painter->restore();
+    }
+
+    // Qt's own pixmap() leaves the ground of a new pixmap as it finds it, which
+    // showed as a dark square behind the arrows.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap image(size);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return image;
     }
 
     QIconEngine* clone() const override { return new TExtensionArrowEngine(horizontal_); }
