@@ -175,6 +175,11 @@ TEST_F(CommandTest, ClearingTheFilterKeepsTheSelectedRowSelectedAndInView) {
     EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(250, 0))));
     EXPECT_EQ(Ctl(Window()).EdText->text(), u"Text 250"_s);
     EXPECT_EQ(Ctl(Window()).LbKeyName->text(), u"K250"_s);
+    EXPECT_TRUE(Ctl(Window()).LbKeyName->font().bold());
+    // Measured before the bold face was there, the label still holds a key
+    // of eight letters in it.
+    const QLabel* label = Ctl(Window()).LbKeyName;
+    EXPECT_GE(label->minimumWidth(), label->fontMetrics().horizontalAdvance(u"XXXXXXXX"_s));
 }
 
 TEST_F(CommandTest, ARowFilteredAwayLeavesTheTextFieldEmpty) {

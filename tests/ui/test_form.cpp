@@ -189,6 +189,27 @@ TEST_F(FormTest, ListIsAReportOfKeysAndTexts) {
     EXPECT_FALSE(list->rootIsDecorated());
 }
 
+TEST_F(FormTest, TheHeaderIsAsHighAsQtsOwnAndItsSectionsFitTheirCaptions) {
+    TGXTListView* list = Ctl(Start()).LvGXT;
+    QHeaderView own(Qt::Horizontal);
+    own.setModel(list->model());
+    own.setFont(list->header()->font());
+    EXPECT_EQ(list->header()->sizeHint().height(), own.sizeHint().height());
+    for (int shown : {0, 1}) {
+        list->header()->setSortIndicatorShown(shown == 1);
+        own.setSortIndicatorShown(shown == 1);
+        for (int section = 0; section < list->model()->columnCount(); ++section) {
+            const QString caption = list->model()->headerData(section, Qt::Horizontal).toString();
+            const int width = list->header()->sectionSizeHint(section);
+            EXPECT_GT(width, list->header()->fontMetrics().horizontalAdvance(caption)) << section;
+            // Qt measures in bold, which is wider, never narrower.
+            EXPECT_LE(width, own.sectionSizeHint(section)) << section;
+            EXPECT_GE(width, own.sectionSizeHint(section) * 3 / 4) << section;
+        }
+    }
+    EXPECT_EQ(list->header()->defaultAlignment(), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 TEST_F(FormTest, TabOrderRunsThroughTheTopPanelTheListAndTheEditField) {
     TFMain& w = Start();
     const TControls c(w);
@@ -307,7 +328,8 @@ TEST_F(FormTest, TheFormUsesTheSystemsFont) {
         EXPECT_EQ(widget->font().pointSizeF(), system.pointSizeF())
             << widget->objectName().toStdString();
     }
-    EXPECT_TRUE(c.LbKeyName->font().bold());
+    // The key's label turns bold with the first key it shows.
+    EXPECT_EQ(c.LbKeyName->font().family(), system.family());
     EXPECT_EQ(c.LbKeyName->font().pointSizeF(), system.pointSizeF());
 }
 

@@ -160,6 +160,12 @@ TEST_F(ReferenceTest, ClosingTheReferenceShowsTheFileAlone) {
     Action("AcCloseReference")->trigger();
     EXPECT_EQ(Ctl(Window()).LvGXT->model()->columnCount(), 2);
     EXPECT_EQ(Keys(), (std::vector<QString>{u"BRIEF"_s, u"CAR"_s, u"DOOR"_s, u"FISH"_s, u"GUN"_s}));
+    // The first row was a missing key; now every key is the file's to rename.
+    const QAbstractItemModel* list = Ctl(Window()).LvGXT->model();
+    for (int row = 0; row < list->rowCount(); ++row) {
+        EXPECT_TRUE(list->index(row, 0).flags() & Qt::ItemIsEditable) << row;
+        EXPECT_FALSE(list->index(row, 1).flags() & Qt::ItemIsEditable) << row;
+    }
     EXPECT_TRUE(Progress()->isHidden());
     EXPECT_EQ(StateBox()->currentIndex(), 0);
     EXPECT_FALSE(StateBox()->isEnabled());

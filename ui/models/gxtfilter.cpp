@@ -1,5 +1,6 @@
 #include "ui/models/gxtfilter.h"
 
+#include "ui/models/gxttablemodel.h"
 #include "ui/models/referencemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -14,6 +15,15 @@ TGXTFilterModel::TGXTFilterModel(QObject* parent) : QSortFilterProxyModel(parent
 void TGXTFilterModel::SetSource(TReferenceModel* source) {
     rows_ = source;
     setSourceModel(source);
+}
+
+Qt::ItemFlags TGXTFilterModel::flags(const QModelIndex& index) const {
+    // The list asks every row's flags twice while it lays itself out; mapping
+    // each row to its source costs more than the answer, which then is the
+    // column's alone.
+    if (index.isValid() && rows_ && !rows_->HasMissingRows())
+        return TGXTTableModel::ColumnFlags(index.column());
+    return QSortFilterProxyModel::flags(index);
 }
 
 QModelIndex TGXTFilterModel::ToTable(const QModelIndex& shown) const {

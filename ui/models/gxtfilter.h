@@ -45,6 +45,8 @@ class TGXTFilterModel : public QSortFilterProxyModel {
     // The same for a row of the reference model.
     void KeepShownRow(const QModelIndex& referenceRow);
 
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 

@@ -51,6 +51,8 @@ class TReferenceModel : public QAbstractProxyModel {
     int32_t ReferenceEntry(int row) const;
     // Whether row `row` is a key only the reference has.
     bool IsMissing(int row) const;
+    // Whether any row is; without such rows every row's flags are its column's.
+    bool HasMissingRows() const { return rows_.size() > fromTable_.size(); }
     // The reference's key and text (as its table shows it) of its entry `entry`.
     QString ReferenceKey(int32_t entry) const;
     QString ReferenceText(int32_t entry) const;

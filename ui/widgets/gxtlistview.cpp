@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <algorithm>
 #include <numeric>
 
@@ -16,9 +17,36 @@ namespace {
 const std::vector<TColumnBounds> kColumnBounds = {{70, 100}, {100, 0}, {100, 0}};
 constexpr int kBoundsLineHeight = 13;
 
+// Measures its sections in the font it draws them in. Qt's header measures
+// them in bold, in case a section is drawn highlighted, which this list's
+// never are; the bold face would be loaded at the start for that alone.
+class TListHeader : public QHeaderView {
+  public:
+    explicit TListHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setHighlightSections(false);
+        // As the tree view's own header.
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+
+  protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override {
+        ensurePolished();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.fontMetrics = fontMetrics();
+        QSize size = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+        if (isSortIndicatorShown())
+            size.rwidth() +=
+                size.height() + style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
+        return size;
+    }
+};
+
 }  // namespace
 
 TGXTListView::TGXTListView(QWidget* parent) : QTreeView(parent) {
+    setHeader(new TListHeader(this));
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setUniformRowHeights(true);

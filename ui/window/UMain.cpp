@@ -188,10 +188,11 @@ void TFMain::BuildTopPanel() {
 
 void TFMain::BuildBottomPanel() {
     LbKeyName = NewLabel(PaBottom, QString());
-    QFont bold = LbKeyName->font();
-    bold.setBold(true);
-    LbKeyName->setFont(bold);
-    LbKeyName->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QString(kKeyCharacters, u'X')));
+    // The key is shown in bold (ShowKeyName). Until there is one the label stays
+    // regular, measured with a quarter to spare for the bold strokes: loading
+    // the bold face costs the start as much as all the window's labels.
+    LbKeyName->setMinimumWidth(
+        LbKeyName->fontMetrics().horizontalAdvance(QString(kKeyCharacters, u'X')) * 5 / 4);
     EdText = new TTextField(PaBottom);
     // Until a row is selected there is nothing to type into.
     EdText->setReadOnly(true);
@@ -754,8 +755,17 @@ void TFMain::ShowEditRow() {
         if (EdText->text() != text) EdText->ShowText(text, document_->TextTable(row));
     }
     EdText->setReadOnly(false);
-    SetLabelText(LbKeyName, model_->Key(editRow_.row()));
+    ShowKeyName(model_->Key(editRow_.row()));
     UpdatePreview();
+}
+
+void TFMain::ShowKeyName(const QString& key) {
+    if (!key.isEmpty() && !LbKeyName->font().bold()) {
+        QFont bold = LbKeyName->font();
+        bold.setBold(true);
+        LbKeyName->setFont(bold);
+    }
+    LbKeyName->setText(key);
 }
 
 void TFMain::ClearEditRow() {
@@ -763,7 +773,7 @@ void TFMain::ClearEditRow() {
     missingRow_ = QPersistentModelIndex();
     EdText->ShowText(QString(), document_->CharTable());
     EdText->setReadOnly(true);
-    SetLabelText(LbKeyName, QString());
+    ShowKeyName(QString());
     UpdatePreview();
 }
 

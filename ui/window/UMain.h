@@ -321,6 +321,7 @@ class TFMain : public QMainWindow {
     void ShowEditRow();
     // No row to edit: an empty key label and an empty, read-only field.
     void ClearEditRow();
+    void ShowKeyName(const QString& key);
     // Selects and shows the model's `rows` (the first becomes current).
     void SelectRows(const std::vector<int>& rows);
     // SelectRows for the undo steps, which call it with the rows they changed.

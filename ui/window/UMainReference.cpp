@@ -222,7 +222,7 @@ void TFMain::ShowMissingRow(const QModelIndex& shown) {
     const std::string& key = document_->Reference()->GXTFile.Data[entry].Key.str();
     EdText->ShowText(QString(), TableForKey(document_->CharTable(), key));
     EdText->setReadOnly(false);
-    LbKeyName->setText(reference_->ReferenceKey(entry));
+    ShowKeyName(reference_->ReferenceKey(entry));
     UpdatePreview();
 }
 
