@@ -91,6 +91,34 @@ IniText Load(const std::string& path) {
     return text;
 }
 
+// Sets `key` in `section` among `lines`: in place where the key is, else after
+// the section's last entry, else in a new section at the end.
+void SetEntry(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+              const std::string& value) {
+    const std::string entry = key + "=" + value;
+    std::optional<std::size_t> insertAt;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionName(lines[i])) {
+            inSection = SameName(*name, section);
+            if (inSection) insertAt = i + 1;
+        } else if (inSection) {
+            if (IsKeyLine(lines[i], key, nullptr)) {
+                lines[i] = entry;
+                return;
+            }
+            if (!Trim(lines[i]).empty()) insertAt = i + 1;
+        }
+    }
+    if (insertAt) {
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), entry);
+        return;
+    }
+    if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+    lines.push_back("[" + section + "]");
+    lines.push_back(entry);
+}
+
 }  // namespace
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
@@ -108,41 +136,20 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 
 void IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
+    WriteStrings(section, {{key, value}});
+}
+
+void IniFile::WriteStrings(const std::string& section, const std::vector<TEntry>& entries) {
     IniText text = Load(path_);
     // Never replace what could not be read: it may be no settings file at all.
     if (!text.refusal.empty()) {
         throw Error("nach " + path_ + " kann nicht geschrieben werden: " + text.refusal);
     }
-    std::vector<std::string>& lines = text.lines;
-    const std::string entry = key + "=" + value;
-
-    std::optional<std::size_t> insertAt;
-    bool inSection = false;
-    bool done = false;
-    for (std::size_t i = 0; i < lines.size() && !done; ++i) {
-        if (auto name = SectionName(lines[i])) {
-            inSection = SameName(*name, section);
-            if (inSection) insertAt = i + 1;
-        } else if (inSection) {
-            if (IsKeyLine(lines[i], key, nullptr)) {
-                lines[i] = entry;
-                done = true;
-            } else if (!Trim(lines[i]).empty()) {
-                insertAt = i + 1;
-            }
-        }
-    }
-    if (!done && insertAt) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*insertAt), entry);
-    } else if (!done) {
-        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-        lines.push_back("[" + section + "]");
-        lines.push_back(entry);
-    }
+    for (const auto& [key, value] : entries) SetEntry(text.lines, section, key, value);
 
     std::ostringstream out;
     const char* eol = text.crlf ? "\r\n" : "\n";
-    for (const std::string& line : lines) out << line << eol;
+    for (const std::string& line : text.lines) out << line << eol;
     const std::string bytes = out.str();
     try {
         // Through a replacement file, so a failed write never leaves the settings cut short.

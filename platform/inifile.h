@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace skrivolt {
 
@@ -22,6 +24,10 @@ class IniFile {
     // Throws Error("nach <path> kann nicht geschrieben werden") when it can't write,
     // and also, with the reason added, when the path names no regular file.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
+    // Sets several values of one section with one replacement of the file, each
+    // as WriteString would, in their order.
+    using TEntry = std::pair<std::string, std::string>;
+    void WriteStrings(const std::string& section, const std::vector<TEntry>& entries);
 
     const std::string& Path() const { return path_; }
 

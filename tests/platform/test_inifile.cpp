@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -71,6 +72,27 @@ TEST(IniFile, WritingCreatesMissingKeySectionAndFile) {
     EXPECT_EQ(ReadText(path),
               "[Window]\r\nLeft=3\r\n[Paths]\r\nOther=1\r\nGTA2Data=/games/"
               "gta2\r\n\r\n[Extra]\r\nA=b\r\n");
+}
+
+TEST(IniFile, SeveralValuesAtOnceEndAsOneAfterTheOtherWould) {
+    const std::string before = "; keep\r\n[Window]\r\nleft=1\r\nTop=2\r\n\r\n[Paths]\r\nA=b\r\n";
+    const std::vector<IniFile::TEntry> entries = {
+        {"Left", "10"}, {"Width", "300"}, {"Top", "20"}, {"Width", "400"}, {"Zoom", ""}};
+    TempDir dir;
+    const std::string oneByOne = dir.File("one.ini");
+    const std::string atOnce = dir.File("all.ini");
+    WriteText(oneByOne, before);
+    WriteText(atOnce, before);
+    for (const auto& [key, value] : entries) IniFile(oneByOne).WriteString("Window", key, value);
+    IniFile(atOnce).WriteStrings("Window", entries);
+    EXPECT_EQ(ReadText(atOnce), ReadText(oneByOne));
+    EXPECT_EQ(
+        ReadText(atOnce),
+        "; keep\r\n[Window]\r\nLeft=10\r\nTop=20\r\nWidth=400\r\nZoom=\r\n\r\n[Paths]\r\nA=b\r\n");
+
+    const std::string fresh = dir.File("fresh.ini");
+    IniFile(fresh).WriteStrings("Recent", {{"File1", "/a"}, {"File2", ""}});
+    EXPECT_EQ(ReadText(fresh), "[Recent]\nFile1=/a\nFile2=\n");
 }
 
 TEST(IniFile, ReportsAFileItCannotWrite) {

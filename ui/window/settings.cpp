@@ -86,27 +86,27 @@ TWindowSettings ReadWindowSettings(const QString& settingsPath) {
 
 void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& settings) {
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    IniFile ini(IniPath(settingsPath));
+    std::vector<IniFile::TEntry> entries;
     if (settings.geometry) {
         const QRect& geometry = *settings.geometry;
-        ini.WriteString(kWindowSection, "Left", std::to_string(geometry.x()));
-        ini.WriteString(kWindowSection, "Top", std::to_string(geometry.y()));
-        ini.WriteString(kWindowSection, "Width", std::to_string(geometry.width()));
-        ini.WriteString(kWindowSection, "Height", std::to_string(geometry.height()));
+        entries.emplace_back("Left", std::to_string(geometry.x()));
+        entries.emplace_back("Top", std::to_string(geometry.y()));
+        entries.emplace_back("Width", std::to_string(geometry.width()));
+        entries.emplace_back("Height", std::to_string(geometry.height()));
     }
-    ini.WriteString(kWindowSection, "Maximized", settings.maximized ? "1" : "0");
+    entries.emplace_back("Maximized", settings.maximized ? "1" : "0");
     std::string columns;
     for (const int columnWidth : settings.columnWidths) {
         if (!columns.empty()) columns += ',';
         columns += std::to_string(columnWidth);
     }
-    ini.WriteString(kWindowSection, "Columns", columns);
-    ini.WriteString(kWindowSection, "Zoom", std::to_string(settings.zoom));
+    entries.emplace_back("Columns", columns);
+    entries.emplace_back("Zoom", std::to_string(settings.zoom));
     // Files of earlier versions lack these two lines, and read as before.
-    if (!settings.levelStyle.empty())
-        ini.WriteString(kWindowSection, "LevelStyle", settings.levelStyle);
+    if (!settings.levelStyle.empty()) entries.emplace_back("LevelStyle", settings.levelStyle);
     if (settings.previewHeight > 0)
-        ini.WriteString(kWindowSection, "GamePreview", std::to_string(settings.previewHeight));
+        entries.emplace_back("GamePreview", std::to_string(settings.previewHeight));
+    IniFile(IniPath(settingsPath)).WriteStrings(kWindowSection, entries);
 }
 
 std::string ReferenceKey(const QString& filePath) {
@@ -180,12 +180,13 @@ QStringList ReadRecentFiles(const QString& settingsPath) {
 
 void WriteRecentFiles(const QString& settingsPath, const QStringList& files) {
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    IniFile ini(IniPath(settingsPath));
+    std::vector<IniFile::TEntry> entries;
     for (int i = 0; i < kRecentFiles; ++i) {
         // An empty entry ends the list where it is shorter than before.
-        ini.WriteString(kRecentSection, RecentKey(i),
-                        i < files.size() ? NativeFromPath(files[i]) : std::string());
+        entries.emplace_back(RecentKey(i),
+                             i < files.size() ? NativeFromPath(files[i]) : std::string());
     }
+    IniFile(IniPath(settingsPath)).WriteStrings(kRecentSection, entries);
 }
 
 QStringList WithRecentFile(QStringList files, const QString& path) {
