@@ -79,14 +79,18 @@ std::string ReadWhole(const std::string& path, std::string& refusal) {
 
 IniText Load(const std::string& path) {
     IniText text;
-    std::istringstream in(ReadWhole(path, text.refusal));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    const std::string bytes = ReadWhole(path, text.refusal);
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::size_t stop = end;
+        if (stop > start && bytes[stop - 1] == '\r') {
+            --stop;
             text.crlf = true;
         }
-        text.lines.push_back(line);
+        text.lines.emplace_back(bytes, start, stop - start);
+        start = end + 1;
     }
     return text;
 }
@@ -123,8 +127,10 @@ void SetEntry(std::vector<std::string>& lines, const std::string& section, const
 
 std::string IniFile::ReadString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const {
+    // Read once for all the values a caller asks for in turn.
+    if (!read_) read_ = Load(path_).lines;
     bool inSection = false;
-    for (const std::string& line : Load(path_).lines) {
+    for (const std::string& line : *read_) {
         if (auto name = SectionName(line)) {
             inSection = SameName(*name, section);
         } else if (std::string value; inSection && IsKeyLine(line, key, &value)) {
@@ -145,6 +151,7 @@ void IniFile::WriteStrings(const std::string& section, const std::vector<TEntry>
     if (!text.refusal.empty()) {
         throw Error("nach " + path_ + " kann nicht geschrieben werden: " + text.refusal);
     }
+    read_.reset();
     for (const auto& [key, value] : entries) SetEntry(text.lines, section, key, value);
 
     std::ostringstream out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +9,9 @@ namespace skrivolt {
 
 // An INI file with the semantics of the Windows profile functions: section and
 // key names match case-insensitively, a value is the rest of the line after "="
-// without surrounding blanks, and backslashes are plain characters.
+// without surrounding blanks, and backslashes are plain characters. An object
+// reads the file at its first read and answers later reads from that, until
+// it writes: make one for each group of reads that belong together.
 class IniFile {
   public:
     explicit IniFile(std::string path) : path_(std::move(path)) {}
@@ -33,6 +36,7 @@ class IniFile {
 
   private:
     std::string path_;
+    mutable std::optional<std::vector<std::string>> read_;
 };
 
 }  // namespace skrivolt

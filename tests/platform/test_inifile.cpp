@@ -74,6 +74,23 @@ TEST(IniFile, WritingCreatesMissingKeySectionAndFile) {
               "gta2\r\n\r\n[Extra]\r\nA=b\r\n");
 }
 
+TEST(IniFile, ReadsOnceUntilItWrites) {
+    TempDir dir;
+    const std::string path = dir.File("skrivolt.ini");
+    WriteText(path, "[Window]\r\nLeft=1\r\n\r\nTop=2");
+    IniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Window", "Left", "-"), "1");
+    EXPECT_EQ(ini.ReadString("Window", "Top", "-"), "2");
+    // Changed behind its back: the reads of this object belong together.
+    WriteText(path, "[Window]\nLeft=5\n");
+    EXPECT_EQ(ini.ReadString("Window", "Left", "-"), "1");
+    EXPECT_EQ(IniFile(path).ReadString("Window", "Left", "-"), "5");
+    // Its own write counts at once, with what was written beside it.
+    ini.WriteString("Window", "Top", "7");
+    EXPECT_EQ(ini.ReadString("Window", "Left", "-"), "5");
+    EXPECT_EQ(ini.ReadString("Window", "Top", "-"), "7");
+}
+
 TEST(IniFile, SeveralValuesAtOnceEndAsOneAfterTheOtherWould) {
     const std::string before = "; keep\r\n[Window]\r\nleft=1\r\nTop=2\r\n\r\n[Paths]\r\nA=b\r\n";
     const std::vector<IniFile::TEntry> entries = {

@@ -206,7 +206,7 @@ class TFMain : public QMainWindow {
     QFrame* PaPreview;
     QToolButton* BtFindings;
     TTextPreview* PvText;
-    TGamePreview* PvGame;
+    TGamePreview* PvGame = nullptr;
     // Parts the list and the text field from the preview; movable while the
     // game's picture shows.
     QSplitter* SpPreview;
@@ -349,6 +349,7 @@ class TFMain : public QMainWindow {
 
     // The game's own files (UMainGame.cpp).
     void BuildGamePreview();
+    TGamePreview& GamePreview();
     // Reads the game folder from the data directory; without one, game_ is null.
     void ReadGameFolder();
     // The findings of `table` saved under `path`: by place when a game folder

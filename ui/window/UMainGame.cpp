@@ -23,6 +23,13 @@ using namespace Qt::Literals::StringLiterals;
 namespace skrivolt {
 
 void TFMain::BuildGamePreview() {
+    model_->SetKeyNote([this](int row) { return KeyPlacesNote(row); });
+}
+
+TGamePreview& TFMain::GamePreview() {
+    // Made when first shown: most starts show no row yet, and its three boxes
+    // and picture cost the start a tenth of what the window costs.
+    if (PvGame) return *PvGame;
     PvGame = new TGamePreview(PaPreview);
     PvGame->setObjectName(u"PvGame"_s);
     PvGame->hide();
@@ -31,7 +38,7 @@ void TFMain::BuildGamePreview() {
     connect(PvGame, &TGamePreview::ChoiceChanged, this, [this] { Guard(&TFMain::UpdatePreview); });
     connect(PvGame, &TGamePreview::LevelStyleChosen, this,
             [this](const QString& level) { ChooseLevelStyle(level); });
-    model_->SetKeyNote([this](int row) { return KeyPlacesNote(row); });
+    return *PvGame;
 }
 
 void TFMain::ReadGameFolder() {
@@ -108,13 +115,17 @@ QString TFMain::KeyPlacesNote(int row) const {
 
 bool TFMain::UpdateGamePreview() {
     if (!game_) {
-        PvGame->ShowNote(
+        if (!editRow_.isValid()) {
+            if (PvGame) PvGame->hide();
+            return false;
+        }
+        GamePreview().ShowNote(
             u"Mit dem Datenordner des Spiels (GTA2-Data-Verzeichnis) zeigt die Vorschau den "
             u"Text mit den Schriften des Spiels, an seinem Ort."_s);
-        PvGame->setVisible(editRow_.isValid());
+        PvGame->show();
         return false;
     }
-    PvGame->show();
+    GamePreview().show();
     if (!editRow_.isValid()) {
         PvGame->ShowNote(QString());
         return false;
