@@ -96,12 +96,11 @@ QString StateName(TTranslationState state) {
     return u"Fehlt hier"_s;
 }
 
-TReferenceModel::TReferenceModel(QObject* parent) : QAbstractProxyModel(parent) {}
+TReferenceModel::TReferenceModel(QObject* parent) : QAbstractItemModel(parent) {}
 
 void TReferenceModel::SetTableModel(TGXTTableModel* table) {
     beginResetModel();
     table_ = table;
-    setSourceModel(table);
     Recompute();
     endResetModel();
     connect(table, &QAbstractItemModel::dataChanged, this, &TReferenceModel::SourceDataChanged);
@@ -479,6 +478,11 @@ QVariant TReferenceModel::headerData(int section, Qt::Orientation orientation, i
         return role == Qt::DisplayRole ? QVariant(u"Referenz"_s) : QVariant();
     }
     return table_ ? table_->headerData(section, orientation, role) : QVariant();
+}
+
+bool TReferenceModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    const QModelIndex source = mapToSource(index);
+    return source.isValid() && table_->setData(source, value, role);
 }
 
 Qt::ItemFlags TReferenceModel::flags(const QModelIndex& index) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractProxyModel>
+#include <QAbstractItemModel>
 #include <QPersistentModelIndex>
 #include <optional>
 #include <vector>
@@ -25,7 +25,11 @@ class TGXTTableModel;
 // adds or takes away rows of either kind reaches the views as a layout change,
 // and a selected row that is missing here stays selected once its key is added.
 // Without a reference, rows inserted or removed reach the views as such.
-class TReferenceModel : public QAbstractProxyModel {
+//
+// It maps its rows to the table model's as a proxy would, but follows the
+// table model through typed connections: Qt's proxy base connects by signal
+// names, which costs the start more than everything this model does.
+class TReferenceModel : public QAbstractItemModel {
     Q_OBJECT
   public:
     enum Column { KeyColumn = 0, TextColumn = 1, ReferenceColumn = 2 };
@@ -62,12 +66,16 @@ class TReferenceModel : public QAbstractProxyModel {
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     bool hasChildren(const QModelIndex& parent = {}) const override;
-    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
-    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    // The table model's index of `proxyIndex`; invalid for a missing key and
+    // for the reference's column.
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // A key renamed in place goes to the table model.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   signals:
     // The states or the progress may have changed.
