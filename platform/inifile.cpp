@@ -146,13 +146,20 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
 }
 
 void IniFile::WriteStrings(const std::string& section, const std::vector<TEntry>& entries) {
+    WriteSections({{section, entries}});
+}
+
+void IniFile::WriteSections(const std::vector<TSectionEntries>& sections) {
     IniText text = Load(path_);
     // Never replace what could not be read: it may be no settings file at all.
     if (!text.refusal.empty()) {
         throw Error("nach " + path_ + " kann nicht geschrieben werden: " + text.refusal);
     }
     read_.reset();
-    for (const auto& [key, value] : entries) SetEntry(text.lines, section, key, value);
+    for (const TSectionEntries& group : sections) {
+        for (const auto& [key, value] : group.entries)
+            SetEntry(text.lines, group.section, key, value);
+    }
 
     std::ostringstream out;
     const char* eol = text.crlf ? "\r\n" : "\n";

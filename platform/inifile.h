@@ -31,6 +31,12 @@ class IniFile {
     // as WriteString would, in their order.
     using TEntry = std::pair<std::string, std::string>;
     void WriteStrings(const std::string& section, const std::vector<TEntry>& entries);
+    // The same for several sections at once.
+    struct TSectionEntries {
+        std::string section;
+        std::vector<TEntry> entries;
+    };
+    void WriteSections(const std::vector<TSectionEntries>& sections);
 
     const std::string& Path() const { return path_; }
 

@@ -578,6 +578,31 @@ TEST_F(FormTest, WindowSettingsWrittenAreReadBack) {
     EXPECT_EQ(ReadWindowSettings(path).previewHeight, 333);
 }
 
+TEST_F(FormTest, TheClosingSettingsAreWhatTheThreeWritesWouldLeave) {
+    const QString path = PathFromNative(settingsPath);
+    const std::string before = "; mine\n[Paths]\nGTA2Data=/old\n[Recent]\nFile1=/a.gxt\n";
+    const TWindowSettings window{QRect(3, 4, 700, 500), false, {120}, 110, "ste", 0};
+    const QStringList recent = {u"/b.gxt"_s, u"/a.gxt"_s};
+    const auto fileText = [this] {
+        const test::Bytes bytes = test::ReadBytes(settingsPath);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    for (const bool withRecent : {true, false}) {
+        WriteSettings(before);
+        WriteDataDirectory(path, u"/spiel/data"_s);
+        WriteWindowSettings(path, window);
+        if (withRecent) WriteRecentFiles(path, recent);
+        const std::string oneByOne = fileText();
+        WriteSettings(before);
+        WriteClosingSettings(
+            path, {u"/spiel/data"_s, window, withRecent ? std::optional(recent) : std::nullopt});
+        EXPECT_EQ(fileText(), oneByOne) << withRecent;
+        EXPECT_EQ(ReadDataDirectory(path), u"/spiel/data"_s);
+        EXPECT_EQ(ReadWindowSettings(path).geometry, window.geometry);
+        EXPECT_EQ(ReadRecentFiles(path), withRecent ? recent : QStringList{u"/a.gxt"_s});
+    }
+}
+
 TEST_F(FormTest, ALevelStyleOrPreviewHeightThatIsNoneOfTheKnownIsNotTaken) {
     const QString path = PathFromNative(settingsPath);
     const std::pair<std::string, std::string> cases[] = {

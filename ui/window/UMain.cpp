@@ -1,6 +1,7 @@
 #include "ui/window/UMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -125,7 +126,9 @@ TFMain::TFMain(TDialogs& dialogs, TStartOptions options, QWidget* parent)
       model_(new TGXTTableModel(*document_, this)),
       filter_(new TGXTFilterModel(this)) {
     setWindowTitle(u"Skrivolt"_s);
-    setWindowIcon(ProgramIcon());
+    // The program's icon, which the start gives the application, is every
+    // window's; reading the picture again would cost the start as much.
+    if (QApplication::windowIcon().isNull()) setWindowIcon(ProgramIcon());
 
     MbMain = new QMenuBar(this);
     setMenuBar(MbMain);
@@ -834,9 +837,10 @@ void TFMain::FormClose(QCloseEvent& event) {
     event.accept();
     // Saved or dropped: nothing is left to recover.
     document_->DiscardRecovery();
-    WriteDataDirectory(options_.settingsPath, EdGTADir->text());
-    WriteWindowSettings(options_.settingsPath, CurrentWindowSettings());
-    if (!openedFiles_.isEmpty()) WriteRecentFiles(options_.settingsPath, RecentFiles());
+    WriteClosingSettings(
+        options_.settingsPath,
+        {EdGTADir->text(), CurrentWindowSettings(),
+         openedFiles_.isEmpty() ? std::nullopt : std::optional<QStringList>(RecentFiles())});
 }
 
 }  // namespace skrivolt

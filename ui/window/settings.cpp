@@ -84,8 +84,9 @@ TWindowSettings ReadWindowSettings(const QString& settingsPath) {
     return settings;
 }
 
-void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& settings) {
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+namespace {
+
+IniFile::TSectionEntries WindowEntries(const TWindowSettings& settings) {
     std::vector<IniFile::TEntry> entries;
     if (settings.geometry) {
         const QRect& geometry = *settings.geometry;
@@ -106,7 +107,14 @@ void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& set
     if (!settings.levelStyle.empty()) entries.emplace_back("LevelStyle", settings.levelStyle);
     if (settings.previewHeight > 0)
         entries.emplace_back("GamePreview", std::to_string(settings.previewHeight));
-    IniFile(IniPath(settingsPath)).WriteStrings(kWindowSection, entries);
+    return {kWindowSection, entries};
+}
+
+}  // namespace
+
+void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& settings) {
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile(IniPath(settingsPath)).WriteSections({WindowEntries(settings)});
 }
 
 std::string ReferenceKey(const QString& filePath) {
@@ -178,15 +186,23 @@ QStringList ReadRecentFiles(const QString& settingsPath) {
     return files;
 }
 
-void WriteRecentFiles(const QString& settingsPath, const QStringList& files) {
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+namespace {
+
+IniFile::TSectionEntries RecentEntries(const QStringList& files) {
     std::vector<IniFile::TEntry> entries;
     for (int i = 0; i < kRecentFiles; ++i) {
         // An empty entry ends the list where it is shorter than before.
         entries.emplace_back(RecentKey(i),
                              i < files.size() ? NativeFromPath(files[i]) : std::string());
     }
-    IniFile(IniPath(settingsPath)).WriteStrings(kRecentSection, entries);
+    return {kRecentSection, entries};
+}
+
+}  // namespace
+
+void WriteRecentFiles(const QString& settingsPath, const QStringList& files) {
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile(IniPath(settingsPath)).WriteSections({RecentEntries(files)});
 }
 
 QStringList WithRecentFile(QStringList files, const QString& path) {
@@ -235,17 +251,33 @@ QString ReadDataDirectory(const QString& settingsPath) {
     return PathFromNative(ini.ReadString(kSection, kDataDirectoryKey, fallback));
 }
 
-void WriteDataDirectory(const QString& settingsPath, const QString& directory) {
-    // The per-user folder may not exist yet; a failure shows in the write below.
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    IniFile ini(IniPath(settingsPath));
+namespace {
+
+IniFile::TSectionEntries DataDirectoryEntries(const IniFile& ini, const QString& directory) {
     // A remembered path that is no valid text in the file-name encoding reads
     // back with replacement characters; unchanged, it is written back as the
     // bytes it was, not as those characters.
     const std::string remembered = ini.ReadString(kSection, kDataDirectoryKey, std::string());
     const bool unchanged = !remembered.empty() && PathFromNative(remembered) == directory;
-    ini.WriteString(kSection, kDataDirectoryKey,
-                    unchanged ? remembered : NativeFromPath(directory));
+    return {kSection, {{kDataDirectoryKey, unchanged ? remembered : NativeFromPath(directory)}}};
+}
+
+}  // namespace
+
+void WriteDataDirectory(const QString& settingsPath, const QString& directory) {
+    // The per-user folder may not exist yet; a failure shows in the write below.
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile ini(IniPath(settingsPath));
+    ini.WriteSections({DataDirectoryEntries(ini, directory)});
+}
+
+void WriteClosingSettings(const QString& settingsPath, const TClosingSettings& settings) {
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    IniFile ini(IniPath(settingsPath));
+    std::vector<IniFile::TSectionEntries> sections = {
+        DataDirectoryEntries(ini, settings.dataDirectory), WindowEntries(settings.window)};
+    if (settings.recentFiles) sections.push_back(RecentEntries(*settings.recentFiles));
+    ini.WriteSections(sections);
 }
 
 }  // namespace skrivolt

@@ -78,6 +78,17 @@ TWindowSettings ReadWindowSettings(const QString& settingsPath);
 // Remembers `settings`, keeping every other line. Throws as WriteDataDirectory does.
 void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& settings);
 
+// What the window remembers when it closes: the data directory, the window
+// and, when files were opened, the recent files.
+struct TClosingSettings {
+    QString dataDirectory;
+    TWindowSettings window;
+    std::optional<QStringList> recentFiles;
+};
+// Remembers them as WriteDataDirectory, WriteWindowSettings and
+// WriteRecentFiles would, with one replacement of the file. Throws as they do.
+void WriteClosingSettings(const QString& settingsPath, const TClosingSettings& settings);
+
 // The data directory before one was remembered: the root of the file system.
 QString DefaultDataDirectory();
 
