@@ -75,6 +75,8 @@ class TText {
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
+    // What keeps the bytes alive (shared by all texts of one loaded file); null when empty.
+    const std::shared_ptr<const void>& Owner() const { return owner_; }
 
     friend bool operator==(const TText& a, const TText& b) { return a.str() == b.str(); }
     friend bool operator==(const TText& a, std::string_view b) { return a.str() == b; }

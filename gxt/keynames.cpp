@@ -35,6 +35,21 @@ int32_t GamePlace(const TGXTFile& table, std::string_view key, int32_t leftOut) 
     return low;
 }
 
+int32_t GamePlace(const TGXTFile& table, const TKeyName& key) {
+    const TKeyCode code = KeyCodeOf(key);
+    int32_t low = 1;
+    int32_t high = table.Count;
+    while (low <= high) {
+        const int32_t middle = low + (high - low) / 2;
+        if (KeyCodeOf(table.Data[middle].Key) < code) {
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return low;
+}
+
 std::vector<int32_t> EntriesInGameOrder(const TGXTFile& table) {
     std::vector<int32_t> entries(static_cast<std::size_t>(std::max(table.Count, 0)));
     std::iota(entries.begin(), entries.end(), 1);

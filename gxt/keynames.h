@@ -20,6 +20,9 @@ namespace skrivolt {
 std::string KeyToUtf8(std::string_view key);
 
 int32_t GamePlace(const TGXTFile& table, std::string_view key, int32_t leftOut = 0);
+// The same, none left out, by the numbers kept with the keys (KeyCodeOf in
+// gxt/rules.h): for many keys at a time.
+int32_t GamePlace(const TGXTFile& table, const TKeyName& key);
 
 // Entry numbers 1..Count in the game's order of their keys; entries with equal
 // keys keep their order.

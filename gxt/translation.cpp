@@ -11,22 +11,6 @@
 namespace skrivolt {
 namespace {
 
-// Each key with its entry, in the keys' byte order; entries with the same key
-// keep their order, so the first of them comes first. Game files are sorted
-// already, which makes this one pass.
-using TKeyIndex = std::vector<std::pair<TKeyCode, int32_t>>;
-
-TKeyIndex IndexKeys(const TGXTFile& table) {
-    TKeyIndex index;
-    index.reserve(static_cast<std::size_t>(table.Count));
-    for (int32_t n = 1; n <= table.Count; ++n) index.emplace_back(KeyCodeOf(table.Data[n].Key), n);
-    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
-    if (!std::is_sorted(index.begin(), index.end(), byKey)) {
-        std::stable_sort(index.begin(), index.end(), byKey);
-    }
-    return index;
-}
-
 // Past the entries of the key at `at`.
 TKeyIndex::const_iterator NextKey(TKeyIndex::const_iterator at, TKeyIndex::const_iterator end) {
     const TKeyCode key = at->first;
@@ -162,16 +146,51 @@ void CompareTexts(int32_t entry, std::string_view text, std::string_view referen
 
 }  // namespace
 
+TKeyIndex IndexKeys(const TGXTFile& table) {
+    TKeyIndex index(static_cast<std::size_t>(std::max(table.Count, 0)));
+    // Game files are sorted already, which makes this one pass.
+    bool sorted = true;
+    for (int32_t n = 1; n <= table.Count; ++n) {
+        const TKeyName& key = table.Data[n].Key;
+        auto& slot = index[static_cast<std::size_t>(n - 1)];
+        // KeyCodeOf, from the number kept with the key.
+        slot = {TKeyCode{key.code(), key.size()}, n};
+        if (n > 1 && slot.first < index[static_cast<std::size_t>(n - 2)].first) sorted = false;
+    }
+    // Entries of one key keep their order, so the first of them comes first.
+    if (!sorted) {
+        std::stable_sort(index.begin(), index.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    return index;
+}
+
 TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& reference) {
+    return CompareWithReference(file, reference, IndexKeys(reference));
+}
+
+TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& reference,
+                                  const TKeyIndex& referenceKeys, TPairedTexts* differing) {
     TTranslation translation;
-    translation.Rows.reserve(static_cast<std::size_t>(file.Count));
+    if (differing) {
+        differing->Pairs.reserve(static_cast<std::size_t>(std::min(file.Count, reference.Count)));
+    }
+    // The buffer kept last of either table: most texts lie in the one their file was read into.
+    const void* fileOwner = nullptr;
+    const void* referenceOwner = nullptr;
+    const auto keep = [differing](const TText& text, const void*& last) {
+        const std::shared_ptr<const void>& owner = text.Owner();
+        if (owner.get() == last || !owner) return;
+        differing->Owners.push_back(owner);
+        last = owner.get();
+    };
+    translation.Rows.resize(static_cast<std::size_t>(std::max(file.Count, 0)));
     for (int32_t n = 1; n <= file.Count; ++n) {
-        translation.Rows.push_back({TTranslationState::OnlyHere, n, 0});
+        translation.Rows[static_cast<std::size_t>(n - 1)] = {TTranslationState::OnlyHere, n, 0};
     }
     // Both key lists in byte order, walked side by side; entries of a key that
     // either file holds more than once pair in their order (the rules report them).
     const TKeyIndex fileKeys = IndexKeys(file);
-    const TKeyIndex referenceKeys = IndexKeys(reference);
     std::vector<int32_t> missing;
     auto here = fileKeys.begin();
     auto there = referenceKeys.begin();
@@ -189,20 +208,38 @@ TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& referenc
             for (auto paired = there; here != hereEnd; ++here) {
                 TTranslationRow& row = translation.Rows[static_cast<std::size_t>(here->second - 1)];
                 row.ReferenceEntry = paired->second;
-                row.State =
-                    StateOf(file.Data[here->second].Text, reference.Data[paired->second].Text);
+                const TText& text = file.Data[here->second].Text;
+                const TText& referenceText = reference.Data[paired->second].Text;
+                row.State = StateOf(text, referenceText);
+                Count(translation, row.State);
+                if (differing && row.State == TTranslationState::Translated) {
+                    keep(text, fileOwner);
+                    keep(referenceText, referenceOwner);
+                    differing->Pairs.push_back({here->second, text.str(), referenceText.str()});
+                }
                 if (std::next(paired) != thereEnd) ++paired;
             }
             there = thereEnd;
         }
     }
-    for (const TTranslationRow& row : translation.Rows) Count(translation, row.State);
+    // The rows no key of the reference paired with.
+    translation.OnlyHere = static_cast<int32_t>(translation.Rows.size()) - translation.Translated -
+                           translation.Untranslated;
+    if (differing) {
+        // In key order so far; the same as entry order in a sorted file.
+        const auto byEntry = [](const TTextPair& a, const TTextPair& b) {
+            return a.Entry < b.Entry;
+        };
+        if (!std::is_sorted(differing->Pairs.begin(), differing->Pairs.end(), byEntry)) {
+            std::sort(differing->Pairs.begin(), differing->Pairs.end(), byEntry);
+        }
+    }
     // In the reference's order.
     std::sort(missing.begin(), missing.end());
     translation.Missing.reserve(missing.size());
     for (int32_t n : missing) {
         translation.Missing.push_back(
-            {TTranslationState::MissingHere, GamePlace(file, reference.Data[n].Key.str()), n});
+            {TTranslationState::MissingHere, GamePlace(file, reference.Data[n].Key), n});
     }
     return translation;
 }
@@ -243,6 +280,14 @@ std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile
     return findings;
 }
 
+std::vector<TFinding> FindReferenceProblems(const TPairedTexts& texts) {
+    std::vector<TFinding> findings;
+    for (const TTextPair& pair : texts.Pairs) {
+        CompareTexts(pair.Entry, pair.Text, pair.ReferenceText, findings);
+    }
+    return findings;
+}
+
 void UpdateReferenceProblems(std::vector<TFinding>& problems, const TGXTFile& file,
                              const TGXTFile& reference, const TTranslation& translation,
                              int32_t entry) {
@@ -279,17 +324,17 @@ std::vector<int32_t> OrderWithMissing(const TGXTFile& file, const TGXTFile& refe
                          reference.Data[right.ReferenceEntry].Key.str());
     };
     std::stable_sort(missing.begin(), missing.end(), before);
-    std::vector<int32_t> order;
-    order.reserve(static_cast<std::size_t>(file.Count) + missing.size());
-    auto next = missing.begin();
-    for (int32_t entry = 1; entry <= file.Count + 1; ++entry) {
-        for (; next != missing.end() &&
-               translation.Missing[static_cast<std::size_t>(*next)].Entry <= entry;
-             ++next) {
-            order.push_back(file.Count + *next + 1);
-        }
-        if (entry <= file.Count) order.push_back(entry);
+    // Each missing key after the entries before its place, in runs.
+    std::vector<int32_t> order(static_cast<std::size_t>(file.Count) + missing.size());
+    auto out = order.begin();
+    int32_t entry = 1;
+    for (const int32_t next : missing) {
+        const int32_t place =
+            std::min(translation.Missing[static_cast<std::size_t>(next)].Entry, file.Count + 1);
+        for (; entry < place; ++entry) *out++ = entry;
+        *out++ = file.Count + next + 1;
     }
+    for (; entry <= file.Count; ++entry) *out++ = entry;
     return order;
 }
 

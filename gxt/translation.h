@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/gxtdata.h"
@@ -53,8 +56,34 @@ struct TTranslation {
     }
 };
 
+// A table's keys in their bytes' order, each with its entry; entries with the
+// same key in the table's order.
+using TKeyIndex = std::vector<std::pair<TKeyCode, int32_t>>;
+TKeyIndex IndexKeys(const TGXTFile& table);
+
+// The texts FindReferenceProblems compares: each entry of a file whose key the
+// reference has and whose text differs from the reference's, with both texts,
+// in entry order, and the buffers they lie in. The buffers are shared with the
+// tables, so the pairs can be compared on another thread while the tables change.
+struct TTextPair {
+    int32_t Entry = 0;
+    std::string_view Text;
+    std::string_view ReferenceText;
+};
+struct TPairedTexts {
+    std::vector<TTextPair> Pairs;
+    // Each buffer once at least: a loaded file's texts all lie in one.
+    std::vector<std::shared_ptr<const void>> Owners;
+};
+
 // Pairs the keys of `file` with those of `reference`.
 TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& reference);
+// The same with the reference's keys indexed already (IndexKeys(reference)):
+// a reference is indexed once, where it is read. With `differing`, the pairs
+// whose texts differ go there as the comparison meets them.
+TTranslation CompareWithReference(const TGXTFile& file, const TGXTFile& reference,
+                                  const TKeyIndex& referenceKeys,
+                                  TPairedTexts* differing = nullptr);
 
 // After the text of entry `entry` of `file` changed (its key did not): its
 // state and the counts as CompareWithReference would give them now.
@@ -75,6 +104,9 @@ std::string DescribeProgress(const TTranslation& translation);
 // in entry order. DescribeFinding words them.
 std::vector<TFinding> FindReferenceProblems(const TGXTFile& file, const TGXTFile& reference,
                                             const TTranslation& translation);
+
+// FindReferenceProblems of the pairs, in their order.
+std::vector<TFinding> FindReferenceProblems(const TPairedTexts& texts);
 
 // After the text of entry `entry` changed (its key did not): `problems`, the
 // result of FindReferenceProblems before, as FindReferenceProblems gives it now.

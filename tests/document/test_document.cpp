@@ -185,6 +185,70 @@ TEST_F(DocumentTest, OpeningAndClosingAReferenceIsAnnounced) {
     EXPECT_EQ(changed.count(), 2);
 }
 
+// The entries of a reference's keys in their order, as the document keeps them.
+std::vector<int32_t> IndexedEntries(const TKeyIndex& keys) {
+    std::vector<int32_t> entries;
+    for (const auto& key : keys) entries.push_back(key.second);
+    return entries;
+}
+
+TEST_F(DocumentTest, AReferenceComesWithItsKeysInOrderAndItsCharacterTableWhicheverWayItOpens) {
+    // Out of order, and an r file, read with the game's umlauts and Windows-1252 else.
+    const std::string path = dir.File("ref.gxt");
+    WriteBytes(path, SimpleGxt({"GAMMA", "ALPHA", "BETA"}, {"three", "one", "two"}, {}, 'r'));
+    const std::vector<int32_t> inOrder = {2, 3, 1};
+    {
+        // Read and prepared on the reading thread.
+        TReferenceRead read(path);
+        ASSERT_TRUE(document.Load(file, &read));
+    }
+    ASSERT_NE(document.Reference(), nullptr);
+    EXPECT_EQ(IndexedEntries(document.ReferenceKeys()), inOrder);
+    EXPECT_EQ(document.ReferenceKeys(), IndexKeys(document.Reference()->GXTFile));
+    EXPECT_EQ(document.ReferenceCharTable(), TCharTable::Legacy);
+    // Opened later, on the window's thread.
+    document.SetReference(nullptr);
+    EXPECT_TRUE(document.ReferenceKeys().empty());
+    EXPECT_EQ(document.ReferenceCharTable(), TCharTable::Game);
+    auto reference = std::make_unique<TGXTDocument>();
+    ASSERT_TRUE(LoadGXTDocument(*reference, path));
+    document.SetReference(std::move(reference));
+    EXPECT_EQ(IndexedEntries(document.ReferenceKeys()), inOrder);
+    EXPECT_EQ(document.ReferenceCharTable(), TCharTable::Legacy);
+    // A load without a reference closes it.
+    ASSERT_TRUE(document.Load(file));
+    EXPECT_EQ(document.Reference(), nullptr);
+    EXPECT_TRUE(document.ReferenceKeys().empty());
+    EXPECT_EQ(document.ReferenceCharTable(), TCharTable::Game);
+}
+
+TEST(ReferenceReadTest, APreparedReferenceIsTheOneReadOnTheWindowsThread) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> keys;
+        uint8_t language;
+    };
+    const std::vector<Case> cases = {
+        {{"A", "B", "C"}, 'e'}, {{"C", "B", "A", "B"}, 'j'}, {{}, 'g'}, {{"Z", "A"}, 'r'}};
+    for (const Case& c : cases) {
+        const std::string path = dir.File("ref.gxt");
+        WriteBytes(path,
+                   SimpleGxt(c.keys, std::vector<std::string>(c.keys.size(), "t"), {}, c.language));
+        TReferenceRead read(path);
+        TFileResult result;
+        TReferenceFile taken = read.Take(result);
+        ASSERT_TRUE(result) << result.Message;
+        ASSERT_NE(taken.document, nullptr);
+        TGXTDocument here;
+        ASSERT_TRUE(LoadGXTDocument(here, path));
+        EXPECT_EQ(taken.keys, IndexKeys(here.GXTFile));
+        EXPECT_EQ(taken.charTable, TableForFile(path, here.GXTFile));
+        EXPECT_EQ(taken.document->GXTFile.Count, static_cast<int32_t>(c.keys.size()));
+    }
+    EXPECT_EQ(PrepareReference(nullptr).document, nullptr);
+    EXPECT_TRUE(PrepareReference(nullptr).keys.empty());
+}
+
 // What the recovery folder holds, running windows' edits included.
 std::vector<TRecoveredEdits> KeptIn(const std::string& folder) {
     return TRecoveryStore(folder).Kept();

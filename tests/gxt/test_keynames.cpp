@@ -46,6 +46,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"RenamedToEnd", {"Z", "B", "D"}, "Z", 1, 3}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(GamePlaceTest, AKeyOfAnotherTableFindsItsPlaceByItsNumber) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::string key;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, "A", 1},
+        {{"B", "D", "F"}, "A", 1},
+        {{"B", "D", "F"}, "C", 2},
+        // An equal key goes before the one the table has.
+        {{"B", "D", "F"}, "D", 2},
+        {{"B", "D", "F"}, "G", 4},
+        // Bytes compare unsigned: an umlaut after every ASCII letter.
+        {{"B", "D", "F"}, "\xC4", 4},
+        {{"\xC4", "\xE4"}, "\xD6", 2},
+        // A shorter key before the longer ones it starts.
+        {{"AB", "ABC", "B"}, "A", 1},
+        {{"AB", "ABC", "B"}, "ABCD", 3},
+        {{"ABCDEFGA", "ABCDEFGH"}, "ABCDEFGB", 2},
+        // Out of order: where the search ends, as for the name.
+        {{"D", "B", "F"}, "C", 3},
+    };
+    for (const Case& c : cases) {
+        const auto table = Table(c.keys);
+        EXPECT_EQ(GamePlace(*table, TKeyName(c.key)), c.expected) << c.key;
+        EXPECT_EQ(GamePlace(*table, TKeyName(c.key)), GamePlace(*table, c.key)) << c.key;
+    }
+}
+
 TEST(GameOrderTest, SortsByBytesAndKeepsEqualKeysInOrder) {
     EXPECT_EQ(EntriesInGameOrder(*Table({"C", "A", "\xE4", "B", "A"})),
               (std::vector<int32_t>{2, 5, 4, 1, 3}));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <tuple>
 
 #include "gxt/translation.h"
 #include "tests/support/gxtbytes.h"
@@ -276,6 +278,116 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextEditTest,
                                            TextEditCase{"OnlyHereStaysOnlyHere", 5, "x\ny"},
                                            TextEditCase{"Unchanged", 1, "Auto"}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(TranslationTest, KeysAreIndexedInTheirBytesOrderWithEqualKeysInTableOrder) {
+    struct Case {
+        std::vector<std::string> keys;
+        std::vector<int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}},
+        {{"A", "B", "B", "C"}, {1, 2, 3, 4}},
+        {{"B", "A", "C"}, {2, 1, 3}},
+        {{"B", "A", "B", "A"}, {2, 4, 1, 3}},
+        // Bytes compare unsigned; a shorter key before the longer ones it starts.
+        {{"\xE4X", "Z", "ZA", "Z"}, {2, 4, 3, 1}},
+        {{"ABCDEFGH", "ABCDEFGA", "AB"}, {3, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        const auto table = Table(c.keys, std::vector<std::string>(c.keys.size(), "t"));
+        const TKeyIndex index = IndexKeys(*table);
+        std::vector<int32_t> entries;
+        for (const auto& [code, entry] : index) {
+            EXPECT_EQ(code, KeyCodeOf(table->Data[entry].Key.str()));
+            entries.push_back(entry);
+        }
+        EXPECT_EQ(entries, c.expected) << ::testing::PrintToString(c.keys);
+    }
+}
+
+// Files beside references: in order, out of order, a key twice, keys on one
+// side only; every one but the last has texts that disagree with the reference.
+struct PairingCase {
+    const char* name;
+    std::vector<std::string> fileKeys, fileTexts, referenceKeys, referenceTexts;
+};
+
+const std::vector<PairingCase>& PairingCases() {
+    static const std::vector<PairingCase> cases = {
+        {"sorted", {"A", "B", "C"}, {"#a", "b", "c\n"}, {"A", "B", "C"}, {"a", "b", "c"}},
+        {"out of order",
+         {"C", "A", "D", "B"},
+         {"%d", "a", "same", "b#"},
+         {"B", "C", "A", "D"},
+         {"b", "%s", "a", "same"}},
+        {"a key twice", {"A", "A", "B"}, {"x", "y#", "b"}, {"A", "B"}, {"x", "b"}},
+        {"keys on one side only",
+         {"A", "X", "C"},
+         {"k!a", "x", "c"},
+         {"A", "B", "C", "D"},
+         {"l!a", "b", "c#", "d"}},
+        {"no file keys", {}, {}, {"A"}, {"a"}},
+    };
+    return cases;
+}
+
+TEST(TranslationTest, TheReferencesOwnIndexAndTheDifferingTextsGiveTheSameComparison) {
+    for (const PairingCase& c : PairingCases()) {
+        SCOPED_TRACE(c.name);
+        const auto file = Table(c.fileKeys, c.fileTexts);
+        const auto reference = Table(c.referenceKeys, c.referenceTexts);
+        const TTranslation plain = CompareWithReference(*file, *reference);
+        TPairedTexts differing;
+        const TTranslation indexed =
+            CompareWithReference(*file, *reference, IndexKeys(*reference), &differing);
+        EXPECT_EQ(indexed.Rows, plain.Rows);
+        EXPECT_EQ(indexed.Missing, plain.Missing);
+        EXPECT_EQ(indexed.Translated, plain.Translated);
+        EXPECT_EQ(indexed.Untranslated, plain.Untranslated);
+        EXPECT_EQ(indexed.OnlyHere, plain.OnlyHere);
+        // Exactly the paired entries whose texts differ, in entry order.
+        std::vector<std::tuple<int32_t, std::string, std::string>> expected, taken;
+        for (const TTranslationRow& row : plain.Rows) {
+            if (row.ReferenceEntry == 0) continue;
+            const std::string text(file->Data[row.Entry].Text.str());
+            const std::string referenceText(reference->Data[row.ReferenceEntry].Text.str());
+            if (text != referenceText) expected.emplace_back(row.Entry, text, referenceText);
+        }
+        for (const TTextPair& pair : differing.Pairs) {
+            taken.emplace_back(pair.Entry, std::string(pair.Text), std::string(pair.ReferenceText));
+        }
+        EXPECT_EQ(taken, expected);
+        const std::vector<TFinding> whole = FindReferenceProblems(*file, *reference, plain);
+        EXPECT_EQ(FindReferenceProblems(differing), whole);
+        EXPECT_EQ(whole.empty(), c.fileKeys.empty());
+    }
+}
+
+TEST(TranslationTest, TheDifferingTextsKeepTheirBuffersWhenTheTablesGo) {
+    for (const PairingCase& c : PairingCases()) {
+        SCOPED_TRACE(c.name);
+        TPairedTexts differing;
+        std::vector<TFinding> found;
+        {
+            const auto file = Table(c.fileKeys, c.fileTexts);
+            const auto reference = Table(c.referenceKeys, c.referenceTexts);
+            const TTranslation translation =
+                CompareWithReference(*file, *reference, IndexKeys(*reference), &differing);
+            found = FindReferenceProblems(*file, *reference, translation);
+            // Every buffer a differing text lies in is kept.
+            for (const TTextPair& pair : differing.Pairs) {
+                const TTranslationRow& row = translation.Rows[pair.Entry - 1];
+                for (const TText* text :
+                     {&file->Data[pair.Entry].Text, &reference->Data[row.ReferenceEntry].Text}) {
+                    const auto kept =
+                        std::find(differing.Owners.begin(), differing.Owners.end(), text->Owner());
+                    EXPECT_NE(kept, differing.Owners.end()) << text->str();
+                }
+            }
+        }
+        EXPECT_EQ(FindReferenceProblems(differing), found);
+    }
+}
 
 }  // namespace
 }  // namespace skrivolt

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QUndoStack>
+#include <functional>
 #include <memory>
 
 #include "gxt/charset.h"
@@ -282,6 +283,104 @@ TEST_F(TableModelTest, AMovedKeyIsShownWhereItWentAndWhereItCameBack) {
     EXPECT_EQ(shown.back(), std::vector<int>{1});
     stack.undo();
     EXPECT_EQ(shown.back(), std::vector<int>{3});
+}
+
+// The fixture's table beside a reference: ALPHA's hashes and DELTA's line break
+// disagree with the reference, BETA differs in its words only, GAMMA is the
+// same, and OMEGA is the reference's alone.
+class ReferenceFindingsTest : public TableModelTest {
+  protected:
+    ReferenceFindingsTest() {
+        FillTable(reference->GXTFile, reference->TextOrder,
+                  {"ALPHA", "BETA", "DELTA", "GAMMA", "OMEGA"},
+                  {"#First# text", "Second", "Greetings\n", "Dritter Text", "#Last#"});
+    }
+
+    // The findings are being found on the worker from here on.
+    void OpenReference() { document.SetReference(std::move(reference)); }
+
+    // What comparing the table as it is now with the reference finds.
+    std::vector<TFinding> FoundNow() const {
+        const TGXTFile& beside = document.Reference()->GXTFile;
+        return FindReferenceProblems(document.Table(), beside,
+                                     CompareWithReference(document.Table(), beside));
+    }
+
+    std::unique_ptr<TGXTDocument> reference = std::make_unique<TGXTDocument>();
+};
+
+TEST_F(ReferenceFindingsTest, TheFindingsFoundOnTheWorkerAreTheWholeComparisons) {
+    OpenReference();
+    using K = TFindingKind;
+    std::vector<std::pair<int32_t, K>> kinds;
+    for (const TFinding& finding : referenceRows.Problems()) {
+        kinds.emplace_back(finding.Entry, finding.Kind);
+    }
+    EXPECT_EQ(kinds, (std::vector<std::pair<int32_t, K>>{{1, K::ReferenceHashes},
+                                                         {4, K::ReferenceLineBreaks}}));
+    EXPECT_EQ(referenceRows.Problems(), FoundNow());
+    // A keystroke after they came updates them.
+    document.SetText(1, TText("Zweiter #"));
+    EXPECT_EQ(referenceRows.Problems(), FoundNow());
+    EXPECT_EQ(referenceRows.Problems().size(), 3u);
+}
+
+struct StaleCase {
+    const char* name;
+    std::function<void(TEditorDocument&)> edit;
+};
+
+void PrintTo(const StaleCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StaleFindingsTest : public ReferenceFindingsTest,
+                          public ::testing::WithParamInterface<StaleCase> {};
+
+// The worker compares the texts as they were when it started; an edit that
+// comes before its result is asked for must not be lost.
+TEST_P(StaleFindingsTest, AnEditBeforeTheFindingsAreAskedForIsInThem) {
+    OpenReference();
+    const std::vector<TFinding> before = FoundNow();
+    GetParam().edit(document);
+    const std::vector<TFinding> after = FoundNow();
+    // Else the case would show nothing.
+    ASSERT_NE(after, before);
+    EXPECT_EQ(referenceRows.Problems(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StaleFindingsTest,
+    ::testing::Values(StaleCase{"ATextGainsAFinding",
+                                [](TEditorDocument& d) { d.SetText(1, TText("Zweiter #")); }},
+                      StaleCase{"ATextLosesItsFinding",
+                                [](TEditorDocument& d) { d.SetText(0, TText("#Erster# Text")); }},
+                      StaleCase{"TwoTexts",
+                                [](TEditorDocument& d) {
+                                    d.SetText(0, TText("#Erster# Text"));
+                                    d.SetText(2, TText("Dritter\nText"));
+                                }},
+                      StaleCase{"ATextTypedAndTakenBack",
+                                [](TEditorDocument& d) {
+                                    d.SetText(3, TText("Gr\n"));
+                                    d.SetText(3, TText("Gruesse"));
+                                    d.SetText(0, TText("#Erster Text"));
+                                }},
+                      StaleCase{"AKeyRenamedToTheReferencesOtherKey",
+                                [](TEditorDocument& d) { d.SetKey(2, TKeyName("OMEGA")); }},
+                      StaleCase{"ARowRemoved", [](TEditorDocument& d) { d.RemoveEntries(0, 1); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(ReferenceFindingsTest, AReferenceClosedBeforeItsFindingsCameHasNone) {
+    OpenReference();
+    document.SetReference(nullptr);
+    EXPECT_TRUE(referenceRows.Problems().empty());
+    // Opened again, the findings are its own again.
+    reference = std::make_unique<TGXTDocument>();
+    FillTable(reference->GXTFile, reference->TextOrder, {"ALPHA"}, {"Erster Text\n"});
+    OpenReference();
+    ASSERT_EQ(referenceRows.Problems().size(), 1u);
+    EXPECT_EQ(referenceRows.Problems()[0].Kind, TFindingKind::ReferenceLineBreaks);
 }
 
 }  // namespace

@@ -34,14 +34,14 @@ TFileResult TEditorDocument::Load(const std::string& path, TReferenceRead* refer
 
 void TEditorDocument::TakeNewTable(std::unique_ptr<TReadDetails> details, TReferenceRead* reference,
                                    TFileResult* referenceFailure) {
-    std::unique_ptr<TGXTDocument> nextReference;
+    TReferenceFile nextReference;
     if (reference && !reference->Path().empty()) {
         TFileResult read;
         nextReference = reference->Take(read);
-        if (!nextReference && referenceFailure) *referenceFailure = read;
+        if (!nextReference.document && referenceFailure) *referenceFailure = read;
     }
     exchange::TStateRead states = exchange::ReadStateFile(data_.GXTFileName);
-    referenceComing_ = nextReference != nullptr;
+    referenceComing_ = nextReference.document != nullptr;
     emit TableAboutToBeReset();
     referenceComing_ = false;
     states_ = std::move(states.States);
@@ -50,7 +50,7 @@ void TEditorDocument::TakeNewTable(std::unique_ptr<TReadDetails> details, TRefer
     outsideNotice_.Forget();
     charTable_ = TableForFile(data_.GXTFileName, data_.GXTFile);
     // The old reference lives until the models no longer show it.
-    const std::unique_ptr<TGXTDocument> old = std::exchange(reference_, std::move(nextReference));
+    const std::unique_ptr<TGXTDocument> old = TakeReference(std::move(nextReference));
     emit TableReset();
     StartClean();
 }
@@ -197,13 +197,14 @@ void TEditorDocument::TakeDiskTime() {
 void TEditorDocument::SetReference(std::unique_ptr<TGXTDocument> reference) {
     if (!reference && !reference_) return;
     emit ReferenceAboutToChange();
-    const std::unique_ptr<TGXTDocument> old = std::exchange(reference_, std::move(reference));
+    const std::unique_ptr<TGXTDocument> old = TakeReference(PrepareReference(std::move(reference)));
     emit ReferenceChanged();
 }
 
-TCharTable TEditorDocument::ReferenceCharTable() const {
-    if (!reference_) return TCharTable::Game;
-    return TableForFile(reference_->GXTFileName, reference_->GXTFile);
+std::unique_ptr<TGXTDocument> TEditorDocument::TakeReference(TReferenceFile reference) {
+    referenceCharTable_ = reference.charTable;
+    referenceKeys_ = std::move(reference.keys);
+    return std::exchange(reference_, std::move(reference.document));
 }
 
 void TEditorDocument::KeepRecoveryIn(const std::string& folder, int delayMs) {

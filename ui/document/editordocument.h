@@ -11,6 +11,7 @@
 #include "exchange/entrystate.h"
 #include "gxt/charset.h"
 #include "gxt/result.h"
+#include "gxt/translation.h"
 #include "platform/fingerprint.h"
 #include "ui/document/outsidechange.h"
 
@@ -21,6 +22,7 @@ struct TRecoveredEdits;
 class TRecoveryKeeper;
 class TRecoveryStore;
 class TReferenceRead;
+struct TReferenceFile;
 
 // The ids under which undo steps merge with the step before them.
 enum class TMergeId : int {
@@ -118,7 +120,9 @@ class TEditorDocument : public QObject {
     // Between TableAboutToBeReset and TableReset: whether the new table comes
     // with a reference, so that a view can make room for it before the reset.
     bool ReferenceComing() const { return referenceComing_; }
-    TCharTable ReferenceCharTable() const;
+    TCharTable ReferenceCharTable() const { return referenceCharTable_; }
+    // The reference's keys in order (IndexKeys), for its comparison with the table.
+    const TKeyIndex& ReferenceKeys() const { return referenceKeys_; }
 
     // Keeps the unsaved edits in `folder` a while after each change (see
     // TRecoveryKeeper); without this call none are kept.
@@ -173,6 +177,9 @@ class TEditorDocument : public QObject {
     // The table read into data_ becomes the one shown, with its reference.
     void TakeNewTable(std::unique_ptr<TReadDetails> details, TReferenceRead* reference,
                       TFileResult* referenceFailure);
+    // Makes `reference` the one shown; returns the one before, which the
+    // models may still show until they have heard of the change.
+    std::unique_ptr<TGXTDocument> TakeReference(TReferenceFile reference);
     // The table read anew: no undo steps, no unsaved edits.
     void StartClean();
 
@@ -182,6 +189,8 @@ class TEditorDocument : public QObject {
     std::unique_ptr<TReadDetails> loadDetails_;
     TOutsideChangeNotice outsideNotice_;
     std::unique_ptr<TGXTDocument> reference_;
+    TCharTable referenceCharTable_ = TCharTable::Game;
+    TKeyIndex referenceKeys_;
     exchange::TEntryStates states_;
     std::string stateProblem_;
     bool referenceComing_ = false;

@@ -9,6 +9,7 @@
 #include <array>
 #include <numeric>
 #include <set>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -41,24 +42,25 @@ QColor StateColour(TTranslationState state) {
     return QColor(0xa0, 0xa0, 0xa0);
 }
 
-// A coloured dot per state, drawn once.
+QIcon DrawStateIcon(TTranslationState state) {
+    QPixmap dot(kDotSize, kDotSize);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(StateColour(state));
+    painter.drawEllipse(1, 1, kDotSize - 2, kDotSize - 2);
+    painter.end();
+    return QIcon(dot);
+}
+
+// A coloured dot per state, drawn when first shown: a list shows few states
+// at first, some never.
 QIcon StateIcon(TTranslationState state) {
-    static const std::array<QIcon, 5> icons = [] {
-        std::array<QIcon, 5> made;
-        for (int n = 0; n < 5; ++n) {
-            QPixmap dot(kDotSize, kDotSize);
-            dot.fill(Qt::transparent);
-            QPainter painter(&dot);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(StateColour(static_cast<TTranslationState>(n)));
-            painter.drawEllipse(1, 1, kDotSize - 2, kDotSize - 2);
-            painter.end();
-            made[static_cast<std::size_t>(n)] = QIcon(dot);
-        }
-        return made;
-    }();
-    return icons[static_cast<std::size_t>(state)];
+    static std::array<std::optional<QIcon>, 5> icons;
+    std::optional<QIcon>& icon = icons[static_cast<std::size_t>(state)];
+    if (!icon) icon = DrawStateIcon(state);
+    return *icon;
 }
 
 QString StateTip(TTranslationState state) {
@@ -200,6 +202,10 @@ void TReferenceModel::FollowReference() {
 }
 
 const std::vector<TFinding>& TReferenceModel::Problems() const {
+    if (!problems_ && comingProblems_.valid()) {
+        std::vector<TFinding> found = comingProblems_.get();
+        if (comingGeneration_ == textGeneration_) problems_ = std::move(found);
+    }
     if (!problems_) {
         const TGXTFile* file = table_ && table_->HasTable() ? table_->Table() : nullptr;
         problems_.emplace();
@@ -209,14 +215,40 @@ const std::vector<TFinding>& TReferenceModel::Problems() const {
     return *problems_;
 }
 
+TTranslation TReferenceModel::Compare(TPairedTexts* differing) const {
+    const TEditorDocument& document = table_->Document();
+    const bool indexed = document.Reference() && &document.Reference()->GXTFile == reference_;
+    if (indexed) {
+        return CompareWithReference(*table_->Table(), *reference_, document.ReferenceKeys(),
+                                    differing);
+    }
+    return CompareWithReference(*table_->Table(), *reference_, IndexKeys(*reference_), differing);
+}
+
 void TReferenceModel::Recompute() {
     const TGXTFile* file = table_ && table_->HasTable() ? table_->Table() : nullptr;
     const int count = file ? file->Count : 0;
     translation_ = TTranslation();
     problems_.reset();
+    TextsChanged();
     std::vector<int32_t> order;
     if (file && reference_) {
-        translation_ = CompareWithReference(*file, *reference_);
+        // The findings come from the texts the comparison met, found on a
+        // worker: the table may change meanwhile.
+        TPairedTexts differing;
+        translation_ = Compare(&differing);
+        comingProblems_ = {};
+        try {
+            comingProblems_ =
+                std::async(std::launch::async, [texts = std::move(differing)]() mutable {
+                    // The pairs and their buffers are let go here too.
+                    const TPairedTexts pairs = std::move(texts);
+                    return FindReferenceProblems(pairs);
+                });
+            comingGeneration_ = textGeneration_;
+        } catch (const std::system_error&) {
+            // No thread to be had: Problems() finds them itself.
+        }
         exchange::ApplyEntryStates(translation_, Shown(), {*reference_, referenceTable_},
                                    table_->Document().States());
         order = OrderWithMissing(*file, *reference_, translation_);
@@ -300,6 +332,7 @@ void TReferenceModel::SourceDataChanged(const QModelIndex& first, const QModelIn
                                         const QList<int>& roles) {
     const bool textsChanged = roles.isEmpty() || roles.contains(Qt::DisplayRole);
     const bool oneText = first.row() == last.row() && first.column() == TGXTTableModel::TextColumn;
+    if (reference_ && textsChanged) TextsChanged();
     if (reference_ && textsChanged && oneText) {
         // A text alone changes no pairing: only its row's state and problems.
         const int32_t entry = first.row() + 1;
@@ -310,7 +343,7 @@ void TReferenceModel::SourceDataChanged(const QModelIndex& first, const QModelIn
             UpdateReferenceProblems(*problems_, *table_->Table(), *reference_, translation_, entry);
         }
     } else if (reference_ && textsChanged) {
-        TTranslation next = CompareWithReference(*table_->Table(), *reference_);
+        TTranslation next = Compare();
         exchange::ApplyEntryStates(next, Shown(), {*reference_, referenceTable_},
                                    table_->Document().States());
         if (next.Missing != translation_.Missing) {

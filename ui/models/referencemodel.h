@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 #include <QPersistentModelIndex>
+#include <cstdint>
+#include <future>
 #include <optional>
 #include <vector>
 
@@ -46,8 +48,11 @@ class TReferenceModel : public QAbstractItemModel {
     const TGXTFile* Reference() const { return reference_; }
 
     const TTranslation& Translation() const { return translation_; }
-    // The Reference... findings of the table's entries.
-    // Computed when first asked for after a change.
+    // The Reference... findings of the table's entries. After the rows are
+    // paired anew they are found on a worker, from the texts as they were then
+    // (their buffers shared), while the list is laid out; a change of the
+    // texts before they are asked for makes that result stale, and they are
+    // found again here.
     const std::vector<TFinding>& Problems() const;
     // The row's state; nothing without a reference.
     std::optional<TTranslationState> State(int row) const;
@@ -100,7 +105,12 @@ class TReferenceModel : public QAbstractItemModel {
     // The translator's records changed: the states follow.
     void FollowStates();
     exchange::TShownTable Shown() const;
+    // The comparison with the reference; the document's index of its keys
+    // where it is the one shown.
+    TTranslation Compare(TPairedTexts* differing = nullptr) const;
     void Recompute();
+    // A text or the pairing changed: findings started before are stale.
+    void TextsChanged() { ++textGeneration_; }
     void BeginRemap();
     void EndRemap();
     void SourceDataChanged(const QModelIndex& first, const QModelIndex& last,
@@ -117,6 +127,11 @@ class TReferenceModel : public QAbstractItemModel {
     bool passThrough_ = false;
     TTranslation translation_;
     mutable std::optional<std::vector<TFinding>> problems_;
+    // The findings being found on the worker, for the texts as they were at
+    // change number `comingGeneration_` of textGeneration_.
+    mutable std::future<std::vector<TFinding>> comingProblems_;
+    uint64_t comingGeneration_ = 0;
+    uint64_t textGeneration_ = 0;
     std::vector<TRow> rows_;
     // The model's row of each table row and of each reference entry.
     std::vector<int> fromTable_;
