@@ -114,7 +114,7 @@ TEST_F(ReferenceTest, RenamingTheFirstKeyAwayAndBackLeavesTheListSound) {
 TEST_F(ReferenceTest, EveryRowShowsItsStateAndTheReferenceText) {
     Start({filePath});
     EXPECT_EQ(Ctl(Window()).LvGXT->model()->columnCount(), 2);
-    EXPECT_TRUE(Progress()->isHidden());
+    EXPECT_TRUE(Progress()->text().isEmpty());
     EXPECT_EQ(StateOf(0), std::nullopt);
 
     LoadReference(referencePath);
@@ -149,7 +149,6 @@ TEST_F(ReferenceTest, EveryRowShowsItsStateAndTheReferenceText) {
     EXPECT_EQ(list->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_FALSE(list->index(0, 0).flags() & Qt::ItemIsEditable);
     EXPECT_TRUE(list->index(1, 0).flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(Progress()->isHidden());
     EXPECT_EQ(Progress()->text(), u"3 von 6 übersetzt (50 %)"_s);
     EXPECT_EQ(Ctl(Window()).LbItemsCount->text(), u"5 Schlüssel insgesamt"_s);
 }
@@ -166,7 +165,7 @@ TEST_F(ReferenceTest, ClosingTheReferenceShowsTheFileAlone) {
         EXPECT_TRUE(list->index(row, 0).flags() & Qt::ItemIsEditable) << row;
         EXPECT_FALSE(list->index(row, 1).flags() & Qt::ItemIsEditable) << row;
     }
-    EXPECT_TRUE(Progress()->isHidden());
+    EXPECT_TRUE(Progress()->text().isEmpty());
     EXPECT_EQ(StateBox()->currentIndex(), 0);
     EXPECT_FALSE(StateBox()->isEnabled());
     EXPECT_FALSE(Action("AcCloseReference")->isEnabled());

@@ -170,10 +170,12 @@ std::vector<int> TGXTFilterModel::ChooseRows() const {
 void TGXTFilterModel::Order(std::vector<int>& sourceRows) const {
     const bool ascending = sortOrder_ == Qt::AscendingOrder;
     if (sortColumn_ < 0) {
-        if (ascending)
-            std::sort(sourceRows.begin(), sourceRows.end());
-        else
+        // Rows chosen anew come in the table's order already.
+        if (!ascending) {
             std::sort(sourceRows.begin(), sourceRows.end(), std::greater{});
+        } else if (!std::is_sorted(sourceRows.begin(), sourceRows.end())) {
+            std::sort(sourceRows.begin(), sourceRows.end());
+        }
         return;
     }
     // Each row's key once, rather than once for every comparison.
@@ -425,11 +427,12 @@ QVariant TGXTFilterModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 Qt::ItemFlags TGXTFilterModel::flags(const QModelIndex& index) const {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    // The list asks every row's flags twice while it lays itself out; without a
-    // missing key they are the column's.
+    const auto at = static_cast<std::size_t>(index.row());
+    if (!index.isValid() || at >= shown_.size()) return Qt::NoItemFlags;
+    // Asked for every row twice at each layout of the list: answered from the
+    // column alone where it can be.
     if (!rows_->HasMissingRows()) return TGXTTableModel::ColumnFlags(index.column());
-    return rows_->flags(mapToSource(index));
+    return rows_->RowFlags(shown_[at], index.column());
 }
 
 }  // namespace skrivolt

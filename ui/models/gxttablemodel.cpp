@@ -170,13 +170,6 @@ Qt::ItemFlags TGXTTableModel::flags(const QModelIndex& index) const {
     return index.isValid() ? ColumnFlags(index.column()) : Qt::NoItemFlags;
 }
 
-Qt::ItemFlags TGXTTableModel::ColumnFlags(int column) {
-    // A flat list: the views need not ask each row for children.
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    if (column == KeyColumn) flags |= Qt::ItemIsEditable;
-    return flags;
-}
-
 bool TGXTTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.column() != KeyColumn || role != Qt::EditRole) return false;
     emit RenameRequested(index.row(), value.toString());

@@ -41,7 +41,12 @@ class TGXTTableModel : public QAbstractTableModel {
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // The flags of every row's `column`: rows are flat, only keys are edited in place.
-    static Qt::ItemFlags ColumnFlags(int column);
+    static Qt::ItemFlags ColumnFlags(int column) {
+        // A flat list: the views need not ask each row for children.
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+        if (column == KeyColumn) flags |= Qt::ItemIsEditable;
+        return flags;
+    }
     // A name typed into the key column is only passed on by RenameRequested: a
     // rename has rules and an undo step, which the window sees to.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

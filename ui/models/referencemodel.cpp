@@ -519,13 +519,7 @@ bool TReferenceModel::setData(const QModelIndex& index, const QVariant& value, i
 }
 
 Qt::ItemFlags TReferenceModel::flags(const QModelIndex& index) const {
-    const auto at = static_cast<std::size_t>(index.row());
-    if (!index.isValid() || at >= rows_.size()) return Qt::NoItemFlags;
-    // Asked twice for every row at each layout of the list: no index made for it.
-    Qt::ItemFlags flags = TGXTTableModel::ColumnFlags(index.column());
-    // A key only the reference has is not the file's to rename.
-    if (rows_[at].missing >= 0) flags &= ~Qt::ItemIsEditable;
-    return flags;
+    return index.isValid() ? RowFlags(index.row(), index.column()) : Qt::NoItemFlags;
 }
 
 }  // namespace skrivolt

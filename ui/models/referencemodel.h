@@ -11,10 +11,9 @@
 #include "exchange/showntable.h"
 #include "gxt/charset.h"
 #include "gxt/translation.h"
+#include "ui/models/gxttablemodel.h"
 
 namespace skrivolt {
-
-class TGXTTableModel;
 
 // The rows of a TGXTTableModel beside a reference file: while a reference is
 // open, a third column with the reference's text, each row's state, and the
@@ -60,7 +59,17 @@ class TReferenceModel : public QAbstractItemModel {
     int32_t ReferenceEntry(int row) const;
     // Whether row `row` is a key only the reference has.
     bool IsMissing(int row) const;
-    // Whether any row is; without such rows every row's flags are its column's.
+    // The flags of row `row` in `column`, without an index made for them: the
+    // list asks every row's twice at each layout.
+    Qt::ItemFlags RowFlags(int row, int column) const {
+        const auto at = static_cast<std::size_t>(row);
+        if (row < 0 || at >= rows_.size()) return Qt::NoItemFlags;
+        Qt::ItemFlags flags = TGXTTableModel::ColumnFlags(column);
+        // A key only the reference has is not the file's to rename.
+        if (rows_[at].missing >= 0) flags &= ~Qt::ItemIsEditable;
+        return flags;
+    }
+    // Whether any row is a missing key; without one every row's flags are its column's.
     bool HasMissingRows() const { return rows_.size() > fromTable_.size(); }
     // The reference's key and text (as its table shows it) of its entry `entry`.
     QString ReferenceKey(int32_t entry) const;

@@ -86,7 +86,6 @@ void TFMain::BuildReference() {
     LbProgress = new QLabel(PaTop);
     LbProgress->setObjectName(u"LbProgress"_s);
     LbProgress->setTextFormat(Qt::PlainText);
-    LbProgress->hide();
     connect(reference_, &TReferenceModel::TranslationChanged, this,
             [this] { Guard(&TFMain::UpdateProgress); });
 }
@@ -177,12 +176,11 @@ void TFMain::ApplyStateFilter() {
 }
 
 void TFMain::UpdateProgress() {
-    if (reference_->HasReference()) {
-        LbProgress->setText(MessageFromUtf8(DescribeProgress(reference_->Translation())));
-        LbProgress->show();
-    } else {
-        LbProgress->hide();
-    }
+    // Emptied rather than hidden: showing a hidden label lays out the whole
+    // window at once, in the middle of the load, and again when it ends.
+    LbProgress->setText(reference_->HasReference()
+                            ? MessageFromUtf8(DescribeProgress(reference_->Translation()))
+                            : QString());
     UpdateReferenceCommands();
 }
 
