@@ -249,6 +249,109 @@ TEST(ReferenceReadTest, APreparedReferenceIsTheOneReadOnTheWindowsThread) {
     EXPECT_TRUE(PrepareReference(nullptr).keys.empty());
 }
 
+TEST(ReferenceReadTest, GivenTheFilesTableTheReadingThreadComparesAsTheWindowWould) {
+    TempDir dir;
+    struct Case {
+        std::vector<std::string> fileKeys, fileTexts, referenceKeys, referenceTexts;
+    };
+    const std::vector<Case> cases = {
+        // Translated, untranslated, only here, missing here.
+        {{"A", "B", "C"}, {"eins", "two", "drei"}, {"A", "B", "D"}, {"one", "two", "four"}},
+        // A key twice in the file, and a file out of order.
+        {{"C", "A", "A"}, {"x", "y", "z"}, {"A", "C"}, {"y", "x"}},
+        {{}, {}, {"A"}, {"one"}},
+    };
+    for (const Case& c : cases) {
+        TGXTFile file;
+        TTextOrder order;
+        FillTable(file, order, c.fileKeys, c.fileTexts);
+        const std::string path = dir.File("ref.gxt");
+        WriteBytes(path, SimpleGxt(c.referenceKeys, c.referenceTexts));
+        TGXTDocument here;
+        ASSERT_TRUE(LoadGXTDocument(here, path));
+        TPairedTexts expectedPairs;
+        const TTranslation expected =
+            CompareWithReference(file, here.GXTFile, IndexKeys(here.GXTFile), &expectedPairs);
+
+        TReferenceRead read(path);
+        read.CompareWith(file);
+        TFileResult result;
+        const TReferenceFile taken = read.Take(result);
+        ASSERT_TRUE(result) << result.Message;
+        ASSERT_TRUE(taken.comparison.has_value());
+        EXPECT_EQ(taken.comparison->file, &file);
+        const TTranslation& made = taken.comparison->translation;
+        EXPECT_EQ(made.Rows, expected.Rows);
+        EXPECT_EQ(made.Missing, expected.Missing);
+        EXPECT_EQ(made.Translated, expected.Translated);
+        EXPECT_EQ(made.Untranslated, expected.Untranslated);
+        EXPECT_EQ(made.OnlyHere, expected.OnlyHere);
+        const std::vector<TTextPair>& pairs = taken.comparison->differing.Pairs;
+        ASSERT_EQ(pairs.size(), expectedPairs.Pairs.size());
+        for (std::size_t n = 0; n < pairs.size(); ++n) {
+            EXPECT_EQ(pairs[n].Entry, expectedPairs.Pairs[n].Entry);
+            EXPECT_EQ(pairs[n].Text, expectedPairs.Pairs[n].Text);
+            EXPECT_EQ(pairs[n].ReferenceText, expectedPairs.Pairs[n].ReferenceText);
+        }
+    }
+}
+
+TEST(ReferenceReadTest, WithoutATableOrAReferenceThereIsNoComparison) {
+    TempDir dir;
+    TGXTFile file;
+    TTextOrder order;
+    FillTable(file, order, {"A"}, {"eins"});
+    const std::string path = dir.File("ref.gxt");
+    WriteBytes(path, SimpleGxt({"A"}, {"one"}));
+    TFileResult result;
+    {
+        TReferenceRead read(path);
+        const TReferenceFile taken = read.Take(result);
+        ASSERT_TRUE(result);
+        EXPECT_NE(taken.document, nullptr);
+        EXPECT_FALSE(taken.comparison.has_value());
+    }
+    {
+        TReferenceRead missing(dir.File("fehlt.gxt"));
+        missing.CompareWith(file);
+        const TReferenceFile taken = missing.Take(result);
+        EXPECT_FALSE(result);
+        EXPECT_FALSE(taken.comparison.has_value());
+    }
+    // Given a table but never taken, or given nothing: the end does not wait forever.
+    {
+        TReferenceRead given(path);
+        given.CompareWith(file);
+    }
+    { TReferenceRead untouched(path); }
+}
+
+TEST_F(DocumentTest, TheComparisonMadeWhileReadingIsHandedOverOnceForItsTable) {
+    const std::string reference = dir.File("ref.gxt");
+    WriteBytes(reference, SimpleGxt({"ALPHA", "OMEGA"}, {"one", "end"}));
+    {
+        TReferenceRead read(reference);
+        ASSERT_TRUE(document.Load(file, &read));
+    }
+    const TGXTFile other;
+    EXPECT_FALSE(document.TakeComparison(other).has_value());
+    // Asked for with another table, it is gone: a later table is compared anew.
+    {
+        TReferenceRead read(reference);
+        ASSERT_TRUE(document.Load(file, &read));
+    }
+    const std::optional<TReferenceComparison> comparison =
+        document.TakeComparison(document.Table());
+    ASSERT_TRUE(comparison.has_value());
+    EXPECT_EQ(comparison->translation.Missing.size(), 1u);
+    EXPECT_FALSE(document.TakeComparison(document.Table()).has_value());
+    // A reference opened on the window's thread comes without one.
+    auto opened = std::make_unique<TGXTDocument>();
+    ASSERT_TRUE(LoadGXTDocument(*opened, reference));
+    document.SetReference(std::move(opened));
+    EXPECT_FALSE(document.TakeComparison(document.Table()).has_value());
+}
+
 // What the recovery folder holds, running windows' edits included.
 std::vector<TRecoveredEdits> KeptIn(const std::string& folder) {
     return TRecoveryStore(folder).Kept();

@@ -28,19 +28,21 @@ TFileResult TEditorDocument::Load(const std::string& path, TReferenceRead* refer
     // A failed read leaves the table as it was, so nobody needs to hear of it.
     const TFileResult result = LoadGXTDocument(data_, path, details.get());
     if (!result) return result;
+    // The reference's thread compares it with the table while this one goes on.
+    if (reference) reference->CompareWith(data_.GXTFile);
     TakeNewTable(std::move(details), reference, referenceFailure);
     return result;
 }
 
 void TEditorDocument::TakeNewTable(std::unique_ptr<TReadDetails> details, TReferenceRead* reference,
                                    TFileResult* referenceFailure) {
+    exchange::TStateRead states = exchange::ReadStateFile(data_.GXTFileName);
     TReferenceFile nextReference;
     if (reference && !reference->Path().empty()) {
         TFileResult read;
         nextReference = reference->Take(read);
         if (!nextReference.document && referenceFailure) *referenceFailure = read;
     }
-    exchange::TStateRead states = exchange::ReadStateFile(data_.GXTFileName);
     referenceComing_ = nextReference.document != nullptr;
     emit TableAboutToBeReset();
     referenceComing_ = false;
@@ -204,7 +206,14 @@ void TEditorDocument::SetReference(std::unique_ptr<TGXTDocument> reference) {
 std::unique_ptr<TGXTDocument> TEditorDocument::TakeReference(TReferenceFile reference) {
     referenceCharTable_ = reference.charTable;
     referenceKeys_ = std::move(reference.keys);
+    referenceComparison_ = std::move(reference.comparison);
     return std::exchange(reference_, std::move(reference.document));
+}
+
+std::optional<TReferenceComparison> TEditorDocument::TakeComparison(const TGXTFile& file) const {
+    std::optional<TReferenceComparison> comparison = std::exchange(referenceComparison_, {});
+    if (!comparison || comparison->file != &file) return std::nullopt;
+    return comparison;
 }
 
 void TEditorDocument::KeepRecoveryIn(const std::string& folder, int delayMs) {

@@ -14,6 +14,7 @@
 #include "gxt/translation.h"
 #include "platform/fingerprint.h"
 #include "ui/document/outsidechange.h"
+#include "ui/document/referenceread.h"
 
 namespace skrivolt {
 
@@ -22,7 +23,6 @@ struct TRecoveredEdits;
 class TRecoveryKeeper;
 class TRecoveryStore;
 class TReferenceRead;
-struct TReferenceFile;
 
 // The ids under which undo steps merge with the step before them.
 enum class TMergeId : int {
@@ -123,6 +123,10 @@ class TEditorDocument : public QObject {
     TCharTable ReferenceCharTable() const { return referenceCharTable_; }
     // The reference's keys in order (IndexKeys), for its comparison with the table.
     const TKeyIndex& ReferenceKeys() const { return referenceKeys_; }
+    // The comparison of the reference with `file` made where the reference
+    // was read, handed over once; none when it was made for another table or
+    // not at all.
+    std::optional<TReferenceComparison> TakeComparison(const TGXTFile& file) const;
 
     // Keeps the unsaved edits in `folder` a while after each change (see
     // TRecoveryKeeper); without this call none are kept.
@@ -191,6 +195,7 @@ class TEditorDocument : public QObject {
     std::unique_ptr<TGXTDocument> reference_;
     TCharTable referenceCharTable_ = TCharTable::Game;
     TKeyIndex referenceKeys_;
+    mutable std::optional<TReferenceComparison> referenceComparison_;
     exchange::TEntryStates states_;
     std::string stateProblem_;
     bool referenceComing_ = false;

@@ -236,7 +236,12 @@ void TReferenceModel::Recompute() {
         // The findings come from the texts the comparison met, found on a
         // worker: the table may change meanwhile.
         TPairedTexts differing;
-        translation_ = Compare(&differing);
+        if (std::optional<TReferenceComparison> ready = table_->Document().TakeComparison(*file)) {
+            translation_ = std::move(ready->translation);
+            differing = std::move(ready->differing);
+        } else {
+            translation_ = Compare(&differing);
+        }
         comingProblems_ = {};
         try {
             comingProblems_ =
