@@ -32,13 +32,16 @@ void PutLong(uint8_t* at, int32_t value) {
 // followed by zero bytes.
 TRawKey KeyField(const TGXTDataEntry& entry) {
     const TRawKey& raw = entry.RawKey;
-    auto rawEnd = std::find(raw.begin(), raw.end(), uint8_t{0});
     const std::string& name = entry.Key.str();
-    const std::string_view rawName(reinterpret_cast<const char*>(raw.data()),
-                                   static_cast<std::size_t>(rawEnd - raw.begin()));
-    if (rawName == name) return raw;
+    const std::size_t size = std::min(name.size(), raw.size());
+    // The raw bytes up to their first zero are the name: the name's bytes,
+    // none of them zero, then a zero or the field's end.
+    const bool unchanged = size == name.size() && std::memcmp(raw.data(), name.data(), size) == 0 &&
+                           (size == raw.size() || raw[size] == 0) &&
+                           std::memchr(name.data(), 0, size) == nullptr;
+    if (unchanged) return raw;
     TRawKey field{};
-    std::copy(name.begin(), name.end(), field.begin());
+    std::memcpy(field.data(), name.data(), size);
     return field;
 }
 
