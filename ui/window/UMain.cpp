@@ -193,7 +193,7 @@ void TFMain::BuildBottomPanel() {
     LbKeyName = NewLabel(PaBottom, QString());
     // The key is shown in bold (ShowKeyName). Until there is one the label stays
     // regular, measured with a quarter to spare for the bold strokes: loading
-    // the bold face costs the start as much as all the window's labels.
+    // the bold face would cost the start more than shaping all its captions.
     LbKeyName->setMinimumWidth(
         LbKeyName->fontMetrics().horizontalAdvance(QString(kKeyCharacters, u'X')) * 5 / 4);
     EdText = new TTextField(PaBottom);

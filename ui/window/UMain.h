@@ -321,6 +321,7 @@ class TFMain : public QMainWindow {
     void ShowEditRow();
     // No row to edit: an empty key label and an empty, read-only field.
     void ClearEditRow();
+    // Shows `key` below the list, in bold from the first key on.
     void ShowKeyName(const QString& key);
     // Selects and shows the model's `rows` (the first becomes current).
     void SelectRows(const std::vector<int>& rows);

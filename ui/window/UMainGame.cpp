@@ -28,7 +28,7 @@ void TFMain::BuildGamePreview() {
 
 TGamePreview& TFMain::GamePreview() {
     // Made when first shown: most starts show no row yet, and its three boxes
-    // and picture cost the start a tenth of what the window costs.
+    // and its picture are a good part of building the window.
     if (PvGame) return *PvGame;
     PvGame = new TGamePreview(PaPreview);
     PvGame->setObjectName(u"PvGame"_s);
