@@ -208,8 +208,8 @@ void TGXTFilterModel::RemoveShown(const std::vector<int>& sourceRows) {
     places.reserve(sourceRows.size());
     for (const int row : sourceRows) places.push_back(fromSource_[static_cast<std::size_t>(row)]);
     std::sort(places.begin(), places.end());
-    // Runs of neighbouring rows go at once, the lowest run first, so that the
-    // places above stay where they were.
+    // Runs of neighbouring rows go at once, the last run first, so that the
+    // places before it stay where they were.
     for (auto end = places.end(); end != places.begin();) {
         auto first = end - 1;
         while (first != places.begin() && *(first - 1) == *first - 1) --first;
@@ -231,7 +231,8 @@ void TGXTFilterModel::InsertShown(const std::vector<int>& sourceRows) {
     for (const int row : sourceRows) placed.emplace_back(InsertionPoint(row), row);
     std::stable_sort(placed.begin(), placed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The rows for one place go in at once, the lowest place first.
+    // The rows for one place go in at once, the last place first, so that the
+    // places before it stay where they were.
     for (auto end = placed.end(); end != placed.begin();) {
         auto first = end - 1;
         while (first != placed.begin() && (first - 1)->first == first->first) --first;
