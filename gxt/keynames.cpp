@@ -20,13 +20,15 @@ int32_t EntryWithout(int32_t i, int32_t leftOut) {
 }  // namespace
 
 int32_t GamePlace(const TGXTFile& table, std::string_view key, int32_t leftOut) {
+    // The numbers kept with the keys order them as their bytes do (KeyBefore).
+    const TKeyCode code = KeyCodeOf(key);
     const bool skips = leftOut >= 1 && leftOut <= table.Count;
     int32_t low = 1;
     int32_t high = table.Count - (skips ? 1 : 0);
     while (low <= high) {
         const int32_t middle = low + (high - low) / 2;
-        const std::string& probe = table.Data[EntryWithout(middle, skips ? leftOut : 0)].Key.str();
-        if (KeyBefore(probe, key)) {
+        const TKeyName& probe = table.Data[EntryWithout(middle, skips ? leftOut : 0)].Key;
+        if (KeyCodeOf(probe) < code) {
             low = middle + 1;
         } else {
             high = middle - 1;
@@ -36,18 +38,7 @@ int32_t GamePlace(const TGXTFile& table, std::string_view key, int32_t leftOut) 
 }
 
 int32_t GamePlace(const TGXTFile& table, const TKeyName& key) {
-    const TKeyCode code = KeyCodeOf(key);
-    int32_t low = 1;
-    int32_t high = table.Count;
-    while (low <= high) {
-        const int32_t middle = low + (high - low) / 2;
-        if (KeyCodeOf(table.Data[middle].Key) < code) {
-            low = middle + 1;
-        } else {
-            high = middle - 1;
-        }
-    }
-    return low;
+    return GamePlace(table, key.str());
 }
 
 std::vector<int32_t> EntriesInGameOrder(const TGXTFile& table) {

@@ -12,16 +12,15 @@ namespace skrivolt {
 // Where keys go and which names may be keys, in the game's order of keys
 // (KeyBefore in gxt/rules.h).
 
+// A key's bytes as UTF-8: keys are Windows-1252 in every file.
+std::string KeyToUtf8(std::string_view key);
+
 // The entry number `key` should get so that the game's binary search expects it
 // there, counted in the table without entry `leftOut` (0: none left out), so
 // 1..Count+1 for a new key. Where the table is out of order, the place where
 // the search ends.
-// A key's bytes as UTF-8: keys are Windows-1252 in every file.
-std::string KeyToUtf8(std::string_view key);
-
 int32_t GamePlace(const TGXTFile& table, std::string_view key, int32_t leftOut = 0);
-// The same, none left out, by the numbers kept with the keys (KeyCodeOf in
-// gxt/rules.h): for many keys at a time.
+// The same for a key of another table, none left out.
 int32_t GamePlace(const TGXTFile& table, const TKeyName& key);
 
 // Entry numbers 1..Count in the game's order of their keys; entries with equal

@@ -142,11 +142,7 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 
 void IniFile::WriteString(const std::string& section, const std::string& key,
                           const std::string& value) {
-    WriteStrings(section, {{key, value}});
-}
-
-void IniFile::WriteStrings(const std::string& section, const std::vector<TEntry>& entries) {
-    WriteSections({{section, entries}});
+    WriteSections({{section, {{key, value}}}});
 }
 
 void IniFile::WriteSections(const std::vector<TSectionEntries>& sections) {

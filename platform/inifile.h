@@ -27,11 +27,9 @@ class IniFile {
     // Throws Error("nach <path> kann nicht geschrieben werden") when it can't write,
     // and also, with the reason added, when the path names no regular file.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    // Sets several values of one section with one replacement of the file, each
-    // as WriteString would, in their order.
+    // Sets several values of several sections with one replacement of the
+    // file, each as WriteString would, in their order.
     using TEntry = std::pair<std::string, std::string>;
-    void WriteStrings(const std::string& section, const std::vector<TEntry>& entries);
-    // The same for several sections at once.
     struct TSectionEntries {
         std::string section;
         std::vector<TEntry> entries;

@@ -101,14 +101,14 @@ TEST(IniFile, SeveralValuesAtOnceEndAsOneAfterTheOtherWould) {
     WriteText(oneByOne, before);
     WriteText(atOnce, before);
     for (const auto& [key, value] : entries) IniFile(oneByOne).WriteString("Window", key, value);
-    IniFile(atOnce).WriteStrings("Window", entries);
+    IniFile(atOnce).WriteSections({{"Window", entries}});
     EXPECT_EQ(ReadText(atOnce), ReadText(oneByOne));
     EXPECT_EQ(
         ReadText(atOnce),
         "; keep\r\n[Window]\r\nLeft=10\r\nTop=20\r\nWidth=400\r\nZoom=\r\n\r\n[Paths]\r\nA=b\r\n");
 
     const std::string fresh = dir.File("fresh.ini");
-    IniFile(fresh).WriteStrings("Recent", {{"File1", "/a"}, {"File2", ""}});
+    IniFile(fresh).WriteSections({{"Recent", {{"File1", "/a"}, {"File2", ""}}}});
     EXPECT_EQ(ReadText(fresh), "[Recent]\nFile1=/a\nFile2=\n");
 }
 

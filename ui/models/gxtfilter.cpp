@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "ui/models/gxttablemodel.h"
 #include "ui/models/referencemodel.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -430,9 +429,7 @@ QVariant TGXTFilterModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags TGXTFilterModel::flags(const QModelIndex& index) const {
     const auto at = static_cast<std::size_t>(index.row());
     if (!index.isValid() || at >= shown_.size()) return Qt::NoItemFlags;
-    // Asked for every row twice at each layout of the list: answered from the
-    // column alone where it can be.
-    if (!rows_->HasMissingRows()) return TGXTTableModel::ColumnFlags(index.column());
+    // Asked for every row twice at each layout of the list: no index made for it.
     return rows_->RowFlags(shown_[at], index.column());
 }
 

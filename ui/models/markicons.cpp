@@ -15,12 +15,7 @@ constexpr int kSize = 32;
 
 // A red disc with a white cross, an amber triangle with a dark "!", a green
 // disc with a white tick; drawn at 32 pixels, which Qt scales down as needed.
-QIcon Draw(TMarkIcon kind) {
-    QPixmap pixmap(kSize, kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+void Draw(TMarkIcon kind, QPainter& painter) {
     QPen stroke(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     switch (kind) {
         case TMarkIcon::Error:
@@ -52,17 +47,27 @@ QIcon Draw(TMarkIcon kind) {
             painter.drawLine(14, 21, 22, 11);
             break;
     }
-    painter.end();
-    return QIcon(pixmap);
 }
 
 }  // namespace
+
+QIcon PaintedIcon(int size, const std::function<void(QPainter&)>& paint) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    paint(painter);
+    painter.end();
+    return QIcon(pixmap);
+}
 
 QIcon MarkIconOf(TMarkIcon kind) {
     // Each drawn when it is first shown: a file without warnings never draws theirs.
     static std::array<QIcon, 3> icons;
     QIcon& icon = icons[static_cast<std::size_t>(kind)];
-    if (icon.isNull()) icon = Draw(kind);
+    if (icon.isNull())
+        icon = PaintedIcon(kSize, [kind](QPainter& painter) { Draw(kind, painter); });
     return icon;
 }
 

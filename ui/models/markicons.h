@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QIcon>
+#include <functional>
+
+class QPainter;
 
 namespace skrivolt {
 
@@ -10,5 +13,9 @@ namespace skrivolt {
 enum class TMarkIcon { Error, Warning, Fine };
 
 QIcon MarkIconOf(TMarkIcon kind);
+
+// An icon of `size` square pixels that `paint` draws on a transparent ground,
+// smoothed, no pen set.
+QIcon PaintedIcon(int size, const std::function<void(QPainter&)>& paint);
 
 }  // namespace skrivolt

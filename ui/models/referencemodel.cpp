@@ -4,7 +4,6 @@
 #include <QFont>
 #include <QIcon>
 #include <QPainter>
-#include <QPixmap>
 #include <algorithm>
 #include <array>
 #include <numeric>
@@ -17,6 +16,7 @@
 #include "ui/document/bytestrings.h"
 #include "ui/document/editordocument.h"
 #include "ui/models/gxttablemodel.h"
+#include "ui/models/markicons.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -42,25 +42,18 @@ QColor StateColour(TTranslationState state) {
     return QColor(0xa0, 0xa0, 0xa0);
 }
 
-QIcon DrawStateIcon(TTranslationState state) {
-    QPixmap dot(kDotSize, kDotSize);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(StateColour(state));
-    painter.drawEllipse(1, 1, kDotSize - 2, kDotSize - 2);
-    painter.end();
-    return QIcon(dot);
-}
-
 // A coloured dot per state, drawn when first shown: a list shows few states
 // at first, some never.
 QIcon StateIcon(TTranslationState state) {
-    static std::array<std::optional<QIcon>, 5> icons;
-    std::optional<QIcon>& icon = icons[static_cast<std::size_t>(state)];
-    if (!icon) icon = DrawStateIcon(state);
-    return *icon;
+    static std::array<QIcon, 5> icons;
+    QIcon& icon = icons[static_cast<std::size_t>(state)];
+    if (icon.isNull()) {
+        icon = PaintedIcon(kDotSize, [state](QPainter& painter) {
+            painter.setBrush(StateColour(state));
+            painter.drawEllipse(1, 1, kDotSize - 2, kDotSize - 2);
+        });
+    }
+    return icon;
 }
 
 QString StateTip(TTranslationState state) {

@@ -69,8 +69,6 @@ class TReferenceModel : public QAbstractItemModel {
         if (rows_[at].missing >= 0) flags &= ~Qt::ItemIsEditable;
         return flags;
     }
-    // Whether any row is a missing key; without one every row's flags are its column's.
-    bool HasMissingRows() const { return rows_.size() > fromTable_.size(); }
     // The reference's key and text (as its table shows it) of its entry `entry`.
     QString ReferenceKey(int32_t entry) const;
     QString ReferenceText(int32_t entry) const;

@@ -95,10 +95,6 @@ QPushButton* NewButton(QWidget* parent, const QString& text) {
     return button;
 }
 
-void SetLabelText(QLabel* label, const QString& text) {
-    label->setText(text);
-}
-
 }  // namespace
 
 // The list outlives this part of the window during destruction; an editor it
@@ -804,7 +800,7 @@ void TFMain::UpdateCount() {
     } else if (filter_->IsFiltering()) {
         count = FilterCount(filter_->rowCount(), reference_->rowCount());
     }
-    SetLabelText(LbItemsCount, count);
+    LbItemsCount->setText(count);
     UpdateProgress();
 }
 

@@ -162,17 +162,18 @@ void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
                         const std::string& referencePath) {
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
     IniFile ini(IniPath(settingsPath));
-    const bool plain = IsPlainLine(referencePath);
-    const std::string hexBefore = ini.ReadString(kReferenceSection, BytesKey(filePath), {});
-    if (plain) {
+    std::vector<IniFile::TEntry> entries;
+    if (IsPlainLine(referencePath)) {
         // The bytes, when remembered before, no longer stand in the way.
-        if (!hexBefore.empty()) ini.WriteString(kReferenceSection, BytesKey(filePath), {});
-        ini.WriteString(kReferenceSection, ReferenceKey(filePath), referencePath);
-        return;
+        if (!ini.ReadString(kReferenceSection, BytesKey(filePath), {}).empty())
+            entries.emplace_back(BytesKey(filePath), std::string());
+        entries.emplace_back(ReferenceKey(filePath), referencePath);
+    } else {
+        const QByteArray bytes(referencePath.data(), static_cast<qsizetype>(referencePath.size()));
+        entries.emplace_back(BytesKey(filePath), bytes.toHex().toStdString());
+        entries.emplace_back(ReferenceKey(filePath), std::string());
     }
-    const QByteArray bytes(referencePath.data(), static_cast<qsizetype>(referencePath.size()));
-    ini.WriteString(kReferenceSection, BytesKey(filePath), bytes.toHex().toStdString());
-    ini.WriteString(kReferenceSection, ReferenceKey(filePath), {});
+    ini.WriteSections({{kReferenceSection, entries}});
 }
 
 QStringList ReadRecentFiles(const QString& settingsPath) {
