@@ -205,6 +205,18 @@ std::string WriteStateFile(const std::string& gxtPath, const TEntryStates& state
     }
 }
 
+std::string StateFileWriteProblem(const std::string& gxtPath) {
+    const std::string path = StateFilePath(gxtPath);
+    if (std::optional<std::string> dangling = DanglingLinkProblem(path)) return *dangling;
+    try {
+        // Opened as the write would open it, and given up: its temporary file goes.
+        const ReplacementFile probe(path);
+        return {};
+    } catch (const std::exception& error) {
+        return ErrorMessage(error);
+    }
+}
+
 std::string FindingId(TFindingKind kind) {
     for (const auto& [known, id] : kFindingIds) {
         if (known == kind) return id;

@@ -99,6 +99,11 @@ bool StateFileChanged(const std::string& gxtPath, const std::optional<TFileFinge
 // Returns why that failed, German (without the file's name); empty on success.
 std::string WriteStateFile(const std::string& gxtPath, const TEntryStates& states);
 
+// Why the state file beside `gxtPath` could not be written, as far as can be
+// known before writing it (a folder or file that refuses it, a link to
+// nothing); German, empty when nothing speaks against it. Writes nothing.
+std::string StateFileWriteProblem(const std::string& gxtPath);
+
 // The name of a finding's kind in the records, stable across versions.
 std::string FindingId(TFindingKind kind);
 

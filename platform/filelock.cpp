@@ -37,8 +37,8 @@ std::string TFileLock::LockPathOf(const std::string& path) {
 }
 
 TFileLock::TFileLock(const std::string& path) {
-    const std::string target = ResolveSymlinks(path);
-    if (!Replaceable(target)) return;
+    // The path as given: a link such as /dev/stdout names a pipe only as the system resolves it.
+    if (!Replaceable(path)) return;
     const std::string lockPath = LockPathOf(path);
     // The writer before may let go (and remove the file) between our open and
     // our lock; then the lock is on a file nobody else will find: try again.
@@ -46,7 +46,11 @@ TFileLock::TFileLock(const std::string& path) {
         const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
             const int error = errno;
-            if (error == EACCES || error == EROFS || error == EPERM) return;
+            // No folder, or one that takes no new file: the write itself says why it fails.
+            if (error == EACCES || error == EROFS || error == EPERM || error == ENOENT ||
+                error == ENOTDIR) {
+                return;
+            }
             throw IOError::FromErrno(error, lockPath);
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

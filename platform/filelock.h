@@ -14,8 +14,9 @@ namespace skrivolt {
 // (".NAME.lock"), locked by the system (flock; on Windows opened for this
 // process alone), so that a writer that ended without letting go, a crash
 // say, holds nothing. It goes when the lock is let go. A file that is no
-// regular file (a device, standard output) and one whose folder takes no new
-// file get no lock: nothing can be replaced there, only written in place.
+// regular file (a device, standard output) and one whose folder is missing or
+// takes no new file get no lock: nothing can be replaced there, only written
+// in place, and the write itself says why it fails.
 class TFileLock {
   public:
     // Takes the lock of `path`. Throws Error, naming the file, when another

@@ -27,7 +27,7 @@ std::string TFileLock::LockPathOf(const std::string& path) {
 }
 
 TFileLock::TFileLock(const std::string& path) {
-    if (!Replaceable(ResolveSymlinks(path))) return;
+    if (!Replaceable(path)) return;
     const std::string lockPath = LockPathOf(path);
     // Opened for this process alone and gone when closed: a second writer's
     // open fails with a sharing violation, and an ended process holds nothing.
@@ -38,7 +38,11 @@ TFileLock::TFileLock(const std::string& path) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
             throw Error(LockedMessage(path));
-        if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT) return;
+        // No folder, or one that takes no new file: the write itself says why it fails.
+        if (error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT ||
+            error == ERROR_PATH_NOT_FOUND) {
+            return;
+        }
         throw IOError::FromWin32(error);
     }
     handle_ = handle;
