@@ -37,7 +37,7 @@ for round in $(seq 1 20); do
     "$tool" export e.gxt -o now.csv >/dev/null || exit 1
     for side in a b; do
         [[ $side == a ]] && code=$codeA || code=$codeB
-        landed=$(grep -c ",$side$round\$" now.csv)
+        landed=$(tr -d '\r' <now.csv | grep -c ",\"$side$round\"\$")
         if [[ $code == 0 && $landed != 20 ]]; then
             echo "FAIL: Runde $round: Import $side meldet Erfolg, $landed von 20 Texten in der Datei" >&2
             failures=$((failures + 1))
