@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,6 +18,8 @@ int RunBuild(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         PrintOutputIsInput(err, target);
         return kExitRefused;
     }
+    std::optional<TFileLock> lock;
+    if (!LockTarget(target, lock, err)) return kExitRefused;
     TFileContent content;
     if (!ReadWholeFile(tablePath, content, err, line.StandardInput)) return kExitRefused;
 

@@ -1,3 +1,4 @@
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         PrintOutputIsInput(err, target);
         return kExitRefused;
     }
+    // Held from the read to the write: a second import meanwhile would write
+    // the file without this one's texts, or this one without its.
+    std::optional<TFileLock> lock;
+    if (!LockTarget(target, lock, err)) return kExitRefused;
     TLoadedGxt loaded;
     if (!LoadGxt(gxtPath, loaded, err, line.StandardInput)) return kExitRefused;
     TLoadedGxt reference;
@@ -59,6 +64,10 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         const std::vector<exchange::TImportProblem> older = exchange::RecordImport(
             states, result, exchange::ShownAsLoaded(*reference.Table, *line.Reference));
         result.Notes.insert(result.Notes.end(), older.begin(), older.end());
+    }
+    if (WritesStates(target, states) && !CanSaveStates(target, err)) {
+        err << shownTarget << ": nichts geschrieben\n";
+        return kExitRefused;
     }
     for (const std::string& note : exchange::NoteLines(result, shownCsv)) err << note << '\n';
     exchange::ApplyImport(result, *loaded.Table, *loaded.Order);

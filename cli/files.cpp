@@ -131,15 +131,38 @@ bool LoadStates(const std::string& gxtPath, exchange::TEntryStates& states, std:
     return true;
 }
 
-bool SaveStates(const std::string& gxtPath, const exchange::TEntryStates& states,
-                std::ostream& err) {
-    if (IsStandardOutput(gxtPath)) return true;
-    if (std::all_of(states.begin(), states.end(),
-                    [](const auto& record) { return record.second.IsEmpty(); }))
-        return true;
-    const std::string problem = exchange::WriteStateFile(gxtPath, states);
+bool WritesStates(const std::string& gxtPath, const exchange::TEntryStates& states) {
+    return !IsStandardOutput(gxtPath) &&
+           std::any_of(states.begin(), states.end(),
+                       [](const auto& record) { return !record.second.IsEmpty(); });
+}
+
+bool CanSaveStates(const std::string& gxtPath, std::ostream& err) {
+    const std::string problem = exchange::StateFileWriteProblem(gxtPath);
     if (!problem.empty()) PrintFailure(err, exchange::StateFilePath(gxtPath), problem);
     return problem.empty();
+}
+
+bool SaveStates(const std::string& gxtPath, const exchange::TEntryStates& states,
+                std::ostream& err) {
+    if (!WritesStates(gxtPath, states)) return true;
+    const std::string problem = exchange::WriteStateFile(gxtPath, states);
+    if (problem.empty()) return true;
+    PrintFailure(err, gxtPath,
+                 "Die Datei ist gespeichert, die Zustandsdatei " +
+                     exchange::StateFilePath(gxtPath) + " aber nicht: " + problem);
+    return false;
+}
+
+bool LockTarget(const std::string& target, std::optional<TFileLock>& lock, std::ostream& err) {
+    if (target == kStandardStream) return true;
+    try {
+        lock.emplace(target);
+        return true;
+    } catch (const std::exception& error) {
+        PrintFailure(err, target, ErrorMessage(error));
+        return false;
+    }
 }
 
 bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& out,

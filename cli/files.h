@@ -11,6 +11,7 @@
 #include "exchange/entrystate.h"
 #include "gxt/charset.h"
 #include "gxt/reader.h"
+#include "platform/filelock.h"
 #include "platform/wholefile.h"
 
 namespace skrivolt::cli {
@@ -46,10 +47,25 @@ bool LoadReference(const std::string& path, TLoadedGxt& loaded, std::ostream& er
 // refused prints "<state file>: Fehler: <message>" to `err` and gives false.
 bool LoadStates(const std::string& gxtPath, exchange::TEntryStates& states, std::ostream& err);
 
+// Whether SaveStates would write `states` beside `gxtPath`.
+bool WritesStates(const std::string& gxtPath, const exchange::TEntryStates& states);
+
+// Whether the state file beside `gxtPath` can be written, asked before the
+// translation is written, so that what can be known to fail fails before
+// anything is written; a refusal is printed to `err` and gives false.
+bool CanSaveStates(const std::string& gxtPath, std::ostream& err);
+
 // Writes `states` beside the translation `gxtPath` when any has something to
-// say (nothing for "-"); a failure is printed to `err` and gives false.
+// say (nothing for "-"). A failure says that the translation, written before,
+// is saved and the state file is not, and gives false.
 bool SaveStates(const std::string& gxtPath, const exchange::TEntryStates& states,
                 std::ostream& err);
+
+// Takes the lock of `target` (TFileLock) into `lock`, which holds it until it
+// goes, so that no other writer (another import, the editor's save) writes the
+// file between this one's read and write; none for "-". When another writer
+// holds it, says so and gives false.
+bool LockTarget(const std::string& target, std::optional<TFileLock>& lock, std::ostream& err);
 
 // Writes `loaded` with WriteGXTFile, its texts in the loaded order, to `path`,
 // or to `out` where `path` is "-"; on failure "<path>: Fehler: <message>" goes

@@ -10,15 +10,15 @@
 #include "exchange/quote.h"
 #include "gxt/charset.h"
 #include "gxt/keynames.h"
+#include "platform/bytefile.h"
 #include "platform/errors.h"
+#include "platform/fingerprint.h"
 #include "platform/utf8path.h"
 #include "platform/wholefile.h"
 
 namespace skrivolt::exchange {
 
 namespace {
-
-using TJson = nlohmann::ordered_json;
 
 constexpr const char* kFormatName = "skrivolt-state";
 constexpr int kFormatVersion = 1;
@@ -59,39 +59,52 @@ constexpr std::pair<TFindingKind, const char*> kFindingIds[] = {
     {TFindingKind::ReferenceLineBreaks, "ReferenceLineBreaks"},
 };
 
-std::string Damaged(const std::string& why) {
-    return "die Zustandsdatei ist beschädigt: " + why;
+// `text` as a JSON string; throws the library's exception where it is no UTF-8.
+std::string JsonString(const std::string& text) {
+    return nlohmann::json(text).dump();
 }
 
-std::string AtKey(const std::string& key, const std::string& why) {
-    return Damaged("beim Schlüssel " + QuoteForMessage(key) + " " + why);
-}
-
-// The record of one key, or why it is none.
-std::optional<std::string> ReadEntry(const std::string& key, const TJson& value,
-                                     TEntryState& state) {
-    if (!value.is_object()) return AtKey(key, "steht kein Objekt");
-    for (const auto& [field, content] : value.items()) {
-        if (field == "source") {
-            if (!content.is_string()) return AtKey(key, "ist „source“ kein Text");
-            state.Source = content.get<std::string>();
-        } else if (field == "same") {
-            if (!content.is_boolean()) return AtKey(key, "ist „same“ nicht true oder false");
-            state.SameOnPurpose = content.get<bool>();
-        } else if (field == "seen") {
-            if (!content.is_array()) return AtKey(key, "ist „seen“ keine Liste");
-            for (const TJson& id : content) {
-                if (!id.is_string()) return AtKey(key, "steht in „seen“ etwas anderes als Namen");
-                state.Seen.insert(id.get<std::string>());
-            }
-        } else if (field == "comment") {
-            if (!content.is_string()) return AtKey(key, "ist „comment“ kein Text");
-            state.Comment = content.get<std::string>();
-        } else {
-            return AtKey(key, "steht das unbekannte Feld " + QuoteForMessage(field));
+// One record as the file holds it, indented to its place in "entries".
+void AppendEntry(std::string& out, const std::string& key, const TEntryState& state) {
+    std::vector<std::string> fields;
+    if (state.Source) fields.push_back("\"source\": " + JsonString(*state.Source));
+    if (state.SameOnPurpose) fields.emplace_back("\"same\": true");
+    if (!state.Seen.empty()) {
+        std::string seen = "\"seen\": [";
+        for (const std::string& id : state.Seen) {
+            seen += (id == *state.Seen.begin() ? "\n        " : ",\n        ") + JsonString(id);
         }
+        fields.push_back(seen + "\n      ]");
     }
-    return std::nullopt;
+    if (!state.Comment.empty()) fields.push_back("\"comment\": " + JsonString(state.Comment));
+    out += "    " + JsonString(key) + ": {";
+    for (std::size_t n = 0; n < fields.size(); ++n) {
+        out += (n == 0 ? "\n      " : ",\n      ") + fields[n];
+    }
+    out += "\n    }";
+}
+
+TFileFingerprint FingerprintOf(std::string_view bytes, int64_t modifiedNs) {
+    TFnvHasher hasher;
+    hasher.Add(bytes.data(), bytes.size());
+    return {.Taken = true,
+            .Size = static_cast<int64_t>(bytes.size()),
+            .ModifiedNs = modifiedNs,
+            .Hash = hasher.Value()};
+}
+
+// A state file that is a link naming nothing would be created wherever the
+// link points, outside the translation's folder as likely as not.
+std::optional<std::string> DanglingLinkProblem(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path native = PathFromUtf8(path);
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(native, error)) ||
+        std::filesystem::exists(native, error)) {
+        return std::nullopt;
+    }
+    return "die Zustandsdatei ist ein symbolischer Verweis auf " +
+           QuoteForMessage(Utf8FromPath(std::filesystem::read_symlink(native, error))) +
+           ", das es nicht gibt; dort wird keine neue Datei angelegt";
 }
 
 TStateRead Refused(std::string problem) {
@@ -112,7 +125,8 @@ std::map<std::string, std::string> ReferenceTexts(const TShownTable& reference) 
 }  // namespace
 
 std::string StateFilePath(const std::string& gxtPath) {
-    return gxtPath + std::string(kStateFileSuffix);
+    // The translation is written to the file a link names, so its records go beside that file.
+    return ResolveSymlinks(gxtPath) + std::string(kStateFileSuffix);
 }
 
 std::string StateKey(std::string_view storedKey) {
@@ -120,65 +134,23 @@ std::string StateKey(std::string_view storedKey) {
 }
 
 std::string StateFileBytes(const TEntryStates& states) {
-    TJson entries = TJson::object();
-    for (const auto& [key, state] : states) {
-        if (state.IsEmpty()) continue;
-        TJson entry = TJson::object();
-        if (state.Source) entry["source"] = *state.Source;
-        if (state.SameOnPurpose) entry["same"] = true;
-        if (!state.Seen.empty()) entry["seen"] = state.Seen;
-        if (!state.Comment.empty()) entry["comment"] = state.Comment;
-        entries[key] = std::move(entry);
-    }
-    if (entries.empty()) return {};
-    TJson file = TJson::object();
-    file["format"] = kFormatName;
-    file["version"] = kFormatVersion;
-    file["entries"] = std::move(entries);
+    // Written by hand rather than through a JSON tree: the library's ordered
+    // objects look up every member they insert, which grows with the square
+    // of the records.
+    std::string entries;
     try {
-        return file.dump(2) + "\n";
+        for (const auto& [key, state] : states) {
+            if (state.IsEmpty()) continue;
+            entries += entries.empty() ? "\n" : ",\n";
+            AppendEntry(entries, key, state);
+        }
     } catch (const nlohmann::json::exception&) {
         throw Error("die Zustandsdatei kann nur UTF-8 halten; ein Text oder Schlüssel ist keines");
     }
-}
-
-TStateRead ParseStateFile(std::string_view bytes) {
-    TJson file;
-    try {
-        file = TJson::parse(bytes);
-    } catch (const nlohmann::json::parse_error& error) {
-        return Refused(Damaged("kein gültiges JSON (bei Byte " + std::to_string(error.byte) + ")"));
-    } catch (const std::exception&) {
-        return Refused(Damaged("kein gültiges JSON"));
-    }
-    if (!file.is_object()) return Refused(Damaged("kein JSON-Objekt"));
-    const auto format = file.find("format");
-    if (format == file.end() || *format != kFormatName)
-        return Refused(Damaged("„format“ ist nicht „skrivolt-state“"));
-    const auto version = file.find("version");
-    if (version == file.end() || !version->is_number_integer())
-        return Refused(Damaged("„version“ fehlt"));
-    if (*version != kFormatVersion) {
-        return Refused("die Zustandsdatei hat die Version " + version->dump() +
-                       ", diese Ausgabe kennt nur die Version 1");
-    }
-    const auto entries = file.find("entries");
-    if (entries == file.end() || !entries->is_object())
-        return Refused(Damaged("„entries“ fehlt oder ist kein Objekt"));
-    for (const auto& [field, content] : file.items()) {
-        if (field != "format" && field != "version" && field != "entries")
-            return Refused(Damaged("unbekanntes Feld " + QuoteForMessage(field)));
-    }
-    TStateRead read;
-    for (const auto& [key, value] : entries->items()) {
-        if (!Utf8ToStored(key, TCharTable::Windows1252))
-            return Refused(Damaged(QuoteForMessage(key) + " kann kein Schlüssel sein"));
-        TEntryState state;
-        if (std::optional<std::string> problem = ReadEntry(key, value, state))
-            return Refused(std::move(*problem));
-        read.States[key] = std::move(state);
-    }
-    return read;
+    if (entries.empty()) return {};
+    return std::string("{\n  \"format\": ") + JsonString(kFormatName) +
+           ",\n  \"version\": " + std::to_string(kFormatVersion) + ",\n  \"entries\": {" + entries +
+           "\n  }\n}\n";
 }
 
 TStateRead ReadStateFile(const std::string& gxtPath) {
@@ -186,10 +158,33 @@ TStateRead ReadStateFile(const std::string& gxtPath) {
     std::error_code missing;
     if (!std::filesystem::exists(PathFromUtf8(path), missing)) return {};
     try {
-        return ParseStateFile(ReadWholeFile(path));
+        const int64_t modified = ModificationTimeNs(path);
+        const std::string bytes = ReadWholeFile(path);
+        TStateRead read = ParseStateFile(bytes);
+        read.Fingerprint = FingerprintOf(bytes, modified);
+        return read;
     } catch (const std::exception& error) {
         return Refused(ErrorMessage(error));
     }
+}
+
+std::optional<TFileFingerprint> StateFileFingerprint(const std::string& gxtPath) {
+    const std::string path = StateFilePath(gxtPath);
+    std::error_code missing;
+    if (!std::filesystem::exists(PathFromUtf8(path), missing)) return std::nullopt;
+    try {
+        const int64_t modified = ModificationTimeNs(path);
+        return FingerprintOf(ReadWholeFile(path), modified);
+    } catch (const std::exception&) {
+        // Unreadable counts as changed: an empty fingerprint matches no file.
+        return TFileFingerprint{};
+    }
+}
+
+bool StateFileChanged(const std::string& gxtPath, const std::optional<TFileFingerprint>& read) {
+    const std::optional<TFileFingerprint> now = StateFileFingerprint(gxtPath);
+    if (!read || !now) return read.has_value() != now.has_value();
+    return !now->Taken || now->Size != read->Size || now->Hash != read->Hash;
 }
 
 std::string WriteStateFile(const std::string& gxtPath, const TEntryStates& states) {
@@ -197,12 +192,25 @@ std::string WriteStateFile(const std::string& gxtPath, const TEntryStates& state
     try {
         const std::string bytes = StateFileBytes(states);
         if (!bytes.empty()) {
+            if (std::optional<std::string> dangling = DanglingLinkProblem(path)) return *dangling;
             WriteWholeFile(path, bytes);
             return {};
         }
         std::error_code error;
         std::filesystem::remove(PathFromUtf8(path), error);
         if (error) return "die alte Zustandsdatei lässt sich nicht entfernen";
+        return {};
+    } catch (const std::exception& error) {
+        return ErrorMessage(error);
+    }
+}
+
+std::string StateFileWriteProblem(const std::string& gxtPath) {
+    const std::string path = StateFilePath(gxtPath);
+    if (std::optional<std::string> dangling = DanglingLinkProblem(path)) return *dangling;
+    try {
+        // Opened as the write would open it, and given up: its temporary file goes.
+        const ReplacementFile probe(path);
         return {};
     } catch (const std::exception& error) {
         return ErrorMessage(error);

@@ -11,6 +11,7 @@
 #include "exchange/textimport.h"
 #include "gxt/rules.h"
 #include "gxt/translation.h"
+#include "platform/fingerprint.h"
 
 // What the translator recorded about the entries of a translation, kept in a
 // small JSON file beside it ("DATEI.gxt.skrivolt") so that it goes into version
@@ -34,7 +35,7 @@
 // indent, a line break at the end. A key the file holds twice shares its record.
 namespace skrivolt::exchange {
 
-// The file beside a translation: "<path>.skrivolt".
+// The file beside a translation: "<path>.skrivolt", beside the file a link names.
 inline constexpr std::string_view kStateFileSuffix = ".skrivolt";
 std::string StateFilePath(const std::string& gxtPath);
 
@@ -66,24 +67,42 @@ struct TStateRead {
     TEntryStates States;
     // Why the file was refused, German; empty when it was read (or is absent).
     std::string Problem;
+    // The bytes read, to tell later whether another program changed them;
+    // none when there was no state file.
+    std::optional<TFileFingerprint> Fingerprint = std::nullopt;
 
     bool Ok() const { return Problem.empty(); }
 };
 
 // The records in the bytes of a state file; anything that is not a state file
-// this version writes (broken JSON, other fields, a newer version) is refused
-// whole, so that writing it back cannot lose what it held.
+// this version writes (broken JSON, other fields, a member or key twice, a
+// newer version, nesting deeper than its records) is refused whole, so that
+// writing it back cannot lose what it held. Takes time in proportion to the records.
 TStateRead ParseStateFile(std::string_view bytes);
 
 // The records beside the translation at `gxtPath`: none when there is no state
 // file; a file that cannot be read or is refused gives a Problem.
 TStateRead ReadStateFile(const std::string& gxtPath);
 
+// The state file beside `gxtPath` as it is now; none when there is none, an
+// untaken one when it cannot be read.
+std::optional<TFileFingerprint> StateFileFingerprint(const std::string& gxtPath);
+// Whether the state file beside `gxtPath` is another than the one `read`
+// found (created, changed or removed since).
+bool StateFileChanged(const std::string& gxtPath, const std::optional<TFileFingerprint>& read);
+
 // Writes the state file beside `gxtPath` through a temporary file, as the
 // translation is written; when no entry has anything to say, removes a state
-// file there instead (it would describe a text that is no longer there).
+// file there instead (it would describe a text that is no longer there). A
+// state file that is a link to nothing is not followed: nothing is created
+// where it points.
 // Returns why that failed, German (without the file's name); empty on success.
 std::string WriteStateFile(const std::string& gxtPath, const TEntryStates& states);
+
+// Why the state file beside `gxtPath` could not be written, as far as can be
+// known before writing it (a folder or file that refuses it, a link to
+// nothing); German, empty when nothing speaks against it. Writes nothing.
+std::string StateFileWriteProblem(const std::string& gxtPath);
 
 // The name of a finding's kind in the records, stable across versions.
 std::string FindingId(TFindingKind kind);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/files.h"
+#include "platform/filelock.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/gxtbytes.h"
 
@@ -130,6 +134,96 @@ TEST(ImportWithState, ADamagedStateFileStopsTheImportBeforeAnythingIsWritten) {
                            t.file + ": nichts geschrieben\n");
     EXPECT_EQ(ReadBytes(t.file), original);
     EXPECT_EQ(ReadBytes(t.state), damaged);
+}
+
+// The state file is written after the translation: what can be known to
+// refuse it refuses the import before anything is written.
+TEST(ImportWithState, AStateFileThatCannotBeWrittenStopsTheImportBeforeAnythingIsWritten) {
+    Translation t;
+    const std::string csv = t.dir.File("g.csv");
+    WriteBytes(csv, AsBytes("key,text\nA,Hallo zusammen\n"));
+    const std::string target = t.dir.File("neu.gxt");
+    // Something the state file cannot replace stands in its place.
+    std::filesystem::create_directory(target + ".skrivolt");
+    const TToolRun run = RunTool({"import", "--reference", t.reference, t.file, csv, "-o", target});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_TRUE(run.Err.starts_with(target + ".skrivolt: Fehler: ")) << run.Err;
+    EXPECT_TRUE(run.Err.ends_with(target + ": nichts geschrieben\n")) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+#ifndef _WIN32
+TEST(ImportWithState, AStateFileThatIsALinkToNothingCreatesNothingWhereItPoints) {
+    Translation t;
+    TempDir elsewhere;
+    const std::string csv = t.dir.File("g.csv");
+    WriteBytes(csv, AsBytes("key,text\nA,Hallo zusammen\n"));
+    const Bytes original = ReadBytes(t.file);
+    std::filesystem::create_symlink(elsewhere.File("planted"), t.state);
+    const TToolRun run = RunTool({"import", "--reference", t.reference, t.file, csv});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, t.state + ": Fehler: die Zustandsdatei ist ein symbolischer Verweis auf „" +
+                           elsewhere.File("planted") +
+                           "“, das es nicht gibt; dort wird keine neue Datei angelegt\n" + t.file +
+                           ": nichts geschrieben\n");
+    EXPECT_EQ(ReadBytes(t.file), original);
+    EXPECT_TRUE(elsewhere.Entries().empty());
+}
+
+TEST(ImportWithState, AFileImportedThroughALinkKeepsItsRecordsBesideTheFileWritten) {
+    Translation t;
+    const std::string csv = t.dir.File("g.csv");
+    WriteBytes(csv, AsBytes("key,text\nA,Hallo zusammen\n"));
+    const std::string link = t.dir.File("link.gxt");
+    std::filesystem::create_symlink(t.file, link);
+    const TToolRun run = RunTool({"import", "--reference", t.reference, link, csv});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(std::filesystem::exists(t.state));
+    EXPECT_FALSE(std::filesystem::exists(link + ".skrivolt"));
+}
+#endif
+
+TEST(ImportWithState, ASecondWriterOfTheFileIsToldAndWritesNothing) {
+    Translation t;
+    const std::string csv = t.dir.File("g.csv");
+    WriteBytes(csv, AsBytes("key,text\nA,Hallo zusammen\n"));
+    const Bytes original = ReadBytes(t.file);
+    const std::string target = t.dir.File("neu.gxt");
+    {
+        // Another import (or the editor's save) is writing the file.
+        const TFileLock writing(t.file);
+        TToolRun run = RunTool({"import", "--reference", t.reference, t.file, csv});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, t.file + ": Fehler: " + LockedMessage(t.file) + "\n");
+        EXPECT_EQ(ReadBytes(t.file), original);
+        EXPECT_FALSE(std::filesystem::exists(t.state));
+
+        run = RunTool({"build", "--language", "G", csv, "-o", t.file});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, t.file + ": Fehler: " + LockedMessage(t.file) + "\n");
+        EXPECT_EQ(ReadBytes(t.file), original);
+
+        // Another target is no concern of that lock.
+        run = RunTool({"import", t.file, csv, "-o", target});
+        EXPECT_EQ(run.Code, 0) << run.Err;
+    }
+    const TToolRun run = RunTool({"import", "--reference", t.reference, t.file, csv});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(t.dir.Entries(),
+              (std::vector<std::string>{"e.gxt", "g.csv", "g.gxt", "g.gxt.skrivolt", "neu.gxt"}));
+}
+
+TEST(ImportWithState, AStateFileFailingAfterTheFileIsWrittenSaysExactlyThat) {
+    Translation t;
+    std::filesystem::create_directory(t.state);
+    std::ostringstream err;
+    EXPECT_FALSE(cli::SaveStates(t.file, {{"A", {.Comment = "neu"}}}, err));
+    EXPECT_TRUE(err.str().starts_with(t.file +
+                                      ": Fehler: Die Datei ist gespeichert, die "
+                                      "Zustandsdatei " +
+                                      t.state + " aber nicht: "))
+        << err.str();
 }
 
 }  // namespace

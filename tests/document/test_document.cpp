@@ -14,7 +14,10 @@
 #include <functional>
 #include <map>
 
+#include "exchange/entrystate.h"
 #include "gxt/reader.h"
+#include "platform/bytefile.h"
+#include "platform/filelock.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/tempdir.h"
 #include "ui/document/editcommands.h"
@@ -142,6 +145,109 @@ TEST_F(DocumentTest, ACopyLeavesTheFileAndItsStateAsTheyAre) {
     EXPECT_EQ(document.FileName(), file);
     EXPECT_EQ(ReadBytes(copy), SimpleGxt({"ALPHA", "BETA", "GAMMA"}, {"Kopie", "zwei", "drei"}));
 }
+
+// The state file is part of the document: one written meanwhile by another
+// writer is never removed or written over unasked.
+class StateFileTest : public DocumentTest {
+  protected:
+    std::string StatePath() const { return file + ".skrivolt"; }
+    std::string StateBytes() const {
+        const Bytes bytes = ReadBytes(StatePath());
+        return {bytes.begin(), bytes.end()};
+    }
+    // What an import beside the open window writes.
+    void WriteOutside(const std::string& comment) const {
+        ASSERT_EQ(exchange::WriteStateFile(file, {{"BETA", {.Comment = comment}}}), "");
+    }
+    static void Comment(TEditorDocument& on, const std::string& key, const std::string& comment) {
+        on.SetEntryState(key, {.Comment = comment});
+    }
+};
+
+TEST_F(StateFileTest, AStateFileWrittenMeanwhileOutlivesASaveWithoutRecords) {
+    Load();
+    WriteOutside("vom Import");
+    const std::string written = StateBytes();
+    Type(0, "bearbeitet");
+    EXPECT_FALSE(document.StateFileChangedOnDisk());
+    ASSERT_TRUE(document.Save());
+    EXPECT_EQ(StateBytes(), written);
+    EXPECT_FALSE(document.isModified());
+}
+
+TEST_F(StateFileTest, TwoDocumentsOnOneFileLoseNoRecordUnasked) {
+    Load();
+    TEditorDocument other;
+    ASSERT_TRUE(other.Load(file));
+    Comment(other, "BETA", "von B");
+    ASSERT_TRUE(other.Save());
+    const std::string ofOther = StateBytes();
+
+    Comment(document, "ALPHA", "von A");
+    Type(0, "bearbeitet");
+    EXPECT_TRUE(document.StateFileChangedOnDisk());
+    const Bytes before = ReadBytes(file);
+    const TFileResult refused = document.Save();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.Message, "Die Zustandsdatei " + StatePath() +
+                                   " wurde seit dem Laden von einem anderen Programm geändert; "
+                                   "nichts gespeichert, damit ihre Zustände nicht verloren gehen.");
+    EXPECT_EQ(StateBytes(), ofOther);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_TRUE(document.isModified());
+
+    // Told to, it writes its own; after that the file is its own again.
+    ASSERT_TRUE(document.Save(true));
+    EXPECT_NE(StateBytes().find("von A"), std::string::npos);
+    EXPECT_FALSE(document.StateFileChangedOnDisk());
+    Comment(document, "GAMMA", "weiter");
+    EXPECT_TRUE(document.Save());
+}
+
+TEST_F(StateFileTest, ARemovedOrChangedStateFileIsTold) {
+    WriteOutside("geladen");
+    Load();
+    EXPECT_FALSE(document.StateFileChangedOnDisk());
+    WriteOutside("nach einem git pull");
+    EXPECT_TRUE(document.StateFileChangedOnDisk());
+    std::filesystem::remove(StatePath());
+    // Even without records left: removing the file loaded would be the question.
+    Comment(document, "BETA", "");
+    EXPECT_TRUE(document.StateFileChangedOnDisk());
+    EXPECT_FALSE(document.Save());
+    EXPECT_FALSE(std::filesystem::exists(StatePath()));
+}
+
+TEST_F(StateFileTest, ASaveWhileAnotherWriterHoldsTheFileWritesNothing) {
+    Load();
+    Type(0, "bearbeitet");
+    const Bytes before = ReadBytes(file);
+    {
+        const TFileLock importing(file);
+        const TFileResult result = document.Save();
+        EXPECT_FALSE(result);
+        EXPECT_EQ(result.Message, LockedMessage(file));
+        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_TRUE(document.isModified());
+        EXPECT_FALSE(document.SaveCopy(file));
+    }
+    EXPECT_TRUE(document.Save());
+}
+
+#ifndef _WIN32
+TEST_F(StateFileTest, AFileOpenedThroughALinkKeepsItsRecordsBesideTheFileWritten) {
+    const std::string link = dir.File("link.gxt");
+    std::filesystem::create_symlink(file, link);
+    ASSERT_TRUE(document.Load(link));
+    Comment(document, "ALPHA", "durch den Verweis");
+    ASSERT_TRUE(document.Save());
+    EXPECT_TRUE(std::filesystem::exists(StatePath()));
+    EXPECT_FALSE(std::filesystem::exists(link + ".skrivolt"));
+    TEditorDocument again;
+    ASSERT_TRUE(again.Load(file));
+    EXPECT_EQ(again.RowState(0).Comment, "durch den Verweis");
+}
+#endif
 
 TEST_F(DocumentTest, AnOutsideChangeIsSeenAndToldOnce) {
     Load();
@@ -581,6 +687,15 @@ TEST_F(RecoveryTest, LeftoversOfAnInterruptedWriteGoAtTheNextSearchUnlessTheirWi
         kept + "/wiederherstellung-" + owner + "-00000000000000bb.gxt.99.tmp";
     for (const std::string& name : leftovers) WriteBytes(kept + "/" + name, Bytes{'G', 'B'});
     WriteBytes(ofRunning, Bytes{'G', 'B'});
+    // What the writer itself leaves when killed mid-write, by its own temporary names.
+    std::vector<std::string> cutShort;
+    for (const char* extension : {".gxt", ".datei"}) {
+        const ReplacementFile write(
+            kept + "/wiederherstellung-0123456789abcdef0123456789abcdef-00000000000000cc" +
+            extension);
+        cutShort.push_back(write.TempPath());
+    }
+    for (const std::string& path : cutShort) WriteBytes(path, Bytes{'G', 'B'});
 
     TEditorDocument next;
     next.KeepRecoveryIn(kept, 0);
@@ -588,6 +703,7 @@ TEST_F(RecoveryTest, LeftoversOfAnInterruptedWriteGoAtTheNextSearchUnlessTheirWi
     for (const std::string& name : leftovers) {
         EXPECT_FALSE(std::filesystem::exists(kept + "/" + name)) << name;
     }
+    for (const std::string& path : cutShort) EXPECT_FALSE(std::filesystem::exists(path)) << path;
     EXPECT_TRUE(std::filesystem::exists(ofRunning));
     EXPECT_EQ(KeptIn(kept).size(), 1u);
 }

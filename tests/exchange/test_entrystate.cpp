@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -108,6 +109,27 @@ TEST(StateFile, RefusesWhatItDoesNotUnderstandWithAGermanMessage) {
          "die Zustandsdatei ist beschädigt: „Ωmega“ kann kein Schlüssel sein"},
         {head + "{\"A\": {\"source\": \"\xC3\"}}}",
          "die Zustandsdatei ist beschädigt: kein gültiges JSON (bei Byte 74)"},
+        // A hand-resolved merge conflict: a member or key twice is never half read.
+        {head + R"({"A": {"comment": "x"}, "B": {}, "A": {"same": true}}})",
+         "die Zustandsdatei ist beschädigt: der Schlüssel „A“ steht zweimal in „entries“"},
+        {head + R"({"A": {"comment": "x"}}, "entries": {"B": {"same": true}}})",
+         "die Zustandsdatei ist beschädigt: „entries“ steht zweimal"},
+        {R"({"format": "skrivolt-state", "version": 1, "version": 1, "entries": {}})",
+         "die Zustandsdatei ist beschädigt: „version“ steht zweimal"},
+        {head + R"({"A": {"comment": "x", "comment": "y"}}})",
+         "die Zustandsdatei ist beschädigt: beim Schlüssel „A“ steht „comment“ zweimal"},
+        {R"({"format": "skrivolt-state", "version": 1.0, "entries": {}})",
+         "die Zustandsdatei ist beschädigt: „version“ ist 1.0, keine ganze Zahl"},
+        {R"({"format": "skrivolt-state", "version": "1", "entries": {}})",
+         "die Zustandsdatei ist beschädigt: „version“ ist keine Zahl"},
+        {R"({"format": "skrivolt-state", "version": {"major": 1}, "entries": {}})",
+         "die Zustandsdatei ist beschädigt: „version“ ist keine Zahl"},
+        {"\"skrivolt-state\"", "die Zustandsdatei ist beschädigt: kein JSON-Objekt"},
+        {head + R"({"A": {"source": ["x"]}}})",
+         "die Zustandsdatei ist beschädigt: beim Schlüssel „A“ ist „source“ kein Text"},
+        {head + R"({"A": {"seen": [["TooLong"]]}}})",
+         "die Zustandsdatei ist beschädigt: beim Schlüssel „A“ steht in „seen“ etwas anderes "
+         "als Namen"},
     };
     for (const auto& c : cases) {
         const exchange::TStateRead read = exchange::ParseStateFile(c.bytes);
@@ -122,6 +144,43 @@ TEST(StateFile, SurvivesDeepNestingAndLongInput) {
               "die Zustandsdatei ist beschädigt: kein JSON-Objekt");
     const std::string open = std::string(100000, '{');
     EXPECT_FALSE(exchange::ParseStateFile(open).Ok());
+}
+
+// Nesting within a valid file, where a tree of the whole file would be built
+// (and copied, and freed) by recursion.
+TEST(StateFile, RefusesNestingDeeperThanItsRecordsAtOnce) {
+    const std::string head = R"({"format": "skrivolt-state", "version": 1, "entries": )";
+    const int depth = 50000;
+    std::string arrays;
+    for (int n = 0; n < depth; ++n) arrays += '[';
+    arrays += "1";
+    for (int n = 0; n < depth; ++n) arrays += ']';
+    std::string objects;
+    for (int n = 0; n < depth; ++n) objects += R"({"a":)";
+    objects += "1";
+    for (int n = 0; n < depth; ++n) objects += '}';
+    const std::string nested[] = {
+        head + R"({"A": {"source": )" + arrays + "}}}",
+        head + R"({"A": {"note": )" + objects + "}}}",
+        R"({"format": "skrivolt-state", "version": 1, "extra": )" + arrays + R"(, "entries": {}})",
+    };
+    for (const std::string& bytes : nested) {
+        EXPECT_EQ(exchange::ParseStateFile(bytes).Problem,
+                  "die Zustandsdatei ist beschädigt: mehr als 16 Ebenen ineinander verschachtelt")
+            << bytes.substr(0, 80);
+    }
+}
+
+TEST(StateFile, ReadsAndWritesAHundredThousandRecords) {
+    TEntryStates many;
+    for (int n = 0; n < 100000; ++n) {
+        many["K" + std::to_string(n)] = {.Source = "Text " + std::to_string(n)};
+    }
+    const std::string bytes = exchange::StateFileBytes(many);
+    const exchange::TStateRead read = exchange::ParseStateFile(bytes);
+    ASSERT_TRUE(read.Ok()) << read.Problem;
+    EXPECT_EQ(read.States, many);
+    EXPECT_EQ(exchange::StateFileBytes(read.States), bytes);
 }
 
 TEST(StateFile, LivesBesideTheTranslationAndIsWrittenWholeOrRemoved) {
@@ -148,6 +207,54 @@ TEST(StateFile, LivesBesideTheTranslationAndIsWrittenWholeOrRemoved) {
     WriteBytes(gxt + ".skrivolt", Bytes{'{'});
     EXPECT_EQ(exchange::ReadStateFile(gxt).Problem,
               "die Zustandsdatei ist beschädigt: kein gültiges JSON (bei Byte 2)");
+}
+
+#ifndef _WIN32
+TEST(StateFile, FollowsTheTranslationThroughALinkButNeverALinkToNothing) {
+    TempDir dir;
+    TempDir elsewhere;
+    const std::string real = dir.File("real.gxt");
+    WriteBytes(real, Bytes{1});
+    std::filesystem::create_symlink(real, dir.File("link.gxt"));
+    // The translation is written behind the link, so its records are too.
+    EXPECT_EQ(exchange::StateFilePath(dir.File("link.gxt")), real + ".skrivolt");
+    EXPECT_EQ(exchange::WriteStateFile(dir.File("link.gxt"), kStates), "");
+    EXPECT_EQ(dir.Entries(),
+              (std::vector<std::string>{"link.gxt", "real.gxt", "real.gxt.skrivolt"}));
+
+    const std::string gxt = dir.File("g.gxt");
+    const std::string target = elsewhere.File("planted");
+    std::filesystem::create_symlink(target, gxt + ".skrivolt");
+    EXPECT_TRUE(exchange::ReadStateFile(gxt).Ok());
+    EXPECT_EQ(exchange::WriteStateFile(gxt, kStates),
+              "die Zustandsdatei ist ein symbolischer Verweis auf „" + target +
+                  "“, das es nicht gibt; dort wird keine neue Datei angelegt");
+    EXPECT_TRUE(elsewhere.Entries().empty());
+}
+#endif
+
+TEST(StateFile, TellsAStateFileChangedCreatedOrRemovedSinceItWasRead) {
+    TempDir dir;
+    const std::string gxt = dir.File("g.gxt");
+    const exchange::TStateRead none = exchange::ReadStateFile(gxt);
+    EXPECT_FALSE(none.Fingerprint);
+    EXPECT_FALSE(exchange::StateFileChanged(gxt, none.Fingerprint));
+
+    ASSERT_EQ(exchange::WriteStateFile(gxt, kStates), "");
+    EXPECT_TRUE(exchange::StateFileChanged(gxt, none.Fingerprint));
+    const exchange::TStateRead read = exchange::ReadStateFile(gxt);
+    ASSERT_TRUE(read.Fingerprint);
+    EXPECT_FALSE(exchange::StateFileChanged(gxt, read.Fingerprint));
+    EXPECT_EQ(exchange::StateFileFingerprint(gxt)->Hash, read.Fingerprint->Hash);
+
+    // The same size, one byte other.
+    std::string other = exchange::StateFileBytes(kStates);
+    other[other.find("Z-Type")] = 'X';
+    WriteBytes(exchange::StateFilePath(gxt), Bytes(other.begin(), other.end()));
+    EXPECT_TRUE(exchange::StateFileChanged(gxt, read.Fingerprint));
+
+    std::filesystem::remove(exchange::StateFilePath(gxt));
+    EXPECT_TRUE(exchange::StateFileChanged(gxt, read.Fingerprint));
 }
 
 TEST(StateFile, RefusesToWriteATextThatIsNoUtf8) {

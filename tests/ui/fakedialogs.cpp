@@ -71,6 +71,11 @@ TOutsideChangeAnswer TFakeDialogs::AskOutsideChange(QWidget*, const QString& mes
     return Next(outsideChangeAnswers, "outside-change question", TOutsideChangeAnswer::Cancel);
 }
 
+TRecoveryAnswer TFakeDialogs::AskRecovery(QWidget*, const QString& question) {
+    recoveryQuestions.push_back(question);
+    return Next(recoveryAnswers, "recovery question", TRecoveryAnswer::Later);
+}
+
 void TFakeDialogs::ShowWarning(QWidget*, const QString& message) {
     warnings.push_back(message);
 }

@@ -28,6 +28,7 @@ class TFakeDialogs : public TDialogs {
     TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
                                        bool offerSort) override;
     TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
+    TRecoveryAnswer AskRecovery(QWidget* parent, const QString& question) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
     bool AskYesNo(QWidget* parent, const QString& question) override;
@@ -51,6 +52,7 @@ class TFakeDialogs : public TDialogs {
     std::deque<bool> yesNoAnswers;
     std::deque<TErrorSaveAnswer> errorSaveAnswers;
     std::deque<TOutsideChangeAnswer> outsideChangeAnswers;
+    std::deque<TRecoveryAnswer> recoveryAnswers;
     // kCancelled cancels.
     std::deque<QString> keyNameAnswers;
     // Nothing cancels.
@@ -86,6 +88,7 @@ class TFakeDialogs : public TDialogs {
     // For each question before saving with errors: its message and whether it offered to sort.
     std::vector<std::pair<QString, bool>> errorSaveQuestions;
     std::vector<QString> outsideChangeQuestions;
+    std::vector<QString> recoveryQuestions;
     int keyNamesAsked = 0;
     // For each replace dialog: whether it offered the filtered rows, the text
     // it started with, and the count it showed for the answer given.

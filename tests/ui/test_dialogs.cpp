@@ -16,6 +16,7 @@
 #include "tests/ui/qtprinters.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/guard.h"
+#include "ui/document/recovery.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -172,6 +173,37 @@ INSTANTIATE_TEST_SUITE_P(Buttons, SaveQuestionTest,
                          ::testing::Values(std::pair{u"Ja"_s, TSaveAnswer::Save},
                                            std::pair{u"Nein"_s, TSaveAnswer::Discard},
                                            std::pair{u"Abbrechen"_s, TSaveAnswer::Cancel}));
+
+TEST(RecoveryQuestionTest, NeitherEnterNorEscDeletesTheRescuedEdits) {
+    const auto question = NewRecoveryQuestion(nullptr, u"Wiederherstellen?"_s);
+    EXPECT_EQ(question->windowTitle(), u"Skrivolt"_s);
+    EXPECT_EQ(ButtonTexts(*question),
+              (QStringList{u"Später"_s, u"Verwerfen"_s, u"Wiederherstellen"_s}));
+    ASSERT_NE(question->defaultButton(), nullptr);
+    EXPECT_EQ(question->defaultButton()->text(), u"Wiederherstellen"_s);
+    ASSERT_NE(question->escapeButton(), nullptr);
+    EXPECT_EQ(question->escapeButton()->text(), u"Später"_s);
+    const std::pair<QString, TRecoveryAnswer> answers[] = {
+        {u"Wiederherstellen"_s, TRecoveryAnswer::Restore},
+        {u"Später"_s, TRecoveryAnswer::Later},
+        {u"Verwerfen"_s, TRecoveryAnswer::Discard},
+    };
+    for (const auto& [text, answer] : answers) {
+        const auto box = NewRecoveryQuestion(nullptr, u"Wiederherstellen?"_s);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == text) button->click();
+        }
+        EXPECT_EQ(RecoveryAnswerOf(*box), answer) << text.toStdString();
+    }
+}
+
+TEST(RecoveryQuestionTest, SaysWhatEachAnswerDoes) {
+    const QString question = RecoveryQuestion(u"/daten/e.gxt"_s);
+    EXPECT_TRUE(question.contains(u"/daten/e.gxt"_s));
+    EXPECT_TRUE(question.contains(u"„Wiederherstellen“ öffnet sie"_s));
+    EXPECT_TRUE(question.contains(u"„Später“ lässt die Sicherung liegen"_s));
+    EXPECT_TRUE(question.contains(u"„Verwerfen“ löscht sie endgültig"_s));
+}
 
 struct GuardCase {
     const char* name;

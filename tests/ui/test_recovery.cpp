@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "gxt/reader.h"
+#include "platform/bytefile.h"
 #include "tests/ui/windowtest.h"
 #include "ui/document/bytestrings.h"
 #include "ui/document/recovery.h"
@@ -57,9 +58,7 @@ class RecoveryTest : public WindowTest {
     QString Offer() const { return OfferFor(file); }
 
     static QString OfferFor(const std::string& path) {
-        return u"Skrivolt wurde beendet, ohne die Änderungen an "_s + PathFromNative(path) +
-               u" zu speichern. Eine Sicherung dieser Änderungen ist vorhanden. "
-               u"Wiederherstellen?"_s;
+        return RecoveryQuestion(PathFromNative(path));
     }
 
     // A second window beside the test's own, on the same settings and recovery folder.
@@ -112,9 +111,9 @@ TEST_F(RecoveryTest, EditsOfAKilledWindowAreRestoredAsUnsavedEditsOfTheirFile) {
     EditAndCrash();
     EXPECT_EQ(ReadBytes(file), fileBytes);
 
-    dialogs.yesNoAnswers = {true};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
     Start();
-    EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{Offer()});
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{Offer()});
     EXPECT_EQ(Window().Document().FileName(), file);
     EXPECT_TRUE(Window().HasUnsavedEdits());
     EXPECT_TRUE(Window().windowTitle().endsWith(PathFromNative(file) + u'*'));
@@ -133,20 +132,22 @@ TEST_F(RecoveryTest, TheRestoredEditsStillKnowWhatTheFileHeldWhenLoaded) {
     EditAndCrash();
     // Another program changes the file after the crash.
     WriteGxt("file.gxt", {"KEY"}, {"fremd"});
-    dialogs.yesNoAnswers = {true, true};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
+    dialogs.yesNoAnswers = {true};
     Start();
-    ASSERT_EQ(dialogs.yesNoQuestions.size(), 2u);
+    ASSERT_EQ(dialogs.recoveryQuestions.size(), 1u);
+    ASSERT_EQ(dialogs.yesNoQuestions.size(), 1u);
     dialogs.outsideChangeAnswers = {TOutsideChangeAnswer::Cancel};
     Save();
     EXPECT_EQ(dialogs.outsideChangeQuestions.size(), 1u);
     EXPECT_EQ(FirstText(file), Stored("fremd"));
 }
 
-TEST_F(RecoveryTest, ADeclinedOfferDropsTheKeptEditsAndLoadsTheArgument) {
+TEST_F(RecoveryTest, DiscardingTheOfferDropsTheKeptEditsAndLoadsTheArgument) {
     EditAndCrash();
-    dialogs.yesNoAnswers = {false};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Discard};
     Start({file});
-    EXPECT_EQ(dialogs.yesNoQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.recoveryQuestions.size(), 1u);
     EXPECT_TRUE(KeptBecomes(0));
     EXPECT_FALSE(Window().HasUnsavedEdits());
     EXPECT_EQ(Row(0)->text(1), u"geladen"_s);
@@ -154,7 +155,26 @@ TEST_F(RecoveryTest, ADeclinedOfferDropsTheKeptEditsAndLoadsTheArgument) {
     // Not offered again.
     Crash();
     Start();
-    EXPECT_EQ(dialogs.yesNoQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.recoveryQuestions.size(), 1u);
+}
+
+// Enter and Esc keep the rescued edits; only "Verwerfen" deletes them.
+TEST_F(RecoveryTest, PuttingTheOfferOffKeepsTheEditsForTheNextStart) {
+    EditAndCrash();
+    const std::vector<std::string> kept = Kept();
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Later};
+    Start({file});
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{Offer()});
+    EXPECT_FALSE(Window().HasUnsavedEdits());
+    EXPECT_EQ(Row(0)->text(1), u"geladen"_s);
+    EXPECT_EQ(Kept(), kept);
+
+    Crash();
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
+    Start();
+    EXPECT_EQ(dialogs.recoveryQuestions.size(), 2u);
+    EXPECT_EQ(Row(0)->text(1), u"geladen bearbeitet"_s);
+    EXPECT_TRUE(Window().HasUnsavedEdits());
 }
 
 TEST_F(RecoveryTest, TheKeptEditsFollowTheLatestChange) {
@@ -167,7 +187,7 @@ TEST_F(RecoveryTest, TheKeptEditsFollowTheLatestChange) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return FirstText(kept) == Stored("geladen eins zwei"); }, 5000));
     Crash();
-    dialogs.yesNoAnswers = {true};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
     Start();
     EXPECT_EQ(Row(0)->text(1), u"geladen eins zwei"_s);
 }
@@ -197,7 +217,7 @@ TEST_F(RecoveryTest, ARecoveryThatCannotBeLoadedIsReportedAndKept) {
     EditAndCrash();
     const TRecoveredEdits kept = TRecoveryStore(keptIn).Kept().at(0);
     WriteBytes(kept.tablePath, Bytes{'G', 'B', 'L'});
-    dialogs.yesNoAnswers = {true};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
     Start();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_TRUE(dialogs.errorBoxes.front().startsWith(u"Fehler: Die Sicherung "_s +
@@ -212,10 +232,10 @@ TEST_F(RecoveryTest, ARunningWindowsEditsAreNeitherOfferedNorDroppedByASecondWin
     ASSERT_TRUE(KeptBecomes(2));
     const std::vector<std::string> kept = Kept();
 
-    // Were it asked, "Nein" would drop the edits.
-    dialogs.yesNoAnswers = {false};
+    // Were it asked, "Verwerfen" would drop the edits.
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Discard};
     auto second = StartAnother({});
-    EXPECT_TRUE(dialogs.yesNoQuestions.empty());
+    EXPECT_TRUE(dialogs.recoveryQuestions.empty());
     QTest::qWait(100);
     EXPECT_EQ(Kept(), kept);
     second.reset();
@@ -223,9 +243,9 @@ TEST_F(RecoveryTest, ARunningWindowsEditsAreNeitherOfferedNorDroppedByASecondWin
 
     // Once the first window is killed, its edits are offered.
     Crash();
-    dialogs.yesNoAnswers = {true};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
     Start();
-    EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{Offer()});
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{Offer()});
     EXPECT_EQ(Row(0)->text(1), u"geladen läuft"_s);
 }
 
@@ -240,9 +260,9 @@ TEST_F(RecoveryTest, TwoWindowsOnOneFileKilledInTurnLoseNoEdit) {
 
     // The first is killed; the next start offers its edits alone.
     Crash();
-    dialogs.yesNoAnswers = {true};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
     Start();
-    EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{Offer()});
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{Offer()});
     EXPECT_EQ(Row(0)->text(1), u"geladen eins"_s);
     EXPECT_EQ(Row(1)->text(1), u"bleibt"_s);
     // Kept anew by the restoring window: still both edits, each once.
@@ -258,10 +278,10 @@ TEST_F(RecoveryTest, TwoWindowsOnOneFileKilledInTurnLoseNoEdit) {
     Crash();
     EXPECT_EQ(KeptTexts(),
               (std::vector<std::string>{"geladen eins/bleibt", "geladen/bleibt zwei"}));
-    dialogs.yesNoQuestions.clear();
-    dialogs.yesNoAnswers = {true};
+    dialogs.recoveryQuestions.clear();
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
     Start();
-    EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{Offer()});
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{Offer()});
     EXPECT_TRUE(Window().HasUnsavedEdits());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -291,9 +311,9 @@ TEST_F(RecoveryTest, TheOfferNamesTheAbsolutePathWhicheverFolderTheNextStartIsIn
     Crash();
 
     std::filesystem::current_path(dir.File("b"));
-    dialogs.yesNoAnswers = {true};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
     Start();
-    EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{OfferFor(inA)});
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{OfferFor(inA)});
     EXPECT_EQ(Window().Document().FileName(), inA);
     Save();
     EXPECT_EQ(FirstText(inA), Stored("englisch bearbeitet"));
@@ -315,19 +335,24 @@ TEST_F(RecoveryTest, RestoringOntoAFileThatChangedSinceAsksFirst) {
         u"sie inzwischen geändert. Werden die Änderungen wiederhergestellt und gespeichert, "
         u"ersetzen sie den jetzigen Inhalt der Datei. Trotzdem wiederherstellen?"_s;
     // Declined: nothing is restored, and the edits stay for a later start.
-    dialogs.yesNoAnswers = {true, false};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
+    dialogs.yesNoAnswers = {false};
     Start({file});
-    EXPECT_EQ(dialogs.yesNoQuestions, (std::vector<QString>{Offer(), question}));
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{Offer()});
+    EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{question});
     EXPECT_FALSE(Window().HasUnsavedEdits());
     EXPECT_EQ(Row(0)->text(1), u"fremdes"_s);
     EXPECT_EQ(Kept(), kept);
     EXPECT_EQ(ReadBytes(file), changed);
 
     Crash();
+    dialogs.recoveryQuestions.clear();
     dialogs.yesNoQuestions.clear();
-    dialogs.yesNoAnswers = {true, true};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
+    dialogs.yesNoAnswers = {true};
     Start();
-    EXPECT_EQ(dialogs.yesNoQuestions, (std::vector<QString>{Offer(), question}));
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{Offer()});
+    EXPECT_EQ(dialogs.yesNoQuestions, std::vector<QString>{question});
     EXPECT_EQ(Row(0)->text(1), u"geladen bearbeitet"_s);
     EXPECT_TRUE(Window().HasUnsavedEdits());
 }
@@ -335,13 +360,14 @@ TEST_F(RecoveryTest, RestoringOntoAFileThatChangedSinceAsksFirst) {
 TEST_F(RecoveryTest, RestoringEditsOfAFileThatIsGoneAsksFirst) {
     EditAndCrash();
     std::filesystem::remove(file);
-    dialogs.yesNoAnswers = {true, false};
+    dialogs.recoveryAnswers = {TRecoveryAnswer::Restore};
+    dialogs.yesNoAnswers = {false};
     Start();
+    EXPECT_EQ(dialogs.recoveryQuestions, std::vector<QString>{Offer()});
     EXPECT_EQ(dialogs.yesNoQuestions,
-              (std::vector<QString>{
-                  Offer(), u"Die Datei "_s + PathFromNative(file) +
-                               u", an der diese Änderungen gemacht wurden, gibt es nicht mehr. "
-                               u"Trotzdem wiederherstellen?"_s}));
+              std::vector<QString>{u"Die Datei "_s + PathFromNative(file) +
+                                   u", an der diese Änderungen gemacht wurden, gibt es nicht "
+                                   u"mehr. Trotzdem wiederherstellen?"_s});
     EXPECT_EQ(Window().Document().FileName(), "");
     EXPECT_EQ(Kept().size(), 2u);
 }
@@ -358,11 +384,20 @@ TEST_F(RecoveryTest, LeftoversOfAnInterruptedWriteAreRemovedAtStartUnlessTheirWi
         "wiederherstellung-fedcba9876543210fedcba9876543210-00000000000000aa.gxt.4711.tmp";
     WriteBytes(keptIn + "/" + ofRunning, Bytes{'G', 'B', 'L'});
     WriteBytes(keptIn + "/" + stale, Bytes{'G', 'B', 'L'});
+    // What the writer itself leaves when killed mid-write: its own temporary name.
+    std::string cutShort;
+    {
+        const ReplacementFile write(
+            keptIn + "/wiederherstellung-fedcba9876543210fedcba9876543210-00000000000000cc.gxt");
+        cutShort = write.TempPath();
+    }
+    WriteBytes(cutShort, Bytes{'G', 'B', 'L'});
 
     auto second = StartAnother({});
-    EXPECT_TRUE(dialogs.yesNoQuestions.empty());
+    EXPECT_TRUE(dialogs.recoveryQuestions.empty());
     EXPECT_TRUE(std::filesystem::exists(keptIn + "/" + ofRunning));
     EXPECT_FALSE(std::filesystem::exists(keptIn + "/" + stale));
+    EXPECT_FALSE(std::filesystem::exists(cutShort)) << cutShort;
 }
 
 TEST(RecoveryStore, KeepsThePathsBytesAndTheFingerprint) {

@@ -20,6 +20,7 @@
 #include "tests/ui/windowtest.h"
 #include "ui/dialogs/findingsdialog.h"
 #include "ui/document/bytestrings.h"
+#include "ui/document/outsidechange.h"
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 
@@ -266,6 +267,45 @@ TEST_F(StateTest, ADamagedStateFileIsNamedAndNeverWrittenOver) {
     EXPECT_FALSE(Window().Document().isModified());
     EXPECT_EQ(StateBytes(), damaged);
     EXPECT_EQ(FirstText(filePath), "Hallo!");
+}
+
+TEST_F(StateTest, AStateFileAnotherWriterChangedIsWrittenOverOnlyWhenTheUserSaysSo) {
+    StartWithReference();
+    ClickRow(2);
+    dialogs.commentAnswers.push_back(u"aus dem Fenster"_s);
+    Action("AcComment")->trigger();
+    // An import beside the window records another text.
+    const std::string imported = StateFile("    \"B\": {\n      \"source\": \"1\"\n    }");
+    WriteBytes(statePath, Bytes(imported.begin(), imported.end()));
+
+    // Esc on the question: nothing is written, the edits stay unsaved.
+    dialogs.outsideChangeAnswers = {TOutsideChangeAnswer::Cancel};
+    Action("AcSave")->trigger();
+    ASSERT_EQ(dialogs.outsideChangeQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.outsideChangeQuestions[0],
+              StateFileChangedBeforeSaveQuestion(PathFromNative(statePath)));
+    EXPECT_TRUE(dialogs.outsideChangeQuestions[0].contains(u"Überschreiben"_s));
+    EXPECT_EQ(StateBytes(), imported);
+    EXPECT_TRUE(Window().Document().isModified());
+
+    dialogs.outsideChangeAnswers = {TOutsideChangeAnswer::Overwrite};
+    Action("AcSave")->trigger();
+    EXPECT_EQ(dialogs.outsideChangeQuestions.size(), 2u);
+    EXPECT_FALSE(Window().Document().isModified());
+    EXPECT_NE(StateBytes().find("aus dem Fenster"), std::string::npos);
+    EXPECT_TRUE(errors.Messages().empty());
+}
+
+TEST_F(StateTest, AStateFileAnImportWroteBesideAWindowWithoutRecordsStays) {
+    std::filesystem::remove(statePath);
+    Start({filePath});
+    const std::string imported = StateFile("    \"B\": {\n      \"source\": \"1\"\n    }");
+    WriteBytes(statePath, Bytes(imported.begin(), imported.end()));
+    TypeIntoRow(0, u"!"_s);
+    Action("AcSave")->trigger();
+    EXPECT_TRUE(dialogs.outsideChangeQuestions.empty());
+    EXPECT_FALSE(Window().Document().isModified());
+    EXPECT_EQ(StateBytes(), imported);
 }
 
 }  // namespace

@@ -205,6 +205,30 @@ TOutsideChangeAnswer OutsideChangeAnswerOf(const QMessageBox& question) {
     }
 }
 
+std::unique_ptr<QMessageBox> NewRecoveryQuestion(QWidget* parent, const QString& question) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, kApplicationTitle, question,
+                                             QMessageBox::NoButton, parent);
+    box->setTextFormat(Qt::PlainText);
+    QPushButton* restore = box->addButton(u"Wiederherstellen"_s, QMessageBox::AcceptRole);
+    QPushButton* later = box->addButton(u"Später"_s, QMessageBox::RejectRole);
+    box->addButton(u"Verwerfen"_s, QMessageBox::DestructiveRole);
+    // The rescued edits go only when the user says so.
+    box->setDefaultButton(restore);
+    box->setEscapeButton(later);
+    return box;
+}
+
+TRecoveryAnswer RecoveryAnswerOf(const QMessageBox& question) {
+    switch (question.buttonRole(question.clickedButton())) {
+        case QMessageBox::AcceptRole:
+            return TRecoveryAnswer::Restore;
+        case QMessageBox::DestructiveRole:
+            return TRecoveryAnswer::Discard;
+        default:
+            return TRecoveryAnswer::Later;
+    }
+}
+
 std::optional<QString> TQtDialogs::RunOpenDialog(QWidget* parent, const QString& initialDir) {
     QFileDialog dialog(parent);
     SetUpOpenDialog(dialog, initialDir);
@@ -279,6 +303,12 @@ TOutsideChangeAnswer TQtDialogs::AskOutsideChange(QWidget* parent, const QString
     const std::unique_ptr<QMessageBox> question = NewOutsideChangeQuestion(parent, message);
     question->exec();
     return OutsideChangeAnswerOf(*question);
+}
+
+TRecoveryAnswer TQtDialogs::AskRecovery(QWidget* parent, const QString& question) {
+    const std::unique_ptr<QMessageBox> box = NewRecoveryQuestion(parent, question);
+    box->exec();
+    return RecoveryAnswerOf(*box);
 }
 
 void TQtDialogs::ShowModal(QDialog& dialog) {

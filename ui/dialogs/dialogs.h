@@ -23,6 +23,10 @@ enum class TErrorSaveAnswer { SortAndSave, SaveAsIs, Cancel };
 // The answers to the question about a file another program changed.
 enum class TOutsideChangeAnswer { Overwrite, SaveAs, Cancel };
 
+// What to do with the edits a crash left: open them, keep them for the next
+// start, or delete them for good.
+enum class TRecoveryAnswer { Restore, Later, Discard };
+
 // What the editor of long texts gave back: the text, and whether the user
 // asked to go on with the next row (Strg+Enter).
 struct TLongTextAnswer {
@@ -58,6 +62,8 @@ class TDialogs {
                                                bool offerSort) = 0;
     // Asks what to do with a file another program changed since it was loaded.
     virtual TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) = 0;
+    // Asks what to do with the edits a crash left; Esc keeps them for later.
+    virtual TRecoveryAnswer AskRecovery(QWidget* parent, const QString& question) = 0;
     // Shows `dialog` modally and returns when it has closed.
     virtual void ShowModal(QDialog& dialog) = 0;
     // A warning box, for what the user tried and the editor refused.
@@ -100,6 +106,7 @@ class TQtDialogs : public TDialogs {
     TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
                                        bool offerSort) override;
     TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
+    TRecoveryAnswer AskRecovery(QWidget* parent, const QString& question) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
     void ShowInformation(QWidget* parent, const QString& message) override;
@@ -149,6 +156,10 @@ TErrorSaveAnswer ErrorSaveAnswerOf(const QMessageBox& question);
 // "Abbrechen", "Abbrechen" the default.
 std::unique_ptr<QMessageBox> NewOutsideChangeQuestion(QWidget* parent, const QString& message);
 TOutsideChangeAnswer OutsideChangeAnswerOf(const QMessageBox& question);
+// Title "Skrivolt", buttons "Wiederherstellen" (the default), "Später" (Esc)
+// and "Verwerfen": neither Enter nor Esc deletes the edits.
+std::unique_ptr<QMessageBox> NewRecoveryQuestion(QWidget* parent, const QString& question);
+TRecoveryAnswer RecoveryAnswerOf(const QMessageBox& question);
 
 // The warning for a path chosen to save to whose folder does not exist, or
 // nothing when the folder is there.

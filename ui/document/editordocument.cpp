@@ -1,9 +1,14 @@
 #include "ui/document/editordocument.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "gxt/reader.h"
 #include "gxt/tableedits.h"
 #include "gxt/writer.h"
 #include "platform/errors.h"
+#include "platform/filelock.h"
+#include "ui/document/outsidechange.h"
 #include "ui/document/recovery.h"
 #include "ui/document/referenceread.h"
 
@@ -48,6 +53,7 @@ void TEditorDocument::TakeNewTable(std::unique_ptr<TReadDetails> details, TRefer
     referenceComing_ = false;
     states_ = std::move(states.States);
     stateProblem_ = std::move(states.Problem);
+    stateFingerprint_ = states.Fingerprint;
     loadDetails_ = std::move(details);
     outsideNotice_.Forget();
     charTable_ = TableForFile(data_.GXTFileName, data_.GXTFile);
@@ -62,18 +68,40 @@ void TEditorDocument::StartClean() {
     undoStack_.clear();
 }
 
-TFileResult TEditorDocument::Save() {
-    const TFileResult result = SaveGXTDocument(data_, data_.GXTFileName);
+bool TEditorDocument::WritesStateFile() const {
+    if (!stateProblem_.empty()) return false;
+    return stateFingerprint_ || std::any_of(states_.begin(), states_.end(), [](const auto& record) {
+               return !record.second.IsEmpty();
+           });
+}
+
+bool TEditorDocument::StateFileChangedOnDisk() const {
+    return IsLoaded() && WritesStateFile() &&
+           exchange::StateFileChanged(data_.GXTFileName, stateFingerprint_);
+}
+
+TFileResult TEditorDocument::Save(bool overwriteChangedStateFile) {
+    const std::string& path = data_.GXTFileName;
+    std::optional<TFileLock> lock;
+    try {
+        lock.emplace(path);
+    } catch (const std::exception& error) {
+        return TFileResult::Failed(ErrorMessage(error));
+    }
+    if (!overwriteChangedStateFile && StateFileChangedOnDisk()) {
+        return TFileResult::Failed(StateFileChangedMessage(exchange::StateFilePath(path)));
+    }
+    const TFileResult result = SaveGXTDocument(data_, path);
     if (!result) return result;
     loadDetails_.reset();
     TakeFingerprint();
-    if (stateProblem_.empty()) {
-        const std::string failed = exchange::WriteStateFile(data_.GXTFileName, states_);
+    if (WritesStateFile()) {
+        const std::string failed = exchange::WriteStateFile(path, states_);
         if (!failed.empty()) {
             return TFileResult::Failed("Die Datei ist gespeichert, die Zustandsdatei " +
-                                       exchange::StateFilePath(data_.GXTFileName) +
-                                       " aber nicht: " + failed);
+                                       exchange::StateFilePath(path) + " aber nicht: " + failed);
         }
+        stateFingerprint_ = exchange::StateFileFingerprint(path);
     }
     undoStack_.setClean();
     return result;
@@ -94,7 +122,12 @@ void TEditorDocument::SetEntryState(const std::string& stateKey, exchange::TEntr
 }
 
 TFileResult TEditorDocument::SaveCopy(const std::string& path) const {
-    return SaveGXTDocument(data_, path);
+    try {
+        const TFileLock lock(path);
+        return SaveGXTDocument(data_, path);
+    } catch (const Error& error) {
+        return TFileResult::Failed(error.what());
+    }
 }
 
 void TEditorDocument::TakeFingerprint() {

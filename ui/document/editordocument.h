@@ -52,8 +52,12 @@ class TEditorDocument : public QObject {
     // Writes the table over its file, and the records of its entries into the
     // state file beside it (see StateProblem); on success there are no unsaved
     // edits and the fingerprint is the new file's. When only the state file
-    // fails, the table is written but the edits stay unsaved.
-    TFileResult Save();
+    // fails, the table is written but the edits stay unsaved. A state file
+    // another program changed since the load (StateFileChangedOnDisk) is
+    // written over only with `overwriteChangedStateFile`; otherwise nothing is
+    // written. While it writes, the file's lock keeps other writers away
+    // (TFileLock); one that holds it already makes the save fail.
+    TFileResult Save(bool overwriteChangedStateFile = false);
     // Writes the table to `path` as a copy: the file and its state stay.
     TFileResult SaveCopy(const std::string& path) const;
 
@@ -88,6 +92,11 @@ class TEditorDocument : public QObject {
     // German; empty when it was, or there is none. Such a file is never
     // written over: the records of this session are then not saved.
     const std::string& StateProblem() const { return stateProblem_; }
+    // Whether "Speichern" would write or remove a state file that is not the
+    // one loaded: another program (the tool, another window, a version
+    // control) created, changed or removed it since. A state file the load
+    // did not find is never removed, so then only records to write count.
+    bool StateFileChangedOnDisk() const;
 
     // The rows, 0 .. RowCount()-1, stand for entries 1..Count.
     int RowCount() const { return IsLoaded() ? data_.GXTFile.Count : 0; }
@@ -177,6 +186,8 @@ class TEditorDocument : public QObject {
 
   private:
     void CheckRow(int row) const;
+    // Whether a save writes the state file, or removes the one loaded.
+    bool WritesStateFile() const;
     void TakeFingerprint();
     // The table read into data_ becomes the one shown, with its reference.
     void TakeNewTable(std::unique_ptr<TReadDetails> details, TReferenceRead* reference,
@@ -198,6 +209,8 @@ class TEditorDocument : public QObject {
     mutable std::optional<TReferenceComparison> referenceComparison_;
     exchange::TEntryStates states_;
     std::string stateProblem_;
+    // The state file as loaded or last saved; none when there was none.
+    std::optional<TFileFingerprint> stateFingerprint_;
     bool referenceComing_ = false;
     std::unique_ptr<TRecoveryStore> recoveryStore_;
     TRecoveryKeeper* recovery_ = nullptr;

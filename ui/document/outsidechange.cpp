@@ -51,4 +51,20 @@ QString OutsideRemovalNotice(const QString& path) {
            u" existiert nicht mehr. „Speichern“ legt sie mit dem Inhalt der Liste neu an."_s;
 }
 
+QString StateFileChangedBeforeSaveQuestion(const QString& statePath) {
+    return u"Die Zustandsdatei "_s + statePath +
+           u" wurde seit dem Laden von einem anderen Programm angelegt, geändert oder entfernt "
+           u"(etwa von „skrivolt-gxt import“, einem anderen Fenster oder einer "
+           u"Versionsverwaltung). Mit „Überschreiben“ ersetzen die Zustände dieses Fensters die "
+           u"dort festgehaltenen, die dabei verloren gehen; mit „Speichern unter...“ sichern Sie "
+           u"Ihre Bearbeitung unter einem anderen Namen, und die Zustandsdatei bleibt, wie sie "
+           u"ist."_s;
+}
+
+std::string StateFileChangedMessage(const std::string& statePath) {
+    return "Die Zustandsdatei " + statePath +
+           " wurde seit dem Laden von einem anderen Programm geändert; nichts gespeichert, "
+           "damit ihre Zustände nicht verloren gehen.";
+}
+
 }  // namespace skrivolt

@@ -40,5 +40,9 @@ QString OutsideChangeBeforeSaveQuestion(const QString& path);
 QString OutsideChangeReloadQuestion(const QString& path);
 QString OutsideChangeEditsKeptNotice(const QString& path);
 QString OutsideRemovalNotice(const QString& path);
+// The state file beside the file (`statePath`) is not the one loaded.
+QString StateFileChangedBeforeSaveQuestion(const QString& statePath);
+// Why a save wrote nothing: that state file, unasked.
+std::string StateFileChangedMessage(const std::string& statePath);
 
 }  // namespace skrivolt

@@ -76,6 +76,18 @@ std::string OwnerOf(const std::string& fileName) {
     return rest.substr(0, rest.find_first_of("-."));
 }
 
+// The window whose write a crash cut short left the temporary file `fileName`:
+// the writer's name is the table's or the note's with a dot before it (and
+// once was without) and a number and ".tmp" after it. None for other files.
+std::optional<std::string> OwnerOfLeftover(const std::string& fileName) {
+    const std::string name = fileName.starts_with('.') ? fileName.substr(1) : fileName;
+    if (!name.starts_with(kTablePrefix) || !name.ends_with(kTempExtension) ||
+        name.size() <= kTablePrefix.size() + kTempExtension.size()) {
+        return std::nullopt;
+    }
+    return OwnerOf(name);
+}
+
 void WriteSmallFile(const std::string& path, const std::string& bytes) {
     ReplacementFile file(path);
     if (file.File().BlockWrite(bytes.data(), bytes.size()) != bytes.size()) {
@@ -199,22 +211,19 @@ std::vector<TRecoveredEdits> TRecoveryStore::Kept() const {
 std::vector<TRecoveredEdits> TRecoveryStore::Find() const {
     // Leftovers first: temporary files of a write a crash cut short, and the
     // locks of windows that ended without edits kept.
-    std::vector<fs::path> leftovers;
+    std::vector<std::pair<fs::path, std::string>> leftovers;
     std::vector<std::string> locks;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(PathFromUtf8(folder_), error)) {
         const std::string name = Utf8FromPath(entry.path().filename());
-        if (name.rfind(kTablePrefix, 0) != 0) continue;
-        if (name.size() > kTempExtension.size() &&
-            name.compare(name.size() - kTempExtension.size(), kTempExtension.size(),
-                         kTempExtension) == 0) {
-            leftovers.push_back(entry.path());
-        } else if (entry.path().extension() == kLockExtension) {
+        if (const std::optional<std::string> owner = OwnerOfLeftover(name)) {
+            leftovers.emplace_back(entry.path(), *owner);
+        } else if (name.rfind(kTablePrefix, 0) == 0 && entry.path().extension() == kLockExtension) {
             locks.push_back(OwnerOf(name));
         }
     }
-    for (const fs::path& leftover : leftovers) {
-        if (Claim(OwnerOf(Utf8FromPath(leftover.filename())))) fs::remove(leftover, error);
+    for (const auto& [leftover, owner] : leftovers) {
+        if (Claim(owner)) fs::remove(leftover, error);
     }
     std::vector<TRecoveredEdits> found;
     for (TRecoveredEdits& edits : Kept()) {
@@ -227,6 +236,15 @@ std::vector<TRecoveredEdits> TRecoveryStore::Find() const {
         if (!kept && Claim(owner)) Release(owner);
     }
     return found;
+}
+
+QString RecoveryQuestion(const QString& originalPath) {
+    using namespace Qt::Literals::StringLiterals;
+    return u"Skrivolt wurde beendet, ohne die Änderungen an "_s + originalPath +
+           u" zu speichern. Eine Sicherung dieser Änderungen ist vorhanden.\n\n"
+           u"„Wiederherstellen“ öffnet sie als ungespeicherte Änderungen der Datei. "
+           u"„Später“ lässt die Sicherung liegen; beim nächsten Start wird wieder gefragt. "
+           u"„Verwerfen“ löscht sie endgültig."_s;
 }
 
 std::string AbsoluteFilePath(const std::string& path) {

@@ -88,6 +88,10 @@ class TRecoveryStore {
 // (links are not followed, ".." stays); the path itself when that fails.
 std::string AbsoluteFilePath(const std::string& path);
 
+// The question at the start for the edits of `originalPath` a crash left,
+// saying what each answer does (the buttons of TRecoveryAnswer).
+QString RecoveryQuestion(const QString& originalPath);
+
 // How the file the edits belong to stands against what it held when they were made.
 TDiskState RecoveredFileState(const TRecoveredEdits& edits);
 

@@ -30,6 +30,7 @@
 #include <array>
 
 #include "core/gxtdata.h"
+#include "exchange/entrystate.h"
 #include "gxt/reader.h"
 #include "gxt/writer.h"
 #include "platform/errors.h"
@@ -488,16 +489,18 @@ bool TFMain::OfferRecovery() {
     // still running are its own business.
     bool restored = false;
     for (const TRecoveredEdits& edits : document_->FindRecoveries()) {
-        const QString question = u"Skrivolt wurde beendet, ohne die Änderungen an "_s +
-                                 PathFromNative(edits.originalPath) +
-                                 u" zu speichern. Eine Sicherung dieser Änderungen ist "
-                                 u"vorhanden. Wiederherstellen?"_s;
-        if (!dialogs_.AskYesNo(this, question)) {
-            document_->DropRecovery(edits);
-        } else if (ConfirmRestoreOntoFile(edits) && RestoreRecovery(edits)) {
-            restored = true;
-            break;
+        const QString question = RecoveryQuestion(PathFromNative(edits.originalPath));
+        switch (dialogs_.AskRecovery(this, question)) {
+            case TRecoveryAnswer::Restore:
+                restored = ConfirmRestoreOntoFile(edits) && RestoreRecovery(edits);
+                break;
+            case TRecoveryAnswer::Later:
+                break;
+            case TRecoveryAnswer::Discard:
+                document_->DropRecovery(edits);
+                break;
         }
+        if (restored) break;
     }
     document_->EndRecoveryOffer();
     return restored;
@@ -637,7 +640,20 @@ bool TFMain::SaveCurrentFile() {
         }
     }
     if (!ConfirmSaveFindings(path)) return false;
-    const TFileResult result = document_->Save();
+    bool overwriteStates = false;
+    if (document_->StateFileChangedOnDisk()) {
+        const QString statePath = PathFromNative(exchange::StateFilePath(path));
+        switch (dialogs_.AskOutsideChange(this, StateFileChangedBeforeSaveQuestion(statePath))) {
+            case TOutsideChangeAnswer::Overwrite:
+                overwriteStates = true;
+                break;
+            case TOutsideChangeAnswer::SaveAs:
+                return SaveCopy();
+            case TOutsideChangeAnswer::Cancel:
+                return false;
+        }
+    }
+    const TFileResult result = document_->Save(overwriteStates);
     if (!result) {
         ShowFileError(result);
         return false;

@@ -49,6 +49,10 @@ TOutsideChangeAnswer TFocusReturningDialogs::AskOutsideChange(QWidget* parent,
     return Returning([&] { return inner_.AskOutsideChange(parent, message); });
 }
 
+TRecoveryAnswer TFocusReturningDialogs::AskRecovery(QWidget* parent, const QString& question) {
+    return Returning([&] { return inner_.AskRecovery(parent, question); });
+}
+
 void TFocusReturningDialogs::ShowModal(QDialog& dialog) {
     return Returning([&] { return inner_.ShowModal(dialog); });
 }

@@ -23,6 +23,7 @@ class TFocusReturningDialogs : public TDialogs {
     TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
                                        bool offerSort) override;
     TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
+    TRecoveryAnswer AskRecovery(QWidget* parent, const QString& question) override;
     void ShowModal(QDialog& dialog) override;
     void ShowWarning(QWidget* parent, const QString& message) override;
     void ShowInformation(QWidget* parent, const QString& message) override;
