@@ -216,7 +216,8 @@ TEST_F(RecoveryTest, ARunningWindowsEditsAreNeitherOfferedNorDroppedByASecondWin
     dialogs.yesNoAnswers = {false};
     auto second = StartAnother({});
     EXPECT_TRUE(dialogs.yesNoQuestions.empty());
-    QTest::qWait(100);
+    // Whatever its start left queued has run.
+    QCoreApplication::processEvents();
     EXPECT_EQ(Kept(), kept);
     second.reset();
     EXPECT_EQ(Kept(), kept);
