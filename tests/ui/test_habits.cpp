@@ -79,15 +79,18 @@ class HabitTest : public WindowTest {
         QApplication::sendEvent(viewport, &twice);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
-    // The key editor in the list, if one is open; a delayed one (the view's
-    // timer of the double-click interval) has had its time.
+    // The key editor in the list, if one is open, once what the click queued has
+    // run and a delayed one (the view's timer of the double-click interval) has
+    // had its time.
     QWidget* OpenKeyEditor() {
-        QTest::qWaitFor([this] {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([this] {
             const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(List());
             return std::none_of(timers.begin(), timers.end(), [](const auto& timer) {
                 return timer.interval == QApplication::doubleClickInterval();
             });
-        });
+        })) << "the list's delayed edit never ran";
+        QCoreApplication::processEvents();
         return List()->indexWidget(List()->currentIndex().siblingAtColumn(0));
     }
     std::vector<QString> Keys() const {
