@@ -8,7 +8,6 @@
 
 #include "cli/args.h"
 #include "cli/command.h"
-#include "cli/files.h"
 #include "exchange/quote.h"
 #include "platform/errors.h"
 #include "platform/unfinished.h"

@@ -188,13 +188,6 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string>& fields) {
     out += "\r\n";
 }
 
-TCsvParseResult ParseCsv(std::string_view text) {
-    TCsvParseResult result;
-    result.Error =
-        ForEachCsvRecord(text, [&](const TCsvRecord& record) { result.Records.push_back(record); });
-    return result;
-}
-
 std::optional<TCsvError> ForEachCsvRecord(std::string_view text,
                                           const std::function<void(const TCsvRecord&)>& take) {
     return TCsvParser(text, take).Run();

@@ -37,19 +37,11 @@ struct TCsvError {
     std::string Message;  // German
 };
 
-struct TCsvParseResult {
-    std::vector<TCsvRecord> Records;
-    std::optional<TCsvError>
-        Error;  // set when the text is no valid CSV; Records are then incomplete
-};
-
-// Reads CSV text. Records may end in CRLF, LF or CR; line breaks inside quoted
-// fields are kept as they stand. A leading UTF-8 byte-order mark and empty lines
-// are skipped, since spreadsheets write them and they can hold no record.
-TCsvParseResult ParseCsv(std::string_view text);
-
-// The same, each record handed to `take` as soon as it is read instead of all
-// kept: gives the error, where the text is no valid CSV, after the records before it.
+// Reads CSV text, each record handed to `take` as soon as it is read. Records
+// may end in CRLF, LF or CR; line breaks inside quoted fields are kept as they
+// stand. A leading UTF-8 byte-order mark and empty lines are skipped, since
+// spreadsheets write them and they can hold no record. Gives the error, where
+// the text is no valid CSV, after the records before it.
 std::optional<TCsvError> ForEachCsvRecord(std::string_view text,
                                           const std::function<void(const TCsvRecord&)>& take);
 

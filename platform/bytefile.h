@@ -6,6 +6,10 @@
 
 namespace skrivolt {
 
+namespace sys {
+struct TTarget;
+}
+
 #ifdef _WIN32
 // A Win32 HANDLE; windows.h stays out of this header.
 using TFileHandle = void*;
@@ -39,12 +43,8 @@ class ByteFile {
     std::size_t BlockWrite(const void* buffer, std::size_t count);
 
     void Seek(int64_t position);
-    int64_t Position();
     int64_t Size();
-    bool Eof();
 
-    // Sets the permission bits; POSIX only, as Windows files have none.
-    void SetMode(unsigned mode);
     // Hands everything written to the storage device.
     void Sync();
     void Close();
@@ -103,20 +103,12 @@ class ReplacementFile {
     void Commit();
 
   private:
-    struct TTarget;
-
-    TTarget OpenTarget();
+    sys::TTarget OpenTarget();
     int CreateTemp(const std::string& folder, const std::string& name, unsigned mode);
-    void StartReplacement(const TTarget& target);
+    void StartReplacement(const sys::TTarget& target);
     void StartInPlace(bool regular, bool besideFirst);
-#ifndef _WIN32
-    // Windows has no owner, group or extended attributes to carry over by hand.
-    // Each returns false where the new file cannot have what the old one has.
-    bool KeepOwner(const TTarget& target);
-    static bool CopyExtendedAttributes(int from, int to);
     // Gives up the temporary file and writes the target in place.
     void WriteInPlaceAfterAll();
-#endif
     void CommitInPlace();
     void CopyStagedIntoTarget(bool& touched);
     // Closes and removes the temporary file.
@@ -128,15 +120,13 @@ class ReplacementFile {
     ByteFile file_;
     // The target itself, open for writing while it is written in place.
     ByteFile inPlaceTarget_;
+    // Whether the rename replaces a file (on Windows with ReplaceFileW, which keeps its
+    // attributes) or puts a new one in place.
+    bool targetExists_ = false;
     bool inPlace_ = false;
     bool inPlaceRegular_ = false;
     int tempSlot_ = -1;
     bool committed_ = false;
-#ifdef _WIN32
-    // Windows replaces an existing target with ReplaceFileW, which keeps its
-    // attributes, and puts a new one in place with MoveFileExW.
-    bool targetExists_ = false;
-#endif
 };
 
 // The file a path finally names, following symbolic links (also dangling ones).

@@ -77,21 +77,4 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::size_t* badOffset) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        std::size_t start = pos;
-        std::optional<char32_t> ch = DecodeUtf8(utf8, pos);
-        std::optional<uint8_t> byte = ch ? UnicodeToCp1252(*ch) : std::nullopt;
-        if (!byte) {
-            if (badOffset) *badOffset = start;
-            return std::nullopt;
-        }
-        out.push_back(static_cast<char>(*byte));
-    }
-    return out;
-}
-
 }  // namespace skrivolt

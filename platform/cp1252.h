@@ -22,9 +22,7 @@ std::optional<char32_t> DecodeUtf8(std::string_view utf8, std::size_t& pos);
 // Appends `ch` (at most U+10FFFF) to `out` as UTF-8.
 void AppendUtf8(std::string& out, char32_t ch);
 
-// Byte string <-> UTF-8. Utf8ToCp1252 gives nothing for malformed UTF-8 or a
-// character Windows-1252 cannot hold; `badOffset` then names the byte offset.
+// A byte string as UTF-8.
 std::string Cp1252ToUtf8(std::string_view bytes);
-std::optional<std::string> Utf8ToCp1252(std::string_view utf8, std::size_t* badOffset = nullptr);
 
 }  // namespace skrivolt

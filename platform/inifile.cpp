@@ -140,11 +140,6 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
     return fallback;
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key,
-                          const std::string& value) {
-    WriteSections({{section, {{key, value}}}});
-}
-
 void IniFile::WriteSections(const std::vector<TSectionEntries>& sections) {
     IniText text = Load(path_);
     // Never replace what could not be read: it may be no settings file at all.

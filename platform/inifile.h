@@ -22,13 +22,11 @@ class IniFile {
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& fallback) const;
 
-    // Sets the value, keeping every other line; creates a missing file or section.
-    // The file is replaced whole, so a failed write leaves it as it was.
-    // Throws Error("nach <path> kann nicht geschrieben werden") when it can't write,
-    // and also, with the reason added, when the path names no regular file.
-    void WriteString(const std::string& section, const std::string& key, const std::string& value);
-    // Sets several values of several sections with one replacement of the
-    // file, each as WriteString would, in their order.
+    // Sets the values of the sections, in their order, keeping every other line;
+    // creates a missing file, section or key. The file is replaced whole, so a
+    // failed write leaves it as it was. Throws Error("nach <path> kann nicht
+    // geschrieben werden") when it can't write, and also, with the reason
+    // added, when the path names no regular file.
     using TEntry = std::pair<std::string, std::string>;
     struct TSectionEntries {
         std::string section;

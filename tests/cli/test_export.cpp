@@ -5,35 +5,34 @@
 #include <string>
 
 #include "tests/cli/runtool.h"
+#include "tests/exchange/golden.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/letterfiles.h"
 
 namespace skrivolt::test {
 namespace {
 
-// Texts as stored (the game's codes): 0x83 shows as "Ä", 0x80 as "À", and
-// 0xB4, which has no letter, as its stand-in U+E0B4.
-const std::vector<std::string> kKeys = {"A", "B", "C", "D", "E,1"};
-const std::vector<std::string> kTexts = {"Hallo, Welt", "Sag \"Hi\"", "Zeile1\nZeile2\r\nZ3",
-                                         "\x83pfel \x80 \xB4", ""};
-// With a byte-order mark, every key and text in quotes, for spreadsheets.
-const std::string kCsv =
-    "\xEF\xBB\xBFkey,text\r\n"
-    "\"A\",\"Hallo, Welt\"\r\n"
-    "\"B\",\"Sag \"\"Hi\"\"\"\r\n"
-    "\"C\",\"Zeile1\nZeile2\r\nZ3\"\r\n"
-    "\"D\",\"Äpfel À \uE0B4\"\r\n"
-    "\"E,1\",\"\"\r\n";
+// A file of every kind of text a table must quote, and its CSV (with a
+// byte-order mark, every key and text in quotes, for spreadsheets), from the
+// golden files of the exchange formats.
+Bytes GameLettersGxt(const std::vector<int>& order = {}) {
+    const TGoldenTable file = ReadGoldenTable("game-letters.gxt.txt");
+    return SimpleGxt(file.Keys, file.Texts, order);
+}
+
+std::string GameLettersCsv() {
+    return ReadGolden("game-letters.csv");
+}
 
 TEST(ExportCommand, WritesCsvInKeyTableOrderToStandardOutput) {
     TempDir dir;
     const std::string path = dir.File("e.gxt");
     // The texts lie in reverse order; the table still follows the keys.
-    WriteBytes(path, SimpleGxt(kKeys, kTexts, {4, 3, 2, 1, 0}));
+    WriteBytes(path, GameLettersGxt({4, 3, 2, 1, 0}));
     TToolRun run = RunTool({"export", path});
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, kCsv);
+    EXPECT_EQ(run.Out, GameLettersCsv());
 }
 
 TEST(ExportCommand, ShowsTheGamesLettersAndWindowsOnesWhereWindowsDrawsTheText) {
@@ -63,23 +62,23 @@ TEST(ExportCommand, ShowsTheSpanishFilesAccents) {
 
 TEST(ExportCommand, WritesToTheFileThatOptionNames) {
     TempDir dir;
-    WriteBytes(dir.File("e.gxt"), SimpleGxt(kKeys, kTexts));
+    WriteBytes(dir.File("e.gxt"), GameLettersGxt());
     TToolRun run = RunTool({"export", dir.File("e.gxt"), "-o", dir.File("t.csv")});
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(AsString(ReadBytes(dir.File("t.csv"))), kCsv);
+    EXPECT_EQ(AsString(ReadBytes(dir.File("t.csv"))), GameLettersCsv());
 }
 
 TEST(ExportCommand, DashOutputIsStandardOutput) {
     TempDir dir;
     const std::string path = dir.File("e.gxt");
-    WriteBytes(path, SimpleGxt(kKeys, kTexts, {4, 3, 2, 1, 0}));
+    WriteBytes(path, GameLettersGxt({4, 3, 2, 1, 0}));
     const bool dashBefore = std::filesystem::exists("-");
     TToolRun run = RunTool({"export", path, "-o", "-"});
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, kCsv);
+    EXPECT_EQ(run.Out, GameLettersCsv());
     EXPECT_EQ(std::filesystem::exists("-"), dashBefore);
 }
 

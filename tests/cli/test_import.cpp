@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "gxt/reader.h"
 #include "tests/cli/runtool.h"
 #include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"

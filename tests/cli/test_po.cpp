@@ -11,6 +11,7 @@
 #include "gxt/reader.h"
 #include "platform/utf8path.h"
 #include "tests/cli/runtool.h"
+#include "tests/exchange/golden.h"
 #include "tests/support/gxtbytes.h"
 
 namespace skrivolt::test {
@@ -18,13 +19,17 @@ namespace {
 
 using namespace std::string_literals;
 
-// Texts as stored: 0x83 is the game's "Ä", 0xB4 has no letter and shows as U+E0B4.
-const std::vector<std::string> kReferenceKeys = {"A", "B", "C", "D", "E"};
-const std::vector<std::string> kReferenceTexts = {"Hello", "Say \"Hi\"", "Two\nlines", "Gone",
-                                                  "%d apples"};
-const std::vector<std::string> kKeys = {"A", "B", "C", "E", "Z"};
-const std::vector<std::string> kTexts = {"Hallo", "Say \"Hi\"", "Zwei\nZeilen \x83",
-                                         "%d \x83pfel\t\\", "nur \xB4"};
+// The translation and its reference (texts as stored: 0x83 is the game's "Ä",
+// 0xB4 has no letter and shows as U+E0B4), from the golden files of the
+// exchange formats, as are the PO files export must write of them.
+const TGoldenTable& Translation() {
+    static const TGoldenTable table = ReadGoldenTable("translation.gxt.txt");
+    return table;
+}
+const TGoldenTable& TranslationReference() {
+    static const TGoldenTable table = ReadGoldenTable("translation.reference.txt");
+    return table;
+}
 
 // A PO file as a hand-written one may look: no notes, no references.
 const std::string kHeader =
@@ -96,23 +101,6 @@ std::string Exported(const std::string& key, const std::string& flags, const std
            body;
 }
 
-const std::string kPoBesideReference =
-    ExportHeader("en") + Exported("A", "", "msgid \"Hello\"\nmsgstr \"Hallo\"\n") +
-    Exported("B", "", "msgid \"Say \\\"Hi\\\"\"\nmsgstr \"\"\n") +
-    Exported("C", "",
-             "msgid \"\"\n\"Two\\n\"\n\"lines\"\nmsgstr \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\n") +
-    Exported("D", "", "msgid \"Gone\"\nmsgstr \"\"\n") +
-    Exported("E", "c-format", "msgid \"%d apples\"\nmsgstr \"%d Äpfel\\t\\\\\"\n") +
-    Exported("Z", "", "msgid \"nur \uE0B4\"\nmsgstr \"nur \uE0B4\"\n");
-
-const std::string kPoAlone =
-    ExportHeader("de") + Exported("A", "", "msgid \"Hallo\"\nmsgstr \"Hallo\"\n") +
-    Exported("B", "", "msgid \"Say \\\"Hi\\\"\"\nmsgstr \"Say \\\"Hi\\\"\"\n") +
-    Exported("C", "",
-             "msgid \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\nmsgstr \"\"\n\"Zwei\\n\"\n\"Zeilen Ä\"\n") +
-    Exported("E", "c-format", "msgid \"%d Äpfel\\t\\\\\"\nmsgstr \"%d Äpfel\\t\\\\\"\n") +
-    Exported("Z", "", "msgid \"nur \uE0B4\"\nmsgstr \"nur \uE0B4\"\n");
-
 // The exit code of a command run by std::system().
 int ExitCode(int status) {
 #ifdef _WIN32
@@ -145,10 +133,10 @@ struct Files {
     TempDir dir;
     std::string reference = dir.File("e.gxt");
     std::string file = dir.File("g.gxt");
-    Bytes original = SimpleGxt(kKeys, kTexts, {3, 0, 4, 2, 1}, 'G');
+    Bytes original = SimpleGxt(Translation().Keys, Translation().Texts, {3, 0, 4, 2, 1}, 'G');
 
     Files() {
-        WriteBytes(reference, SimpleGxt(kReferenceKeys, kReferenceTexts));
+        WriteBytes(reference, SimpleGxt(TranslationReference().Keys, TranslationReference().Texts));
         WriteBytes(file, original);
     }
 };
@@ -157,8 +145,9 @@ TEST(PoExport, WritesEachKeyWithTheReferencesTextAndTheTranslation) {
     const struct {
         const char* name;
         bool withReference;
-        const std::string& po;
-    } cases[] = {{"beside the reference", true, kPoBesideReference}, {"alone", false, kPoAlone}};
+        std::string po;
+    } cases[] = {{"beside the reference", true, ReadGolden("translation.po")},
+                 {"alone", false, ReadGolden("translation-alone.po")}};
     for (const auto& c : cases) {
         Files files;
         std::vector<std::string> args = {"export", "--format", "po", files.file};
@@ -284,27 +273,7 @@ const std::string kShortHeader =
 TEST(PoImport, TakesTheTranslationsAndKeepsTheFilesTextWhereThereIsNone) {
     Files files;
     const std::string po = files.dir.File("g.po");
-    WriteBytes(po, AsBytes(kShortHeader + "msgctxt \"A\"\n"
-                                          "msgid \"Hello\"\n"
-                                          "msgstr \"Servus\"\n"
-                                          "\n"
-                                          "#, fuzzy\n"
-                                          "msgctxt \"B\"\n"
-                                          "msgid \"Say \\\"Hi\\\"\"\n"
-                                          "msgstr \"Sag \\\"Hallo\\\"\"\n"
-                                          "\n"
-                                          "msgctxt \"C\"\n"
-                                          "msgid \"Two\\nlines\"\n"
-                                          "msgstr \"\"\n"
-                                          "\n"
-                                          "# only the reference has it\n"
-                                          "msgctxt \"D\"\n"
-                                          "msgid \"Gone\"\n"
-                                          "msgstr \"\"\n"
-                                          "\n"
-                                          "msgctxt \"E\"\n"
-                                          "msgid \"%d apples\"\n"
-                                          "msgstr \"%d Äpfel\"\n"));
+    WriteBytes(po, AsBytes(ReadGolden("translation-import.import.po")));
     TToolRun run = RunTool({"import", files.file, po});
     EXPECT_EQ(run.Code, 0);
     EXPECT_EQ(run.Out, files.file + ": 2 Texte aus " + po +
@@ -312,14 +281,15 @@ TEST(PoImport, TakesTheTranslationsAndKeepsTheFilesTextWhereThereIsNone) {
                            "übernommen\n");
     EXPECT_EQ(run.Err, po + ", Zeile 10: Hinweis: der Text für den Schlüssel „B“ ist als „fuzzy“ "
                             "(unsicher) markiert und wird nicht übernommen\n");
-    TToolRun csv = RunTool({"export", "--no-bom", files.file});
-    EXPECT_EQ(csv.Out,
-              "key,text\r\n"
-              "\"A\",\"Servus\"\r\n"
-              "\"B\",\"Say \"\"Hi\"\"\"\r\n"
-              "\"C\",\"Zwei\nZeilen Ä\"\r\n"
-              "\"E\",\"%d Äpfel\"\r\n"
-              "\"Z\",\"nur \uE0B4\"\r\n");
+    TGXTFile imported;
+    TTextOrder order;
+    ASSERT_TRUE(ReadGXTFile(files.file, imported, order));
+    const TGoldenTable expected = ReadGoldenTable("translation-import.imported.txt");
+    ASSERT_EQ(imported.Count, static_cast<int32_t>(expected.Keys.size()));
+    for (int32_t n = 1; n <= imported.Count; ++n) {
+        EXPECT_EQ(imported.Data[n].Key.str(), expected.Keys[n - 1]);
+        EXPECT_EQ(imported.Data[n].Text.str(), expected.Texts[n - 1]);
+    }
 }
 
 struct PoErrorCase {
@@ -466,7 +436,7 @@ TEST(PoImport, EscapesThatAreNoNulPass) {
     // in a comment are no NUL.
     Files files;
     const std::string po = files.dir.File("g.po");
-    WriteBytes(po, AsBytes(kShortHeader + "# kein \\0 hier\nmsgctxt \"" + kKeys[0] +
+    WriteBytes(po, AsBytes(kShortHeader + "# kein \\0 hier\nmsgctxt \"" + Translation().Keys[0] +
                            "\"\nmsgid \"x\"\nmsgstr \"a\\\\0b\\101\"\n"));
     TToolRun run = RunTool({"import", files.file, po, "-o", files.dir.File("n.gxt")});
     EXPECT_EQ(run.Err, "");
@@ -504,7 +474,7 @@ TEST(PoFiles, AreWrittenAndReadUnderNamesInAnyAlphabet) {
     TToolRun run =
         RunTool({"export", "--format", "po", "--reference", files.reference, files.file, "-o", po});
     EXPECT_EQ(run.Code, 0) << run.Err;
-    EXPECT_EQ(AsString(ReadBytes(po)), kPoBesideReference);
+    EXPECT_EQ(AsString(ReadBytes(po)), ReadGolden("translation.po"));
 
     const std::string back = Utf8FromPath(folder / PathFromUtf8("Назад.gxt"));
     run = RunTool({"import", files.file, po, "-o", back});
@@ -559,7 +529,7 @@ TEST(BuildCommand, MakesAFileFromATableThatExportGivesBack) {
         EXPECT_EQ(run.Err, "");
         EXPECT_EQ(run.Out, built + ": 5 Schlüssel aus " + table + " geschrieben\n");
         // The keys in the game's order, the texts in the table's.
-        EXPECT_EQ(ReadBytes(built), SimpleGxt(kKeys, kTexts, {}, 'G'));
+        EXPECT_EQ(ReadBytes(built), SimpleGxt(Translation().Keys, Translation().Texts, {}, 'G'));
         const std::string again = files.dir.File(std::string("again.") + format);
         ASSERT_EQ(RunTool({"export", "--format", format, built, "-o", again}).Code, 0);
         EXPECT_EQ(ReadBytes(again), ReadBytes(table));
@@ -711,7 +681,7 @@ TEST(PoImport, TakesTheKeyFromTheReferenceWhereATableToolDroppedTheContext) {
     ASSERT_TRUE(ReadGXTFile(gxt, result, order));
     ASSERT_EQ(result.Count, 5);
     EXPECT_EQ(result.Data[1].Text.str(), "Servus");
-    EXPECT_EQ(std::string(result.Data[3].Text.str()), kTexts[2]);
+    EXPECT_EQ(std::string(result.Data[3].Text.str()), Translation().Texts[2]);
 }
 
 TEST(PoImport, TakesAFileRewrappedAndClearedOfFuzzyMarksAsPoEditorsSaveIt) {

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "exchange/csv.h"
+#include "tests/exchange/csvrecords.h"
 
 namespace skrivolt::exchange {
 namespace {
 
 using Fields = std::vector<std::string>;
+using test::ReadCsvRecords;
 
 TEST(CsvField, QuotesOnlyWhereNeeded) {
     const std::pair<std::string, std::string> cases[] = {
@@ -48,7 +50,7 @@ struct ParseCase {
     std::vector<std::pair<int, Fields>> records;  // line, fields
 };
 
-TEST(ParseCsv, ReadsWellFormedText) {
+TEST(ReadCsv, ReadsWellFormedText) {
     const ParseCase cases[] = {
         {"empty", "", {}},
         {"crlf", "a,b\r\nc,d\r\n", {{1, {"a", "b"}}, {2, {"c", "d"}}}},
@@ -68,7 +70,7 @@ TEST(ParseCsv, ReadsWellFormedText) {
         {"three fields", "a,b,c", {{1, {"a", "b", "c"}}}},
     };
     for (const ParseCase& c : cases) {
-        TCsvParseResult result = ParseCsv(c.input);
+        test::TCsvRecords result = ReadCsvRecords(c.input);
         ASSERT_FALSE(result.Error.has_value()) << c.name << ": " << result.Error->Message;
         ASSERT_EQ(result.Records.size(), c.records.size()) << c.name;
         for (std::size_t i = 0; i < c.records.size(); ++i) {
@@ -78,7 +80,7 @@ TEST(ParseCsv, ReadsWellFormedText) {
     }
 }
 
-TEST(ParseCsv, NamesTheLineOfMalformedText) {
+TEST(ReadCsv, NamesTheLineOfMalformedText) {
     const struct {
         std::string input;
         int line;
@@ -94,7 +96,7 @@ TEST(ParseCsv, NamesTheLineOfMalformedText) {
          "nach dem schließenden Anführungszeichen muss ein Komma oder das Zeilenende folgen"},
     };
     for (const auto& c : cases) {
-        TCsvParseResult result = ParseCsv(c.input);
+        test::TCsvRecords result = ReadCsvRecords(c.input);
         ASSERT_TRUE(result.Error.has_value()) << c.input;
         EXPECT_EQ(result.Error->Line, c.line) << c.input;
         EXPECT_EQ(result.Error->Message, c.message) << c.input;
@@ -117,7 +119,7 @@ TEST(Csv, WrittenRecordsReadBackUnchanged) {
             }
             AppendCsvRecord(csv, fields);
         }
-        TCsvParseResult result = ParseCsv(csv);
+        test::TCsvRecords result = ReadCsvRecords(csv);
         ASSERT_FALSE(result.Error.has_value()) << "round " << round;
         ASSERT_EQ(result.Records.size(), records.size()) << "round " << round;
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -146,17 +148,17 @@ TEST(ForEachCsvRecord, HandsOverTheRecordsBeforeAnErrorInTurn) {
     EXPECT_EQ(taken[1].Fields, (std::vector<std::string>{"c\nd", "e"}));
 }
 
-TEST(ForEachCsvRecord, GivesWhatParseCsvKeeps) {
+TEST(ForEachCsvRecord, TakesAByteOrderMarkAndEveryLineEnd) {
     const std::string text = "\xEF\xBB\xBFkey,text\r\nA,\"x,\"\"y\"\"\"\nB,\rC,z";
     std::vector<TCsvRecord> taken;
     EXPECT_FALSE(ForEachCsvRecord(text, [&](const TCsvRecord& r) { taken.push_back(r); }));
-    const TCsvParseResult parsed = ParseCsv(text);
-    ASSERT_EQ(parsed.Records.size(), taken.size());
+    const std::vector<std::pair<int, Fields>> expected = {
+        {1, {"key", "text"}}, {2, {"A", "x,\"y\""}}, {3, {"B", ""}}, {4, {"C", "z"}}};
+    ASSERT_EQ(taken.size(), expected.size());
     for (std::size_t i = 0; i < taken.size(); ++i) {
-        EXPECT_EQ(parsed.Records[i].Line, taken[i].Line);
-        EXPECT_EQ(parsed.Records[i].Fields, taken[i].Fields);
+        EXPECT_EQ(taken[i].Line, expected[i].first) << i;
+        EXPECT_EQ(taken[i].Fields, expected[i].second) << i;
     }
-    EXPECT_EQ(taken.size(), 4u);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "core/gxtdata.h"
 #include "exchange/exchange.h"
-#include "exchange/pofile.h"
 #include "tests/support/gxtbytes.h"
 
 namespace skrivolt::test {

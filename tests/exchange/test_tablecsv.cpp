@@ -8,7 +8,7 @@
 #include "exchange/csv.h"
 #include "exchange/tablecsv.h"
 #include "gxt/charset.h"
-#include "platform/cp1252.h"
+#include "tests/exchange/csvrecords.h"
 #include "tests/support/gxtbytes.h"
 
 namespace skrivolt::test {
@@ -99,13 +99,14 @@ TEST(ExportImport, EveryByteOfTextsAndKeysSurvivesTheTable) {
     for (TCharTable chars : {TCharTable::Game, TCharTable::Windows1252, TCharTable::Legacy}) {
         const std::string csv = exchange::TableToCsv({*table, chars});
         // Each field converts back to exactly the bytes it came from.
-        const exchange::TCsvParseResult parsed = exchange::ParseCsv(csv);
+        const exchange::test::TCsvRecords parsed = exchange::test::ReadCsvRecords(csv);
         ASSERT_FALSE(parsed.Error) << parsed.Error->Message;
         ASSERT_EQ(parsed.Records.size(), 256u);
         for (int n = 1; n <= 255; ++n) {
             const std::vector<std::string>& fields = parsed.Records[n].Fields;
             ASSERT_EQ(fields.size(), 2u);
-            EXPECT_EQ(Utf8ToCp1252(fields[0]), table->Data[n].Key.str()) << n;
+            EXPECT_EQ(Utf8ToStored(fields[0], TCharTable::Windows1252), table->Data[n].Key.str())
+                << n;
             EXPECT_EQ(Utf8ToStored(fields[1], chars), table->Data[n].Text.str())
                 << TableName(chars) << " " << n;
         }
@@ -220,7 +221,7 @@ TEST(WriteTableCsv, PiecesMakeTheSameBytesAsTheWholeCsv) {
         const std::string whole = exchange::TableToCsv(shown, byteOrderMark);
         EXPECT_EQ(joined, whole);
         EXPECT_EQ(whole.starts_with(exchange::kCsvByteOrderMark), byteOrderMark);
-        const exchange::TCsvParseResult parsed = exchange::ParseCsv(whole);
+        const exchange::test::TCsvRecords parsed = exchange::test::ReadCsvRecords(whole);
         ASSERT_FALSE(parsed.Error);
         ASSERT_EQ(parsed.Records.size(), 3001u);
         EXPECT_EQ(parsed.Records[3000].Fields[0], "K3000");

@@ -175,6 +175,9 @@ TEST(CharTables, WholeTextsGoThroughUtf8) {
                                          "a, ni\xAEo!"));
     EXPECT_EQ(Utf8ToStored("We\uE0B4re", TCharTable::Game), std::optional<std::string>("We\xB4re"));
     EXPECT_EQ(Utf8ToStored("", TCharTable::Game), std::optional<std::string>(""));
+    EXPECT_EQ(Utf8ToStored("Grüße €", TCharTable::Windows1252),
+              std::optional<std::string>("Gr\xFC\xDF"
+                                         "e \x80"));
 
     std::string all;
     for (int byte = 1; byte < 256; ++byte) all.push_back(static_cast<char>(byte));
@@ -207,18 +210,28 @@ TEST(CharTables, LettersAnywhereInLongTextsConvertAsAlone) {
 }
 
 TEST(CharTables, ReportsWhereATextCannotBeStored) {
-    const std::pair<std::string, std::size_t> cases[] = {
-        {"ab\xC5\x93"
+    const struct {
+        TCharTable table;
+        std::string utf8;
+        std::size_t offset;
+    } cases[] = {
+        {TCharTable::Game,
+         "ab\xC5\x93"
          "c",
-         2},                  // œ
-        {"\xE2\x82\xAC", 0},  // €
-        {"ok\xFF", 2},        // no UTF-8
-        {"ok\xC3", 2},        // cut short
+         2},                                             // œ
+        {TCharTable::Game, "\xE2\x82\xAC", 0},           // €
+        {TCharTable::Game, "ok\xFF", 2},                 // no UTF-8
+        {TCharTable::Game, "ok\xC3", 2},                 // cut short
+        {TCharTable::Windows1252, "ab\xE4\xB8\xAD", 2},  // a CJK character
+        {TCharTable::Windows1252, "a\xC3", 1},           // cut short
+        {TCharTable::Windows1252, "\xFF", 0},            // never a lead byte
+        {TCharTable::Windows1252, "ok\xC0\x80", 2},      // overlong zero
+        {TCharTable::Windows1252, "x\xED\xA0\x80", 1},   // surrogate
     };
-    for (const auto& [utf8, offset] : cases) {
+    for (const auto& c : cases) {
         std::size_t bad = 99;
-        EXPECT_FALSE(Utf8ToStored(utf8, TCharTable::Game, &bad).has_value()) << utf8;
-        EXPECT_EQ(bad, offset) << utf8;
+        EXPECT_FALSE(Utf8ToStored(c.utf8, c.table, &bad).has_value()) << c.utf8;
+        EXPECT_EQ(bad, c.offset) << c.utf8;
     }
 }
 

@@ -53,7 +53,7 @@ TEST(IniFile, WritingKeepsEveryOtherLine) {
     TempDir dir;
     const std::string path = dir.File("skrivolt.ini");
     WriteText(path, "; keep me\n[Paths]\nOther=1\ngta2data=old\n\n[Window]\nLeft=3\n");
-    IniFile(path).WriteString("Paths", "GTA2Data", "D:\\GTA2\\data\\");
+    IniFile(path).WriteSections({{"Paths", {{"GTA2Data", "D:\\GTA2\\data\\"}}}});
     EXPECT_EQ(ReadText(path),
               "; keep me\n[Paths]\nOther=1\nGTA2Data=D:\\GTA2\\data\\\n\n[Window]\nLeft=3\n");
 }
@@ -62,13 +62,13 @@ TEST(IniFile, WritingCreatesMissingKeySectionAndFile) {
     TempDir dir;
     const std::string path = dir.File("skrivolt.ini");
     IniFile ini(path);
-    ini.WriteString("Paths", "GTA2Data", "");
+    ini.WriteSections({{"Paths", {{"GTA2Data", ""}}}});
     EXPECT_EQ(ReadText(path), "[Paths]\nGTA2Data=\n");
     EXPECT_EQ(ini.ReadString("Paths", "GTA2Data", "C:\\"), "");
 
     WriteText(path, "[Window]\r\nLeft=3\r\n[Paths]\r\nOther=1\r\n\r\n");
-    ini.WriteString("Paths", "GTA2Data", "/games/gta2");
-    ini.WriteString("Extra", "A", "b");
+    ini.WriteSections({{"Paths", {{"GTA2Data", "/games/gta2"}}}});
+    ini.WriteSections({{"Extra", {{"A", "b"}}}});
     EXPECT_EQ(ReadText(path),
               "[Window]\r\nLeft=3\r\n[Paths]\r\nOther=1\r\nGTA2Data=/games/"
               "gta2\r\n\r\n[Extra]\r\nA=b\r\n");
@@ -86,7 +86,7 @@ TEST(IniFile, ReadsOnceUntilItWrites) {
     EXPECT_EQ(ini.ReadString("Window", "Left", "-"), "1");
     EXPECT_EQ(IniFile(path).ReadString("Window", "Left", "-"), "5");
     // Its own write counts at once, with what was written beside it.
-    ini.WriteString("Window", "Top", "7");
+    ini.WriteSections({{"Window", {{"Top", "7"}}}});
     EXPECT_EQ(ini.ReadString("Window", "Left", "-"), "5");
     EXPECT_EQ(ini.ReadString("Window", "Top", "-"), "7");
 }
@@ -100,7 +100,8 @@ TEST(IniFile, SeveralValuesAtOnceEndAsOneAfterTheOtherWould) {
     const std::string atOnce = dir.File("all.ini");
     WriteText(oneByOne, before);
     WriteText(atOnce, before);
-    for (const auto& [key, value] : entries) IniFile(oneByOne).WriteString("Window", key, value);
+    for (const auto& [key, value] : entries)
+        IniFile(oneByOne).WriteSections({{"Window", {{key, value}}}});
     IniFile(atOnce).WriteSections({{"Window", entries}});
     EXPECT_EQ(ReadText(atOnce), ReadText(oneByOne));
     EXPECT_EQ(
@@ -116,7 +117,7 @@ TEST(IniFile, ReportsAFileItCannotWrite) {
     TempDir dir;
     const std::string path = dir.File("no-such-folder/skrivolt.ini");
     try {
-        IniFile(path).WriteString("Paths", "GTA2Data", "x");
+        IniFile(path).WriteSections({{"Paths", {{"GTA2Data", "x"}}}});
         FAIL() << "the write was reported as done";
     } catch (const Error& error) {
         EXPECT_EQ(std::string(error.what()), "nach " + path + " kann nicht geschrieben werden");
@@ -130,12 +131,12 @@ TEST(IniFile, AFailedWriteLeavesTheFileAsItWas) {
     for (test::OsCall call : {test::OsCall::Write, test::OsCall::Rename}) {
         test::FaultyOs os;
         os.Fail(call, 1, test::kDiskFull);
-        EXPECT_THROW(IniFile(path).WriteString("Paths", "GTA2Data", "/games"), Error);
+        EXPECT_THROW((IniFile(path).WriteSections({{"Paths", {{"GTA2Data", "/games"}}}})), Error);
     }
     {
         test::FaultyOs os;
         os.Shorten(test::OsCall::Write, 1);
-        EXPECT_THROW(IniFile(path).WriteString("Paths", "GTA2Data", "/games"), Error);
+        EXPECT_THROW((IniFile(path).WriteSections({{"Paths", {{"GTA2Data", "/games"}}}})), Error);
     }
     EXPECT_EQ(ReadText(path), "[Paths]\nGTA2Data=C:\\\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"skrivolt.ini"});
@@ -178,7 +179,7 @@ TEST(IniFile, AFifoInTheSettingsPlaceIsNotWrittenButReported) {
     std::string message;
     EXPECT_TRUE(ReturnsWithoutWaiting(path, [&] {
         try {
-            IniFile(path).WriteString("Paths", "GTA2Data", "/games");
+            IniFile(path).WriteSections({{"Paths", {{"GTA2Data", "/games"}}}});
         } catch (const Error& error) {
             message = error.what();
         }

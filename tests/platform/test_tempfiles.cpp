@@ -128,18 +128,15 @@ class SaveInAChild {
     }
 
     // Whether the child has its temporary file and is waiting, within ten seconds.
-    bool Ready() {
-        pollfd ready{ready_, POLLIN, 0};
-        char byte = 0;
-        return ::poll(&ready, 1, 10000) == 1 && ::read(ready_, &byte, 1) == 1 && byte == 'w';
-    }
+    bool Ready() { return Answered('w'); }
 
-    // Whether the child still runs a moment after `signal`.
+    // Whether the child lives on after `signal`. A second signal, sent after it
+    // and higher in number, is taken only once the first has been dealt with, so
+    // the child's answer to it says that `signal` did not end it.
     bool Survives(int signal) {
         ::kill(pid_, signal);
-        ::usleep(200000);
-        int status = 0;
-        return ::waitpid(pid_, &status, WNOHANG) == 0;
+        ::kill(pid_, SIGUSR1);
+        return Answered('a');
     }
 
     // The signal that ended the child, or 0 when it ended otherwise.
@@ -150,10 +147,27 @@ class SaveInAChild {
     }
 
   private:
+    // The child's end of the channel, for its answer to SIGUSR1.
+    static inline int answerTo_ = -1;
+
+    // Whether the child sent `expected` within ten seconds; an ended child sends nothing.
+    bool Answered(char expected) {
+        pollfd ready{ready_, POLLIN, 0};
+        char byte = 0;
+        return ::poll(&ready, 1, 10000) == 1 && ::read(ready_, &byte, 1) == 1 && byte == expected;
+    }
+
     [[noreturn]] static void RunChild(const std::string& target, const std::string& tempFolder,
                                       int ready) {
         ::setenv("TMPDIR", tempFolder.c_str(), 1);
         InstallTempFileCleanup();
+        answerTo_ = ready;
+        struct sigaction answer {};
+        answer.sa_handler = [](int) {
+            const char byte = 'a';
+            if (::write(answerTo_, &byte, 1) != 1) ::_exit(5);
+        };
+        ::sigaction(SIGUSR1, &answer, nullptr);
         try {
             ReplacementFile output(target);
             const Bytes bytes(50000, 'n');

@@ -10,7 +10,6 @@
 #include "gxt/reader.h"
 #include "tests/robustness/heappeak.h"
 #include "tests/robustness/readermessages.h"
-#include "tests/support/faultyos.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/results.h"
 

@@ -3,6 +3,7 @@
 // files, another window, going to a key, rows on the clipboard, and sorting
 // the list for viewing.
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QStringListModel>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 
 #include "gxt/reader.h"
 #include "gxt/rules.h"
@@ -77,9 +79,18 @@ class HabitTest : public WindowTest {
         QApplication::sendEvent(viewport, &twice);
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
-    // The key editor in the list, if one is open; a delayed one has had its time.
+    // The key editor in the list, if one is open, once what the click queued has
+    // run and a delayed one (the view's timer of the double-click interval) has
+    // had its time.
     QWidget* OpenKeyEditor() {
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([this] {
+            const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(List());
+            return std::none_of(timers.begin(), timers.end(), [](const auto& timer) {
+                return timer.interval == QApplication::doubleClickInterval();
+            });
+        })) << "the list's delayed edit never ran";
+        QCoreApplication::processEvents();
         return List()->indexWidget(List()->currentIndex().siblingAtColumn(0));
     }
     std::vector<QString> Keys() const {

@@ -236,7 +236,8 @@ TEST_F(RecoveryTest, ARunningWindowsEditsAreNeitherOfferedNorDroppedByASecondWin
     dialogs.recoveryAnswers = {TRecoveryAnswer::Discard};
     auto second = StartAnother({});
     EXPECT_TRUE(dialogs.recoveryQuestions.empty());
-    QTest::qWait(100);
+    // Whatever its start left queued has run.
+    QCoreApplication::processEvents();
     EXPECT_EQ(Kept(), kept);
     second.reset();
     EXPECT_EQ(Kept(), kept);
