@@ -96,9 +96,8 @@ BENCHMARK(BM_GameRulesOf3000Keys)->Unit(benchmark::kMillisecond);
 
 void BM_WrapA639UnitBrief(benchmark::State& state) {
     TFont font;
-    for (int i = 0; i < 144; ++i) {
-        font.Glyphs.push_back(TGlyph{9, 16, std::vector<uint8_t>(9 * 16, 1), 0});
-    }
+    const auto pages = std::make_shared<const std::vector<uint8_t>>(256 * 16, uint8_t{1});
+    for (int i = 0; i < 144; ++i) font.Glyphs.push_back(TGlyph{9, 16, 0, pages, 0});
     std::string text;
     while (text.size() < 639) text += "A brief #of# words ";
     text.resize(639);
