@@ -254,7 +254,7 @@ TEST(GameRules, RefuseAPercentInTextsTheGameUsesAsFormatsWithoutArguments) {
     const TGameFolder folder = Folder({});
     const Loaded loaded =
         Table({"bdone", "best", "esc_i", "hi_empt", "last", "mpkill1", "name_i", "play"},
-              {"%d DONE", "BEST", "ESC 100%", "%s", "LAST", "KILLS: %d", "NAME", "100%"});
+              {"%d DONE", "BEST", "ESC 100%", "%S", "LAST", "KILLS: %d", "NAME", "100%"});
     const std::vector<TFinding> expected = {
         {3, K::PercentWithoutArgument, 0, 0, 0},
         {4, K::PercentWithoutArgument, 0, 0, 0},
@@ -278,7 +278,8 @@ TEST(GameRules, ReadTheCreditsAsTheGameStoresThem) {
         {"blanks, style code and line breaks are not stored",
          "  \n\t#B" + std::string(40, 'A') + "\n\t" + std::string(9, 'B') + "*",
          {}},
-        {"spaces inside a line are", "#B" + std::string(40, 'A') + std::string(10, ' ') + "*",
+        {"spaces inside a line are",
+         "#B" + std::string(40, 'A') + std::string(10, ' ') + "*",
          {{1, K::CreditsLineTooLong, 0, 1, 50}}},
         {"no final star", "#WA*#WB", {{1, K::CreditsUnterminated, 0, 0, 0}}},
         {"blanks after the final star", "#WA*#WB* \n", {}},
@@ -315,16 +316,15 @@ TEST(GameRules, CheckEachPlaceInItsOwnFont) {
     TGameFolder folder = Folder({});
     folder.Level = Fonts(level);
     folder.FrontEnd = Fonts(front);
-    const Loaded loaded =
-        Table({"credits", "pause", "play", "plr_ded"},
-              {"#WA*#X\x80*#W\x90*", "PAUSE\x8A", "SPIEL\x8A", "TOT\x8A"}, 'G');
+    const Loaded loaded = Table({"credits", "pause", "play", "plr_ded"},
+                                {"#WA*#X\x80*#W\x90*", "PAUSE\x8A", "SPIEL\x8A", "TOT\x8A"}, 'G');
     const std::vector<TFinding> expected = {
         {1, K::NoGlyph, 0, 0x90, static_cast<int64_t>(P::Credits)},
         {2, K::NoGlyph, 0, 0x8A, static_cast<int64_t>(P::PauseTitle)},
         {3, K::NoGlyph, 0, 0x8A, static_cast<int64_t>(P::Menu)},
         {4, K::NoGlyph, 0, 0x8A, static_cast<int64_t>(P::Menu)},
     };
-    EXPECT_EQ(Find(loaded, folder), expected);
+    EXPECT_EQ(Find(loaded, folder, "g.gxt"), expected);
 }
 
 TEST(GameRules, KnowThePauseAndQuitTextsAndZoneNamesFromTheMaps) {

@@ -12,8 +12,10 @@ namespace {
 TEST(MapReader, ReadsEveryZoneOfTheZoneChunk) {
     std::vector<TMapZone> zones;
     ASSERT_TRUE(ReadMapBytes(BuildMap({{1, "m01"}, {15, "B02"}, {0, ""}, {5, "arrow"}}), zones));
-    const std::vector<TMapZone> expected = {
-        {1, 1, 2, 3, 4, "m01"}, {15, 1, 2, 3, 4, "B02"}, {0, 1, 2, 3, 4, ""}, {5, 1, 2, 3, 4, "arrow"}};
+    const std::vector<TMapZone> expected = {{1, 1, 2, 3, 4, "m01"},
+                                            {15, 1, 2, 3, 4, "B02"},
+                                            {0, 1, 2, 3, 4, ""},
+                                            {5, 1, 2, 3, 4, "arrow"}};
     EXPECT_EQ(zones, expected);
     // A map without zones has none.
     ASSERT_TRUE(ReadMapBytes(MapBytes({{"UMAP", Bytes(8, 0)}}), zones));
@@ -22,9 +24,9 @@ TEST(MapReader, ReadsEveryZoneOfTheZoneChunk) {
 
 TEST(MapReader, NamesTheZonesTheGameLooksUpByTheirThreeUnitNames) {
     const std::vector<TMapZone> zones = {
-        {1, 0, 0, 1, 1, "m01"},   {15, 0, 0, 1, 1, "s01"},  {1, 0, 0, 1, 1, "m01"},
-        {0, 0, 0, 1, 1, "xyz"},   {1, 0, 0, 1, 1, "Entry"}, {15, 0, 0, 1, 1, "ab"},
-        {2, 0, 0, 1, 1, "B01"},   {15, 0, 0, 1, 1, "B01"},
+        {1, 0, 0, 1, 1, "m01"}, {15, 0, 0, 1, 1, "s01"},  {1, 0, 0, 1, 1, "m01"},
+        {0, 0, 0, 1, 1, "xyz"}, {1, 0, 0, 1, 1, "Entry"}, {15, 0, 0, 1, 1, "ab"},
+        {2, 0, 0, 1, 1, "B01"}, {15, 0, 0, 1, 1, "B01"},
     };
     EXPECT_EQ(ZoneNameKeys(zones), (std::vector<std::string>{"m01", "s01", "B01"}));
 }
@@ -42,7 +44,9 @@ TEST(MapReader, RefusesDamagedMapsAndLeavesTheZonesAsTheyWere) {
     Bytes shortZone = ZoneChunk({{1, "m01"}});
     shortZone.insert(shortZone.end(), {1, 2, 3});
     // An unprintable tag is shown with "?".
-    Bytes oddTag = MapBytes({{std::string("ZO\x01E"), Bytes(4, 0)}});
+    Bytes oddTag = MapBytes({{std::string("ZO\x01"
+                                          "E"),
+                              Bytes(4, 0)}});
     oddTag[10] = 5;  // the size's lowest byte: one more than follows
     struct Case {
         const char* name;
@@ -51,7 +55,9 @@ TEST(MapReader, RefusesDamagedMapsAndLeavesTheZonesAsTheyWere) {
     };
     const Case cases[] = {
         {"empty", {}, "keine Karte des Spiels (sie beginnt nicht mit „GBMP“)"},
-        {"five bytes", {'G', 'B', 'M', 'P', 0xF4}, "keine Karte des Spiels (sie beginnt nicht mit „GBMP“)"},
+        {"five bytes",
+         {'G', 'B', 'M', 'P', 0xF4},
+         "keine Karte des Spiels (sie beginnt nicht mit „GBMP“)"},
         {"signature", signature, "keine Karte des Spiels (sie beginnt nicht mit „GBMP“)"},
         {"version", MapBytes({}, 400), "Karte der Version 400 statt 500"},
         {"cut in a chunk header", cutHeader, "die Karte endet mitten in einem Teilkopf"},
