@@ -134,6 +134,26 @@ void BM_RenderA639UnitBrief(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderA639UnitBrief)->Unit(benchmark::kMillisecond);
 
+// A big message of 5 million units, as the tool draws it (no boxes): its lines
+// reach far above and below the screen, where nothing is drawn.
+void BM_RenderA5MUnitMessage(benchmark::State& state) {
+    test::TestStyle style;
+    for (int f = 0; f < 7; ++f) style.fonts.push_back(test::Glyphs(144, 8, 16));
+    TGameFolder folder;
+    folder.Level.emplace();
+    if (!ReadStyleBytes(test::BuildStyle(style), *folder.Level)) {
+        state.SkipWithError("style refused");
+        return;
+    }
+    const std::string text(5'000'000, 'A');
+    TPicture picture;
+    for (auto _ : state) {
+        RenderText(text, false, TTextPlace::Message, 'E', folder, picture);
+        benchmark::DoNotOptimize(picture.Pixels.data());
+    }
+}
+BENCHMARK(BM_RenderA5MUnitMessage)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
