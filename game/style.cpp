@@ -28,7 +28,6 @@ constexpr std::size_t kFontRemapGroup = 7;
 // SPRB: car, ped, code object, map object, user, font sprites.
 constexpr std::size_t kSpriteGroups = 6;
 constexpr std::size_t kUserSpriteGroup = 4;
-constexpr std::size_t kFontSpriteGroup = 5;
 
 // A damaged style file; what() is the German reason.
 class StyleError : public Error {
