@@ -96,9 +96,8 @@ BENCHMARK(BM_GameRulesOf3000Keys)->Unit(benchmark::kMillisecond);
 
 void BM_WrapA639UnitBrief(benchmark::State& state) {
     TFont font;
-    for (int i = 0; i < 144; ++i) {
-        font.Glyphs.push_back(TGlyph{9, 16, std::vector<uint8_t>(9 * 16, 1), 0});
-    }
+    const auto pages = std::make_shared<const std::vector<uint8_t>>(256 * 16, uint8_t{1});
+    for (int i = 0; i < 144; ++i) font.Glyphs.push_back(TGlyph{9, 16, 0, pages, 0});
     std::string text;
     while (text.size() < 639) text += "A brief #of# words ";
     text.resize(639);
@@ -134,6 +133,26 @@ void BM_RenderA639UnitBrief(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RenderA639UnitBrief)->Unit(benchmark::kMillisecond);
+
+// A big message of 5 million units, as the tool draws it (no boxes): its lines
+// reach far above and below the screen, where nothing is drawn.
+void BM_RenderA5MUnitMessage(benchmark::State& state) {
+    test::TestStyle style;
+    for (int f = 0; f < 7; ++f) style.fonts.push_back(test::Glyphs(144, 8, 16));
+    TGameFolder folder;
+    folder.Level.emplace();
+    if (!ReadStyleBytes(test::BuildStyle(style), *folder.Level)) {
+        state.SkipWithError("style refused");
+        return;
+    }
+    const std::string text(5'000'000, 'A');
+    TPicture picture;
+    for (auto _ : state) {
+        RenderText(text, false, TTextPlace::Message, 'E', folder, picture);
+        benchmark::DoNotOptimize(picture.Pixels.data());
+    }
+}
+BENCHMARK(BM_RenderA5MUnitMessage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

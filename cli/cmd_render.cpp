@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/command.h"
 #include "cli/files.h"
@@ -26,22 +28,50 @@ int Refuse(std::ostream& err, const std::string& message) {
     return kExitRefused;
 }
 
+// A call that cannot work as given: said as every command says a wrong call.
+int Misused(std::ostream& err, const std::string& message) {
+    err << kProgramName << " render: " << exchange::EscapeControls(message) << '\n'
+        << "Aufruf: " << kProgramName << ' ' << kRenderCommand.Synopsis << '\n'
+        << "„" << kProgramName << " render --help“ zeigt mehr.\n";
+    return kExitUsage;
+}
+
+std::string PlaceWords() {
+    std::string words;
+    for (int p = 0; p < kTextPlaceCount; ++p) {
+        words += (words.empty() ? "" : ", ") + std::string(PlaceWord(static_cast<TTextPlace>(p)));
+    }
+    return words;
+}
+
+// Whether the picture would replace one of the game's files it is drawn from.
+bool WritesGameFile(const std::string& output, const TGameFolder& game) {
+    if (output == kStandardStream) return false;
+    const std::vector<std::string> paths = GameFilePaths(game);
+    return std::any_of(paths.begin(), paths.end(),
+                       [&](const std::string& path) { return SameFile(path, output); });
+}
+
 int RunRender(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     const std::string& path = line.Files[0];
     const std::string& key = line.Files[1];
-    if (!line.GameDir) return Refuse(err, "Fehler: es fehlt „--game-dir DATENORDNER“");
-    if (!line.Output) return Refuse(err, "Fehler: es fehlt „-o BILD.png“");
+    if (!line.GameDir) return Misused(err, "Fehler: es fehlt „--game-dir DATENORDNER“");
+    if (!line.Output) return Misused(err, "Fehler: es fehlt „-o BILD.png“");
     std::optional<TTextPlace> chosen;
     if (line.Place) {
         chosen = PlaceNamed(*line.Place);
         if (!chosen) {
-            return Refuse(err, "Fehler: unbekannter Ort „" + *line.Place +
-                                   "“, möglich: brief, message, zone, car, pickup, menu, credits");
+            return Misused(
+                err, "Fehler: unbekannter Ort „" + *line.Place + "“, möglich: " + PlaceWords());
         }
     }
     const std::string style = line.Style.value_or("wil");
     if (style != "wil" && style != "ste" && style != "bil") {
-        return Refuse(err, "Fehler: unbekannter Stil „" + style + "“, möglich: wil, ste, bil");
+        return Misused(err, "Fehler: unbekannter Stil „" + style + "“, möglich: wil, ste, bil");
+    }
+    if (*line.Output != kStandardStream && SameFile(path, *line.Output)) {
+        PrintOutputIsInput(err, *line.Output);
+        return kExitRefused;
     }
     TLoadedGxt loaded;
     if (!LoadGxt(path, loaded, err, line.StandardInput)) return kExitRefused;
@@ -53,11 +83,15 @@ int RunRender(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     TGameFolder game;
     const TFileResult read = LoadGameFolder(*line.GameDir, game, style);
     if (!read) return Refuse(err, *line.GameDir + ": Fehler: " + read.Message);
+    if (WritesGameFile(*line.Output, game)) {
+        PrintOutputIsInput(err, *line.Output);
+        return kExitRefused;
+    }
     const TTextPlace place = chosen ? *chosen : PlacesOfKey(key, &game).front();
     const std::string_view text = loaded.Table->Data[entry].Text.str();
     TPicture picture;
     const TFileResult drawn = RenderText(text, HasPortraitMark(text, entry, &loaded.Details), place,
-                                         loaded.Table->Language, game, picture);
+                                         loaded.Table->Language, game, picture, nullptr, key);
     if (!drawn) return Refuse(err, "Fehler: " + drawn.Message);
     const std::string png = EncodePng(picture);
     if (*line.Output == kStandardStream) {
@@ -82,19 +116,26 @@ const TCommand kRenderCommand = {
         "dem DATENORDNER auf ein Bild von 640 x 480 Pixeln in einer einfarbigen Fläche,\n"
         "nur was das Spiel dort zeichnet, und schreibt es als PNG nach BILD.png.\n"
         "\n"
-        "--place wählt den Ort: brief (Missionstext, am Fuß des Bildschirms), message\n"
-        "(große Meldung, in Großbuchstaben, mittig), zone (Bezirksname), car\n"
-        "(Fahrzeugname), pickup (Name eines Extras), menu (ein nicht gewählter\n"
-        "Menüpunkt) oder credits (der Abspann); ohne die Option der erste Ort, an dem\n"
-        "das Spiel den Schlüssel zeigt.\n"
-        "Gewählt, nicht vom Spiel bekannt: ein Menüpunkt steht mittig auf dem Bild, ein\n"
-        "Bezirksname mittig bei y 27, ein Fahrzeugname mittig bei y 56. Der Abspann\n"
-        "steht, wie in dem Moment, in dem seine erste Zeile den oberen Rand erreicht,\n"
-        "in der Schrift 7 der Menüs, jede Zeile mittig; #W, #B, #G und #C färben eine\n"
-        "Zeile weiß, blau, grün und türkis, eine leere Zeile ist 20 Pixel hoch.\n"
+        "--place wählt den Ort: brief (Missionstext, am Fuß des Bildschirms, mit dem\n"
+        "Gesicht aus dem Stil des Levels), message (große Meldung, in Großbuchstaben),\n"
+        "zone (Bezirksname, auf seinem Schild), car (Fahrzeugname, auf seinem Schild, wo\n"
+        "er stehen bleibt), pickup (Name eines Extras), menu (ein Text der Menüs, an der\n"
+        "ersten Stelle, an der die Menüs den Schlüssel zeigen, in ihrer Schrift), credits\n"
+        "(der Abspann), pause (Titel der Pause, auf seinem Schild), pause-stats (eine\n"
+        "Zeile der Statistik der Pause, ohne ihr Symbol) oder quit (eine Zeile der Frage\n"
+        "vor dem Beenden); ohne die Option der erste Ort, an dem das Spiel den Schlüssel\n"
+        "zeigt. Ein Block aus mehreren Zeilen steht an der x-Stelle seiner breitesten\n"
+        "Zeile, jede Zeile beginnt dort. Ein Zeichen ohne Bild in der Schrift des Orts\n"
+        "zeichnet nichts.\n"
+        "Der Abspann steht, wie in dem Moment, in dem seine erste Zeile oben am Rand\n"
+        "steht: #W und Zeilen ohne Code in Schrift 4 (weiß), die übrigen in Schrift 5\n"
+        "(rot), #B, #G und #C durch die Umfärbungen 13, 14 und 15; jedes „*“ rückt die\n"
+        "nächste Zeile 20 Pixel tiefer; BINKLOGO und MILESLOGO zeichnen ihr Logo.\n"
+        "Gewählt, nicht vom Spiel bekannt: die Schrift von car_dam und score und die\n"
+        "Stellen von frags_h, pnts_h, times_h, hi_empt und mult_q.\n"
         "--style wählt den Level, dessen Stildatei die Orte im Spiel zeichnet (wil, ste\n"
-        "oder bil; ohne die Option wil); Menüpunkt und Abspann zeichnet fstyle.sty. Das\n"
-        "Gesicht eines Missionstexts zeichnet Skrivolt nicht.\n",
+        "oder bil; ohne die Option wil); Menütexte und Abspann zeichnet fstyle.sty.\n"
+        "BILD.png darf keine der gelesenen Dateien sein.\n",
     .MinFiles = 2,
     .MaxFiles = 2,
     .Options = kRenderOptions,

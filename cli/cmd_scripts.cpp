@@ -14,6 +14,10 @@ namespace skrivolt::cli {
 
 namespace {
 
+// The brief the game itself shows when a mission fails while no gang's flag is
+// set; no script names it.
+constexpr std::string_view kGameOwnBrief = "8001";
+
 bool IsNumber(const std::string& key) {
     return !key.empty() && key.size() < 10 &&
            std::all_of(key.begin(), key.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -37,8 +41,12 @@ void PrintUse(const std::string& key, const TGameFolder& game, std::ostream& out
         first = false;
     }
     out << ';';
-    for (const int32_t script : game.KeyUses.find(key)->second.Scripts) {
+    const TScriptedKey& uses = game.KeyUses.find(key)->second;
+    for (const int32_t script : uses.Scripts) {
         out << ' ' << exchange::EscapeControls(game.Scripts[static_cast<std::size_t>(script)].Name);
+    }
+    for (const int32_t map : uses.Maps) {
+        out << ' ' << exchange::EscapeControls(game.Maps[static_cast<std::size_t>(map)].Name);
     }
     out << '\n';
 }
@@ -72,7 +80,7 @@ int RunScripts(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         // the game's own code, which Skrivolt cannot see.
         for (int32_t n = 1; n <= loaded.Table->Count; ++n) {
             const std::string& key = loaded.Table->Data[n].Key.str();
-            if (!IsNumber(key) || game.KeyUses.contains(key)) continue;
+            if (!IsNumber(key) || game.KeyUses.contains(key) || key == kGameOwnBrief) continue;
             ++unused;
             out << "unbenutzt: " << exchange::EscapeControls(key) << '\n';
         }
@@ -95,10 +103,11 @@ const TCommand kScriptsCommand = {
     .Synopsis = "scripts [--unused] DATENORDNER [DATEI.gxt]",
     .Summary = "listet die Schlüssel, die die Skripte des Spiels zeigen",
     .Description =
-        "Liest die Skripte (*.scr, auch in Unterordnern) im DATENORDNER des Spiels (dem\n"
-        "data-Ordner oder dem Ordner darüber) und listet jeden Schlüssel, den sie\n"
-        "verwenden, je Zeile mit den Orten, an denen das Spiel ihn zeigt, und den\n"
-        "Skripten: „1244: große Meldung, Missionstext; wil/wil_zm1.scr“.\n"
+        "Liest die Skripte (*.scr) und Karten (*.gmp), auch in Unterordnern, im\n"
+        "DATENORDNER des Spiels (dem data-Ordner oder dem Ordner darüber) und listet\n"
+        "jeden Schlüssel, den sie verwenden, je Zeile mit den Orten, an denen das Spiel\n"
+        "ihn zeigt, und den Skripten und Karten: „1244: große Meldung, Missionstext;\n"
+        "wil/wil_zm1.scr“, „m01: Bezirksname; wil.gmp“.\n"
         "\n"
         "Mit DATEI.gxt stehen die Schlüssel, die der Datei fehlen, zuerst, mit „fehlt: “\n"
         "davor; das Spiel zeigt für sie einen leeren Text. Fehlt einer, oder lässt sich\n"
@@ -106,7 +115,8 @@ const TCommand kScriptsCommand = {
         "\n"
         "--unused listet danach, mit „unbenutzt: “ davor, die Schlüssel der Datei, die eine\n"
         "Nummer sind und die kein Skript verwendet (ein Hinweis, kein Befund: die übrigen\n"
-        "Schlüssel verwendet das Spiel selbst).\n",
+        "Schlüssel verwendet das Spiel selbst, auch 8001, den Missionstext nach einem\n"
+        "gescheiterten Auftrag).\n",
     .MinFiles = 1,
     .MaxFiles = 2,
     .Options = kScriptsOptions,

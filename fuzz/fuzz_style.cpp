@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the style reader: it must either read fonts or refuse
 // them with a German message, never crash nor read outside the input; what it
-// reads must hold together: pictures of their glyph's size, palettes that exist,
+// reads must hold together: pictures inside the sprite pages, palettes that exist,
+// no glyphs for codes above 255, only the user sprites drawn beside texts,
 // and the game's wrapping must take every font.
 
 #include <cstddef>
@@ -27,10 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         fuzz::Require(fonts.Palettes.contains(remap), "a remap without its palette");
     }
     constexpr std::string_view kText = "HELLO #WORLD# and a longer line\nto wrap";
+    for (const auto& [number, sprite] : fonts.UserSprites) {
+        fuzz::Require(IsKeptUserSprite(number), "a user sprite nobody draws");
+        fuzz::Require(fonts.Palettes.contains(sprite.Palette), "a user sprite without its palette");
+    }
     for (const TFont& font : fonts.Fonts) {
+        fuzz::Require(font.Glyphs.size() <= kDrawableCodes, "glyphs for codes above 255");
         for (const TGlyph& glyph : font.Glyphs) {
-            fuzz::Require(glyph.Pixels.size() == std::size_t{glyph.Width} * glyph.Height,
-                          "a picture not of its glyph's size");
+            if (glyph.Width != 0 && glyph.Height != 0) {
+                fuzz::Require(glyph.Pages != nullptr, "a picture without its pages");
+                fuzz::Require(glyph.Offset + (glyph.Height - 1u) * kSpritePageWidth + glyph.Width <=
+                                  glyph.Pages->size(),
+                              "a picture outside its pages");
+            }
             fuzz::Require(fonts.Palettes.contains(glyph.Palette), "a glyph without its palette");
         }
         const auto lines = WrapText(kText, font, 100);

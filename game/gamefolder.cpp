@@ -12,6 +12,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Folders below the data folder that are searched: the levels' sub-folders and
+// one more.
 constexpr int kScriptDepth = 3;
 
 std::string Lower(std::string text) {
@@ -35,27 +37,92 @@ bool IsFolder(const fs::path& path) {
     return fs::is_directory(path, error);
 }
 
-// The scripts under `dir`, as paths relative to it with "/" between folders, sorted.
-std::vector<std::string> FindScripts(const fs::path& dir) {
-    std::vector<std::string> names;
-    std::error_code error;
-    fs::recursive_directory_iterator it(dir, fs::directory_options::skip_permission_denied, error);
-    for (fs::recursive_directory_iterator end; !error && it != end; it.increment(error)) {
-        // The game keeps its scripts in its data folder and one level below; a
-        // folder chosen too high up is not searched to its last corner.
-        if (it.depth() >= kScriptDepth) it.disable_recursion_pending();
-        std::error_code typeError;
-        if (!it->is_regular_file(typeError)) continue;
-        if (Lower(Utf8FromPath(it->path().extension())) != ".scr") continue;
-        std::string name = Utf8FromPath(it->path().lexically_relative(dir));
+// The scripts and maps under `dir`, as paths relative to it with "/" between
+// folders, sorted; folders behind symbolic links are walked too, but a folder
+// that leads back to one above it is refused, and a folder reached twice is
+// walked once.
+struct TFoundFiles {
+    std::vector<std::string> Scripts;
+    std::vector<std::string> Maps;
+};
+
+class TGameFileWalk {
+  public:
+    TGameFileWalk(const fs::path& root, std::vector<std::pair<std::string, std::string>>& refused)
+        : root_(root), refused_(refused) {}
+
+    TFoundFiles Run() {
+        std::error_code error;
+        const fs::path canonical = fs::canonical(root_, error);
+        if (!error) {
+            visited_.push_back(canonical);
+            above_.push_back(canonical);
+        }
+        Walk(root_, 0);
+        std::sort(found_.Scripts.begin(), found_.Scripts.end());
+        std::sort(found_.Maps.begin(), found_.Maps.end());
+        return std::move(found_);
+    }
+
+  private:
+    std::string Relative(const fs::path& path) const {
+        std::string name = Utf8FromPath(path.lexically_relative(root_));
 #ifdef _WIN32
         std::replace(name.begin(), name.end(), '\\', '/');
 #endif
-        names.push_back(std::move(name));
+        return name;
     }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+
+    void Walk(const fs::path& dir, int depth) {
+        std::error_code error;
+        std::vector<fs::path> entries;
+        for (fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, error),
+             end;
+             !error && it != end; it.increment(error)) {
+            entries.push_back(it->path());
+        }
+        std::sort(entries.begin(), entries.end());
+        for (const fs::path& path : entries) {
+            std::error_code typeError;
+            // Follows symbolic links: a linked folder or file counts as what it points to.
+            const fs::file_status status = fs::status(path, typeError);
+            if (typeError) continue;
+            if (fs::is_directory(status)) {
+                // The game keeps its scripts in its data folder and one level below; a
+                // folder chosen too high up is not searched to its last corner.
+                if (depth < kScriptDepth) Enter(path, depth + 1);
+                continue;
+            }
+            if (!fs::is_regular_file(status)) continue;
+            const std::string extension = Lower(Utf8FromPath(path.extension()));
+            if (extension == ".scr") found_.Scripts.push_back(Relative(path));
+            if (extension == ".gmp") found_.Maps.push_back(Relative(path));
+        }
+    }
+
+    void Enter(const fs::path& dir, int depth) {
+        std::error_code error;
+        const fs::path canonical = fs::canonical(dir, error);
+        if (error) return;
+        if (std::find(above_.begin(), above_.end(), canonical) != above_.end()) {
+            refused_.emplace_back(Relative(dir),
+                                  "der Ordner führt über eine symbolische Verknüpfung zurück in "
+                                  "einen Ordner darüber und wird nicht gelesen");
+            return;
+        }
+        if (std::find(visited_.begin(), visited_.end(), canonical) != visited_.end()) return;
+        visited_.push_back(canonical);
+        above_.push_back(canonical);
+        Walk(dir, depth);
+        above_.pop_back();
+    }
+
+    fs::path root_;
+    std::vector<std::pair<std::string, std::string>>& refused_;
+    TFoundFiles found_;
+    std::vector<fs::path> visited_;
+    std::vector<fs::path> above_;
+};
 
 void LoadStyle(const fs::path& dir, std::string_view name, std::optional<TStyleFonts>& fonts,
                std::vector<std::pair<std::string, std::string>>& refused) {
@@ -77,11 +144,52 @@ void IndexScriptKeys(TGameFolder& folder) {
     for (std::size_t s = 0; s < folder.Scripts.size(); ++s) {
         for (const TKeyUse& use : folder.Scripts[s].Uses) {
             TScriptedKey& key = folder.KeyUses[use.Key];
-            key.Places = static_cast<uint8_t>(key.Places | 1u << static_cast<int>(use.Place));
+            key.Places = static_cast<uint16_t>(key.Places | 1u << static_cast<int>(use.Place));
             const auto script = static_cast<int32_t>(s);
             if (key.Scripts.empty() || key.Scripts.back() != script) key.Scripts.push_back(script);
         }
     }
+    for (std::size_t m = 0; m < folder.Maps.size(); ++m) {
+        for (const std::string& zone : folder.Maps[m].Zones) {
+            TScriptedKey& key = folder.KeyUses[zone];
+            key.Places =
+                static_cast<uint16_t>(key.Places | 1u << static_cast<int>(TTextPlace::Zone));
+            key.Maps.push_back(static_cast<int32_t>(m));
+        }
+    }
+}
+
+std::vector<std::string> GameFilePaths(const TGameFolder& folder) {
+    const fs::path data = PathFromUtf8(folder.DataDir);
+    std::vector<std::string> paths;
+    std::vector<std::string> names = {"fstyle.sty"};
+    for (const std::string_view level : kLevelStyles) names.push_back(std::string(level) + ".sty");
+    for (const std::string& name : names) {
+        const fs::path found = FindEntry(data, name);
+        if (!found.empty()) paths.push_back(Utf8FromPath(found));
+    }
+    for (const TScriptKeys& script : folder.Scripts)
+        paths.push_back(Utf8FromPath(data / PathFromUtf8(script.Name)));
+    for (const TMapKeys& map : folder.Maps)
+        paths.push_back(Utf8FromPath(data / PathFromUtf8(map.Name)));
+    for (const auto& [name, message] : folder.Refused)
+        paths.push_back(Utf8FromPath(data / PathFromUtf8(name)));
+    return paths;
+}
+
+std::optional<std::string> GameDataFolderOf(const std::string& path) {
+    const fs::path dir = PathFromUtf8(path).parent_path();
+    const fs::path folder = dir.empty() ? fs::path(".") : dir;
+    if (!FindEntry(folder, "fstyle.sty").empty()) return Utf8FromPath(folder);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (Lower(Utf8FromPath(it->path().extension())) == ".scr" &&
+            it->is_regular_file(typeError)) {
+            return Utf8FromPath(folder);
+        }
+    }
+    return std::nullopt;
 }
 
 TFileResult LoadGameFolder(const std::string& dir, TGameFolder& folder, std::string_view level) {
@@ -101,7 +209,8 @@ TFileResult LoadGameFolder(const std::string& dir, TGameFolder& folder, std::str
     }
     LoadStyle(data, std::string(level) + ".sty", read.Level, read.Refused);
     if (read.Level) read.LevelName = std::string(level);
-    for (const std::string& name : FindScripts(data)) {
+    const TFoundFiles found = TGameFileWalk(data, read.Refused).Run();
+    for (const std::string& name : found.Scripts) {
         TScriptKeys script{name, {}};
         const TFileResult result =
             ReadScriptFile(Utf8FromPath(data / PathFromUtf8(name)), script.Uses);
@@ -111,7 +220,17 @@ TFileResult LoadGameFolder(const std::string& dir, TGameFolder& folder, std::str
             read.Refused.emplace_back(name, result.Message);
         }
     }
-    if (!read.FrontEnd && !read.Level && read.Scripts.empty() && read.Refused.empty()) {
+    for (const std::string& name : found.Maps) {
+        std::vector<TMapZone> zones;
+        const TFileResult result = ReadMapFile(Utf8FromPath(data / PathFromUtf8(name)), zones);
+        if (result) {
+            read.Maps.push_back({name, ZoneNameKeys(zones)});
+        } else {
+            read.Refused.emplace_back(name, result.Message);
+        }
+    }
+    if (!read.FrontEnd && !read.Level && read.Scripts.empty() && read.Maps.empty() &&
+        read.Refused.empty()) {
         return TFileResult::Failed("im Ordner „" + dir +
                                    "“ liegen weder Stildateien noch Skripte des Spiels");
     }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/mapzones.h"
 #include "game/script.h"
 #include "game/style.h"
 #include "gxt/result.h"
@@ -15,11 +16,22 @@
 
 namespace skrivolt {
 
-// What a key is to the game's scripts: the places they show it in (one bit per
-// TTextPlace) and the scripts that use it (indexes into TGameFolder::Scripts).
+// What a key is to the game's scripts and maps: the places they show it in (one
+// bit per TTextPlace), the scripts that use it (indexes into
+// TGameFolder::Scripts) and the maps that name a zone by it (indexes into
+// TGameFolder::Maps).
 struct TScriptedKey {
-    uint8_t Places = 0;
+    uint16_t Places = 0;
     std::vector<int32_t> Scripts;
+    std::vector<int32_t> Maps;
+};
+
+// The zone names one map shows.
+struct TMapKeys {
+    // Where the map lies, relative to the game folder, with "/" between folders.
+    std::string Name;
+    // ZoneNameKeys of its zones.
+    std::vector<std::string> Zones;
 };
 
 // What Skrivolt knows of the user's game folder: the front end's fonts, one
@@ -36,7 +48,8 @@ struct TGameFolder {
     // readable or not.
     std::vector<std::string> LevelStyles;
     std::vector<TScriptKeys> Scripts;
-    // Every key a script uses, by key.
+    std::vector<TMapKeys> Maps;
+    // Every key a script uses or a map names a zone by, by key.
     std::map<std::string, TScriptedKey, std::less<>> KeyUses;
     // Each game file that could not be read (its name relative to DataDir, "/"
     // between folders) with the reader's message.
@@ -47,10 +60,12 @@ struct TGameFolder {
 inline constexpr std::string_view kLevelStyles[] = {"wil", "ste", "bil"};
 
 // Reads the game's files from `dir`, the game's data folder or the folder
-// above it: fstyle.sty, the level style `level` (wil, ste or bil) and every
-// script (*.scr, also in sub-folders), names compared without regard to case.
-// Fails with a German message when `dir` is no folder or holds none of them;
-// damaged files are named in Refused and left out.
+// above it: fstyle.sty, the level style `level` (wil, ste or bil), every
+// script (*.scr) and every map (*.gmp), also in sub-folders and behind
+// symbolic links, names compared without regard to case. Fails with a German
+// message when `dir` is no folder or holds none of them; damaged files, and
+// folders that link back to a folder above them, are named in Refused and
+// left out.
 TFileResult LoadGameFolder(const std::string& dir, TGameFolder& folder,
                            std::string_view level = "wil");
 
@@ -59,7 +74,16 @@ TFileResult LoadGameFolder(const std::string& dir, TGameFolder& folder,
 // refused, which the result then says).
 TFileResult LoadLevelStyle(TGameFolder& folder, std::string_view level);
 
-// Fills KeyUses from Scripts.
+// Fills KeyUses from Scripts and Maps.
 void IndexScriptKeys(TGameFolder& folder);
+
+// The paths of the files of `folder` that were read or refused: its style
+// files, scripts and maps.
+std::vector<std::string> GameFilePaths(const TGameFolder& folder);
+
+// The game's data folder that the file at `path` lies in: its own folder, when
+// that holds fstyle.sty or a script (*.scr), as the game's data folder does;
+// nothing otherwise.
+std::optional<std::string> GameDataFolderOf(const std::string& path);
 
 }  // namespace skrivolt

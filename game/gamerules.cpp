@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/credits.h"
+#include "game/frontend.h"
 #include "game/places.h"
 #include "game/textlayout.h"
 #include "gxt/charset.h"
@@ -11,7 +13,6 @@ namespace skrivolt {
 namespace {
 
 constexpr uint8_t kLineBreak = 0x0A;
-constexpr char kCreditsLineEnd = '*';
 constexpr int32_t kScreenHeight = 480;
 constexpr int32_t kMessageWrapWidth = 580;
 
@@ -20,7 +21,9 @@ constexpr std::size_t kLevelMessageFont = 0;
 constexpr std::size_t kLevelBriefFont = 1;
 constexpr std::size_t kLevelCarFont = 2;
 constexpr std::size_t kLevelZoneFont = 5;
-constexpr std::size_t kMenuItemFont = 4;
+constexpr std::size_t kLevelPauseTitleFont = 6;
+constexpr std::size_t kCreditsWhiteFont = 4;
+constexpr std::size_t kCreditsRedFont = 5;
 
 int64_t PackKey(std::string_view key) {
     int64_t packed = 0;
@@ -35,11 +38,14 @@ const TFont* FontOf(const std::optional<TStyleFonts>& style, std::size_t index) 
     return &style->Fonts[index];
 }
 
-// The font the game draws `place` with, where Skrivolt has it.
-const TFont* PlaceFont(TTextPlace place, const TGameFolder& folder) {
+// The font the game draws `key` with in `place`, where Skrivolt has it; the
+// credits pick theirs line by line.
+const TFont* PlaceFont(TTextPlace place, std::string_view key, const TGameFolder& folder) {
     switch (place) {
         case TTextPlace::Brief:
         case TTextPlace::Pickup:
+        case TTextPlace::PauseStats:
+        case TTextPlace::QuitQuestion:
             return FontOf(folder.Level, kLevelBriefFont);
         case TTextPlace::Message:
             return FontOf(folder.Level, kLevelMessageFont);
@@ -47,8 +53,12 @@ const TFont* PlaceFont(TTextPlace place, const TGameFolder& folder) {
             return FontOf(folder.Level, kLevelCarFont);
         case TTextPlace::Zone:
             return FontOf(folder.Level, kLevelZoneFont);
-        case TTextPlace::Menu:
-            return FontOf(folder.FrontEnd, kMenuItemFont);
+        case TTextPlace::PauseTitle:
+            return FontOf(folder.Level, kLevelPauseTitleFont);
+        case TTextPlace::Menu: {
+            const TFrontEndSpot* spot = FrontEndSpotOf(key);
+            return FontOf(folder.FrontEnd, spot ? spot->Font : kFrontEndItem.Font);
+        }
         case TTextPlace::Credits:
             return nullptr;
     }
@@ -71,37 +81,48 @@ std::string ShownText(std::string_view text, bool marked, TTextPlace place, uint
     return shown;
 }
 
-void AddGlyphFinding(std::string_view shown, const TFont& font, int32_t n, TTextPlace place,
+// Whether `code` is drawn from a glyph: blanks, line breaks and "#" are not,
+// and bytes past the game's letters are NoLetter's.
+bool NeedsGlyph(uint8_t code) {
+    return code != ' ' && code != '#' && code != kLineBreak && code != '\t' &&
+           code < kFirstGameByteWithoutLetter;
+}
+
+bool AddGlyphFinding(std::string_view shown, const TFont& font, int32_t n, TTextPlace place,
                      std::vector<TFinding>& found) {
     for (char ch : shown) {
         const auto code = static_cast<uint8_t>(ch);
-        // Bytes past the game's letters are NoLetter's.
-        if (code == ' ' || code == '#' || code == kLineBreak || code >= kFirstGameByteWithoutLetter)
-            continue;
-        if (!font.GlyphFor(code)) {
+        if (NeedsGlyph(code) && !font.GlyphFor(code)) {
             found.push_back({n, TFindingKind::NoGlyph, 0, code, static_cast<int64_t>(place)});
+            return true;
+        }
+    }
+    return false;
+}
+
+void AddCreditsFindings(std::string_view text, int32_t n, const TGameFolder& folder, bool gameFont,
+                        std::vector<TFinding>& found) {
+    const TCredits credits = ReadCredits(text);
+    if (credits.Unterminated) found.push_back({n, TFindingKind::CreditsUnterminated, 0, 0});
+    for (std::size_t line = 0; line < credits.Lines.size(); ++line) {
+        const int32_t units = credits.Lines[line].Units;
+        if (units > kCreditsLineUnits) {
+            found.push_back(
+                {n, TFindingKind::CreditsLineTooLong, 0, static_cast<int64_t>(line + 1), units});
+        }
+    }
+    const auto lines = static_cast<int64_t>(credits.Lines.size());
+    if (lines > kCreditsLines) found.push_back({n, TFindingKind::CreditsTooManyLines, 0, lines});
+    if (!gameFont) return;
+    // Each line in its style's font: "#W" and none the white one, others the red one.
+    for (const TCreditsLine& line : credits.Lines) {
+        const TFont* font =
+            FontOf(folder.FrontEnd, line.Style == 0 ? kCreditsWhiteFont : kCreditsRedFont);
+        if (font && AddGlyphFinding(text.substr(line.Begin, line.End - line.Begin), *font, n,
+                                    TTextPlace::Credits, found)) {
             return;
         }
     }
-}
-
-void AddCreditsFindings(std::string_view text, int32_t n, std::vector<TFinding>& found) {
-    int32_t lines = 0;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find(kCreditsLineEnd, begin);
-        if (end == std::string::npos) end = text.size();
-        const auto units = static_cast<int64_t>(end - begin);
-        // An empty line is a gap in the scroll, not a line the game stores.
-        if (units > 0) {
-            ++lines;
-            if (units > kCreditsLineUnits) {
-                found.push_back({n, TFindingKind::CreditsLineTooLong, 0, lines, units});
-            }
-        }
-        begin = end + 1;
-    }
-    if (lines > kCreditsLines) found.push_back({n, TFindingKind::CreditsTooManyLines, 0, lines});
 }
 
 void AddPlaceFindings(const TGXTFile& table, int32_t n, const TReadDetails* read,
@@ -110,12 +131,17 @@ void AddPlaceFindings(const TGXTFile& table, int32_t n, const TReadDetails* read
     const std::string_view text = table.Data[n].Text.str();
     const bool marked = HasPortraitMark(text, n, read);
     const auto units = static_cast<int64_t>(text.size()) - (marked ? 1 : 0);
+    if (IsFormatWithoutArguments(key) && text.find('%') != std::string_view::npos) {
+        found.push_back({n, TFindingKind::PercentWithoutArgument, 0, 0});
+    }
     for (const TTextPlace place : PlacesOfKey(key, &folder)) {
         const int32_t limit = PlaceLimit(place);
-        if (place != TTextPlace::Brief && limit > 0 && units > limit) {
+        if (place == TTextPlace::Menu && key == kUnboundedFrontEndKey && units > limit) {
+            found.push_back({n, TFindingKind::OverwritesPage, 0, units});
+        } else if (place != TTextPlace::Brief && limit > 0 && units > limit) {
             found.push_back({n, TFindingKind::PlaceTooLong, 0, units, static_cast<int64_t>(place)});
         }
-        if (place == TTextPlace::Credits) AddCreditsFindings(text, n, found);
+        if (place == TTextPlace::Credits) AddCreditsFindings(text, n, folder, gameFont, found);
         if (place == TTextPlace::Menu) {
             const auto lower = std::find_if(text.begin(), text.end(),
                                             [](char ch) { return ch >= 'a' && ch <= 'z'; });
@@ -128,11 +154,11 @@ void AddPlaceFindings(const TGXTFile& table, int32_t n, const TReadDetails* read
             found.push_back({n, TFindingKind::PortraitInMessage, 0, static_cast<uint8_t>(text[0])});
         }
         if (!gameFont) continue;
-        const TFont* font = PlaceFont(place, folder);
+        const TFont* font = PlaceFont(place, key, folder);
         if (!font) continue;
-        // A big message shows its portrait code's letters; other places do not draw it.
-        const std::string shown =
-            ShownText(text, marked && place != TTextPlace::Message, place, table.Language);
+        // A face's code draws no glyph of its own: a brief shows the face, a big
+        // message one unit without a glyph, which PortraitInMessage reports.
+        const std::string shown = ShownText(text, marked, place, table.Language);
         AddGlyphFinding(shown, *font, n, place, found);
         if (place == TTextPlace::Message) {
             const auto height =
@@ -147,11 +173,16 @@ void AddPlaceFindings(const TGXTFile& table, int32_t n, const TReadDetails* read
 
 // Whether the place-free rule `kind` still holds for a key shown in `places`.
 bool StillHolds(TFindingKind kind, const std::vector<TTextPlace>& places) {
-    const bool brief = std::find(places.begin(), places.end(), TTextPlace::Brief) != places.end();
     const bool credits =
         std::find(places.begin(), places.end(), TTextPlace::Credits) != places.end();
-    // The general limit is the brief's; the places' own limits replace it.
-    if (kind == TFindingKind::TooLong) return brief;
+    // The general limit is the brief's and that of the places without one of
+    // their own; the places' own limits replace it.
+    const bool generalLimit = std::any_of(places.begin(), places.end(), [](TTextPlace place) {
+        return place != TTextPlace::Credits && PlaceLimit(place) == 0;
+    });
+    if (kind == TFindingKind::TooLong)
+        return generalLimit ||
+               std::find(places.begin(), places.end(), TTextPlace::Brief) != places.end();
     // In the credits "#" picks a line's colour: one a line.
     if (kind == TFindingKind::OddHashes) return !credits;
     return true;
@@ -210,14 +241,20 @@ std::string DescribeGameFinding(const TFinding& finding, const TGameFolder& fold
     for (const TTextPlace place : PlacesOfKey(key, &folder)) {
         places += (places.empty() ? "" : ", ") + std::string(PlaceName(place));
     }
-    std::string scripts;
+    std::string users;
     for (const int32_t script : found->second.Scripts) {
-        scripts +=
-            (scripts.empty() ? "" : ", ") + folder.Scripts[static_cast<std::size_t>(script)].Name;
+        users +=
+            (users.empty() ? "" : ", ") + folder.Scripts[static_cast<std::size_t>(script)].Name;
     }
-    const bool one = found->second.Scripts.size() == 1;
-    return "Fehler: der Schlüssel „" + key + "“ fehlt, " + (one ? "das Skript " : "die Skripte ") +
-           scripts + (one ? " zeigt" : " zeigen") + " ihn als " + places +
+    for (const int32_t map : found->second.Maps) {
+        users += (users.empty() ? "" : ", ") + folder.Maps[static_cast<std::size_t>(map)].Name;
+    }
+    const bool one = found->second.Scripts.size() + found->second.Maps.size() == 1;
+    const bool maps = found->second.Scripts.empty();
+    const std::string kind =
+        maps ? (one ? "die Karte " : "die Karten ") : (one ? "das Skript " : "die Skripte ");
+    return "Fehler: der Schlüssel „" + key + "“ fehlt, " + kind + users +
+           (one ? " zeigt" : " zeigen") + " ihn als " + places +
            "; das Spiel zeigt hier einen leeren Text";
 }
 

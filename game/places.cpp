@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
+
+#include "game/frontend.h"
 
 namespace skrivolt {
 
@@ -12,21 +15,18 @@ bool AllDigits(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-// The keys of the front end's menu pages: items, titles and the key help,
-// drawn in its menu fonts, which hold no lower-case letters.
-constexpr std::array<std::string_view, 42> kMenuKeys = {
-    "back",    "bnslevs", "bonslev", "bspc_i",  "charctr", "clrchar", "clrsl_i",
-    "contnue", "del_i",   "delch_i", "down_i",  "ed_det",  "edtname", "edtnm_i",
-    "ent_i",   "entrnam", "esc_i",   "hi_empt", "hi_for",  "hi_scre", "leagtab",
-    "league",  "left_i",  "mainmen", "name_i",  "nexbons", "no",      "nxt_lvl",
-    "options", "play",    "quit",    "repbons", "replay",  "right_i", "savepos",
-    "strtlev", "sure",    "tot_hi",  "up_i",    "yes",     "best",    "last",
-};
+constexpr std::array<std::string_view, 5> kPauseStatistics = {"pscore", "pgmiss", "pmiss", "psec",
+                                                              "pbon"};
+constexpr std::array<std::string_view, 3> kQuitQuestion = {"quit1", "quit2", "quit3"};
+
+bool OneOf(std::string_view key, std::span<const std::string_view> keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 }  // namespace
 
 bool IsMenuKey(std::string_view key) {
-    return std::find(kMenuKeys.begin(), kMenuKeys.end(), key) != kMenuKeys.end();
+    return FrontEndSpotOf(key) != nullptr;
 }
 
 std::optional<TTextPlace> PlaceOfKeyForm(std::string_view key) {
@@ -36,6 +36,9 @@ std::optional<TTextPlace> PlaceOfKeyForm(std::string_view key) {
     }
     if (key.size() == 3 && key[0] == 'c' && AllDigits(key.substr(1))) return TTextPlace::Pickup;
     if (IsMenuKey(key)) return TTextPlace::Menu;
+    if (key == "pause") return TTextPlace::PauseTitle;
+    if (OneOf(key, kPauseStatistics)) return TTextPlace::PauseStats;
+    if (OneOf(key, kQuitQuestion)) return TTextPlace::QuitQuestion;
     return std::nullopt;
 }
 

@@ -31,15 +31,20 @@ struct TUnitBox {
 };
 
 // Draws `text` (stored bytes; `portrait` when its first unit carries a face)
-// on a 640 x 480 picture as the game shows it in `place`: the place's font from
-// `folder`, its wrap width and position, "#" switching to the font's first
-// remap, upper-casing for `language` where the place does it. Only what the
-// game draws is drawn; a brief's face is not (which sprites hold the faces is
-// not known here). Fails with a German message for a place whose style file
-// the folder lacks. `boxes`, when given, gets one box for each stored byte.
+// on a 640 x 480 picture as the game shows it in `place`: the place's font and
+// colours from `folder`, its wrap width and position, "#" switching colours,
+// upper-casing for `language` where the place does it, the sprites the game
+// draws with it (a brief's face, the zone's, car name's and pause title's
+// plates, the credits' logos). A block of several lines stands at the x of its
+// widest line. A unit without a glyph in the place's font draws nothing. A
+// front-end text stands where the front end first draws `key` (an item at the
+// main menu's first place for another key). Drawing stops at the screen's
+// edge. Fails with a German message for a place whose style file the folder
+// lacks or could not read. `boxes`, when given, gets one box for each stored
+// byte.
 TFileResult RenderText(std::string_view text, bool portrait, TTextPlace place, uint8_t language,
                        const TGameFolder& folder, TPicture& picture,
-                       std::vector<TUnitBox>* boxes = nullptr);
+                       std::vector<TUnitBox>* boxes = nullptr, std::string_view key = {});
 
 // Why a drawn text stops fitting its place, and where.
 struct TUnfit {
@@ -51,7 +56,7 @@ struct TUnfit {
     Kind Why = Buffer;
     // The first unit that does not fit, clipped to the screen.
     TUnitBox Box;
-    // Buffer: the units of the text; CreditsLine: the line's number from 1.
+    // Buffer: the units of the text; CreditsLine: the stored line's number from 1.
     int32_t Count = 0;
     // CreditsLine: the line's units.
     int32_t Units = 0;
@@ -66,16 +71,5 @@ std::optional<TUnfit> FindUnfit(std::string_view text, bool portrait, TTextPlace
 
 // Whether `place` is drawn with a level's style (the others with the front end's).
 bool DrawnWithLevelStyle(TTextPlace place);
-
-// Chosen, not the game's facts: where Skrivolt draws places whose position is
-// not known. A menu item's lines are centred across and down the screen; a
-// zone name is centred at y 27; a car name centred at this height.
-inline constexpr int32_t kCarNameTop = 56;
-// The front-end font the credits are drawn in: the key help's, whose letters
-// are 12 pixels wide in the game's style, so that a line of the 50 units the
-// game holds fits the screen (the menu's 21-pixel letters would not).
-inline constexpr std::size_t kCreditsFont = 7;
-// The gap an empty line of the credits leaves.
-inline constexpr int32_t kCreditsGap = 20;
 
 }  // namespace skrivolt

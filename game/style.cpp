@@ -1,7 +1,9 @@
 #include "game/style.h"
 
+#include <algorithm>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -14,8 +16,7 @@ namespace {
 
 constexpr std::string_view kStyleSignature = "GBST";
 constexpr uint16_t kStyleVersion = 700;
-// Pixels of a sprite page row; a sprite's rows lie this far apart.
-constexpr std::size_t kPageWidth = 256;
+constexpr std::size_t kPageWidth = kSpritePageWidth;
 // Physical palettes lie 64 to a 64 KiB page, entry i of each at dword (p % 64) + 64 * i.
 constexpr std::size_t kPalettesPerPage = 64;
 constexpr std::size_t kPalettePageBytes = 65536;
@@ -26,8 +27,7 @@ constexpr std::size_t kSpritePaletteGroup = 1;
 constexpr std::size_t kFontRemapGroup = 7;
 // SPRB: car, ped, code object, map object, user, font sprites.
 constexpr std::size_t kSpriteGroups = 6;
-constexpr std::size_t kFontSpriteGroup = 5;
-constexpr uint8_t kFirstGlyphCode = 33;
+constexpr std::size_t kUserSpriteGroup = 4;
 
 // A damaged style file; what() is the German reason.
 class StyleError : public Error {
@@ -122,16 +122,29 @@ class TFontReader {
         }
         if (fonb_.size() < 2 + 2 * std::size_t{count})
             throw StyleError("der Teil „FONB“ ist zu kurz");
-        std::size_t sprite = 0;
-        for (std::size_t group = 0; group < kFontSpriteGroup; ++group)
-            sprite += U16(sprb_, 2 * group);
+        // One copy of the pages for every picture: a style whose glyphs all
+        // point at one large sprite costs no more than its own size.
+        pages_ = std::make_shared<const std::vector<uint8_t>>(sprg_.begin(), sprg_.end());
+        std::size_t userBase = 0;
+        for (std::size_t group = 0; group < kUserSpriteGroup; ++group)
+            userBase += U16(sprb_, 2 * group);
+        const std::size_t fontBase = userBase + U16(sprb_, 2 * kUserSpriteGroup);
+        std::size_t sprite = fontBase;
         fonts.Fonts.assign(count, {});
         for (std::size_t f = 0; f < count; ++f) {
             const uint16_t glyphs = U16(fonb_, 2 + 2 * f);
-            fonts.Fonts[f].Glyphs.reserve(glyphs);
-            for (uint16_t g = 0; g < glyphs; ++g) {
-                fonts.Fonts[f].Glyphs.push_back(ReadGlyph(sprite++, fonts));
+            // Codes above 255 cannot be written, so their glyphs are never drawn.
+            const std::size_t kept = std::min<std::size_t>(glyphs, kDrawableCodes);
+            fonts.Fonts[f].Glyphs.reserve(kept);
+            for (std::size_t g = 0; g < kept; ++g) {
+                fonts.Fonts[f].Glyphs.push_back(ReadSprite(sprite + g, fonts));
             }
+            sprite += glyphs;
+        }
+        const uint16_t users = U16(sprb_, 2 * kUserSpriteGroup);
+        for (uint16_t number = 0; number < users; ++number) {
+            if (IsKeptUserSprite(number))
+                fonts.UserSprites.emplace(number, ReadSprite(userBase + number, fonts));
         }
         std::size_t remapBase = 0;
         for (std::size_t group = 0; group < kFontRemapGroup; ++group)
@@ -143,29 +156,25 @@ class TFontReader {
     }
 
   private:
-    TGlyph ReadGlyph(std::size_t sprite, TStyleFonts& fonts) {
+    TGlyph ReadSprite(std::size_t sprite, TStyleFonts& fonts) {
         if (sprite >= sprx_.size() / kSpriteRecordSize) {
-            throw StyleError("die Schriften nennen das Bild " + std::to_string(sprite) +
+            throw StyleError("die Stildatei nennt das Bild " + std::to_string(sprite) +
                              ", der Teil „SPRX“ beschreibt nur " +
                              std::to_string(sprx_.size() / kSpriteRecordSize));
         }
         const std::size_t record = sprite * kSpriteRecordSize;
         TGlyph glyph;
-        const uint32_t offset = U32(sprx_, record);
+        glyph.Offset = U32(sprx_, record);
         glyph.Width = sprx_[record + 4];
         glyph.Height = sprx_[record + 5];
         if (glyph.Width != 0 && glyph.Height != 0) {
             const std::size_t last =
-                std::size_t{offset} + (glyph.Height - 1u) * kPageWidth + glyph.Width;
+                std::size_t{glyph.Offset} + (glyph.Height - 1u) * kPageWidth + glyph.Width;
             if (last > sprg_.size()) {
                 throw StyleError("das Bild " + std::to_string(sprite) +
                                  " liegt außerhalb des Teils „SPRG“");
             }
-            glyph.Pixels.reserve(std::size_t{glyph.Width} * glyph.Height);
-            for (std::size_t y = 0; y < glyph.Height; ++y) {
-                const auto row = sprg_.subspan(offset + y * kPageWidth, glyph.Width);
-                glyph.Pixels.insert(glyph.Pixels.end(), row.begin(), row.end());
-            }
+            glyph.Pages = pages_;
         }
         const std::size_t spriteBase = U16(palb_, 0);  // the tile palettes come first
         static_assert(kSpritePaletteGroup == 1);
@@ -200,9 +209,26 @@ class TFontReader {
     }
 
     std::span<const uint8_t> palb_, sprb_, fonb_, sprx_, sprg_, palx_, ppal_;
+    std::shared_ptr<const std::vector<uint8_t>> pages_;
 };
 
 }  // namespace
+
+uint8_t TGlyph::PixelAt(int32_t x, int32_t y) const {
+    return (
+        *Pages)[Offset + static_cast<std::size_t>(y) * kPageWidth + static_cast<std::size_t>(x)];
+}
+
+bool IsKeptUserSprite(std::size_t number) {
+    return number == 1 || number == 25 || (number >= 11 && number <= 13) ||
+           (number >= 16 && number <= 45) || (number >= 134 && number <= 136) ||
+           (number >= 159 && number <= 162);
+}
+
+const TGlyph* TStyleFonts::UserSprite(uint16_t number) const {
+    const auto found = UserSprites.find(number);
+    return found != UserSprites.end() ? &found->second : nullptr;
+}
 
 const TGlyph* TFont::GlyphFor(uint8_t code) const {
     if (code < kFirstGlyphCode) return nullptr;

@@ -409,8 +409,8 @@ std::string DescribeFinding(const TFinding& finding) {
                    "das Spiel zeigt das neutrale Gesicht";
         case TFindingKind::NoLetter:
             return "Warnung: für das Byte " + Hex(finding.Detail) +
-                   " im Text haben die Schriften des Spiels keinen Buchstaben; das Spiel zeigt "
-                   "hier „!“";
+                   " im Text haben die Schriften des Spiels keinen Buchstaben; das Spiel zeichnet "
+                   "hier ein Zeichen einer anderen Schrift oder Unsinn";
         case TFindingKind::TooLong:
             return "Warnung: Text mit " + std::to_string(finding.Detail) +
                    " Zeichen, das Spiel fasst höchstens " + std::to_string(kMaxTextUnits);
@@ -427,19 +427,32 @@ std::string DescribeFinding(const TFinding& finding) {
         case TFindingKind::NoGlyph:
             return "Warnung: die Schrift für " +
                    std::string(PlaceName(static_cast<TTextPlace>(finding.Wanted))) +
-                   " hat kein Bild für das Byte " + Hex(finding.Detail);
+                   " hat kein Zeichen für das Byte " + Hex(finding.Detail) +
+                   "; das Spiel zeichnet dort ein Zeichen einer anderen Schrift oder Unsinn";
+        case TFindingKind::OverwritesPage:
+            return "Fehler: Text mit " + std::to_string(finding.Detail) +
+                   " Zeichen; das Menü kopiert ihn ohne Grenze in ein Feld von " +
+                   std::to_string(PlaceLimit(TTextPlace::Menu)) +
+                   " Zeichen und überschreibt den Rest seiner Seite";
+        case TFindingKind::PercentWithoutArgument:
+            return "Fehler: „%“ in einem Text, den das Spiel als Format ohne Werte "
+                   "ausgibt; es liest dort einen Wert, den es nicht gibt";
+        case TFindingKind::CreditsUnterminated:
+            return "Fehler: die letzte Zeile des Abspanns endet nicht mit „*“; das Spiel liest "
+                   "über das Ende des Texts hinaus";
         case TFindingKind::LowerCaseInMenu:
             return "Warnung: Kleinbuchstabe " + QuotedBytes(finding.Detail, 1) +
                    " in einem Menütext; die Schriften der Menüs zeigen Kleinbuchstaben nicht";
         case TFindingKind::PortraitInMessage:
             return "Warnung: Porträtcode " + QuotedBytes(finding.Detail, 1) +
-                   " in einem Text, den ein Skript als große Meldung zeigt; das Spiel zeigt "
-                   "dort die Buchstaben des Codes";
+                   " in einem Text, den ein Skript als große Meldung zeigt; dort ist er ein "
+                   "Zeichen ohne Bild, das Spiel zeichnet ein Zeichen einer anderen Schrift "
+                   "oder Unsinn";
         case TFindingKind::MessageTooTall:
             return "Warnung: als große Meldung " + std::to_string(finding.Detail) +
                    " Pixel hoch, der Bildschirm hat 480";
         case TFindingKind::CreditsLineTooLong:
-            return "Warnung: Zeile " + std::to_string(finding.Detail) + " des Abspanns hat " +
+            return "Warnung: Zeile " + std::to_string(finding.Detail) + " des Abspanns speichert " +
                    std::to_string(finding.Wanted) + " Zeichen, das Spiel fasst höchstens " +
                    std::to_string(kCreditsLineUnits);
         case TFindingKind::CreditsTooManyLines:

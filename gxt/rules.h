@@ -31,6 +31,11 @@ enum class TFindingKind {
     OutOfOrder,    // the game's binary search does not find it: keys not in ascending order
     DuplicateKey,  // a key an earlier entry already has
     EmptyKey,      // no name at all
+    // One entry in the place where the game shows it, known from the game's
+    // own files (gxt/textplace.h).
+    OverwritesPage,          // a front-end text copied without a limit is longer than its field
+    PercentWithoutArgument,  // "%" in a text the game uses as a format with no arguments
+    CreditsUnterminated,     // the credits' last line has no "*": the game reads on past the text
     // (the file) a key a script of the game uses is missing: the game shows an empty text
     MissingKey,
     NoKeys,           // (the file) no keys at all: the game finds none of its texts
@@ -39,14 +44,14 @@ enum class TFindingKind {
     InsideOtherText,  // the text starts inside another key's text (as read; a save separates them)
     OddHashes,        // an odd number of "#" leaves colour markup open
     UnknownPortrait,  // "!" in the first unit's high byte after a byte that names no portrait
-    NoLetter,         // a byte the game's fonts have no letter for: the game draws "!"
+    NoLetter,         // a byte the game's fonts have no letter for
     TooLong,          // more units than the game's text buffers hold
     // One entry in the place where the game shows it (gxt/textplace.h), known
     // from the game's own files.
     PlaceTooLong,         // more units than that place's buffer holds
-    NoGlyph,              // a unit the font of that place has no picture for
+    NoGlyph,              // a unit the font of that place has no glyph for
     LowerCaseInMenu,      // a lower-case letter in a menu text: the menu fonts draw it blank
-    PortraitInMessage,    // a portrait code in a big message: the game shows its letters
+    PortraitInMessage,    // a portrait code in a big message: one unit without a glyph
     MessageTooTall,       // a big message whose wrapped lines are taller than the screen
     CreditsLineTooLong,   // a credits line longer than the game's line buffer
     CreditsTooManyLines,  // more credits lines than the game holds

@@ -15,9 +15,15 @@ std::string_view PlaceName(TTextPlace place) {
         case TTextPlace::Pickup:
             return "Name eines Extras";
         case TTextPlace::Menu:
-            return "Menüpunkt";
+            return "Menütext";
         case TTextPlace::Credits:
             return "Abspann";
+        case TTextPlace::PauseTitle:
+            return "Titel der Pause";
+        case TTextPlace::PauseStats:
+            return "Statistik der Pause";
+        case TTextPlace::QuitQuestion:
+            return "Frage vor dem Beenden";
     }
     return {};
 }
@@ -38,6 +44,12 @@ std::string_view PlaceWord(TTextPlace place) {
             return "menu";
         case TTextPlace::Credits:
             return "credits";
+        case TTextPlace::PauseTitle:
+            return "pause";
+        case TTextPlace::PauseStats:
+            return "pause-stats";
+        case TTextPlace::QuitQuestion:
+            return "quit";
     }
     return {};
 }
@@ -56,7 +68,11 @@ int32_t PlaceLimit(TTextPlace place) {
         case TTextPlace::Pickup:
             return 64;
         case TTextPlace::Menu:
+            return 49;
         case TTextPlace::Credits:
+        case TTextPlace::PauseTitle:
+        case TTextPlace::PauseStats:
+        case TTextPlace::QuitQuestion:
             return 0;
     }
     return 0;

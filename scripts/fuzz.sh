@@ -14,7 +14,8 @@ sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-fra
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers -fsanitize=fuzzer-no-link" \
     -DSKRIVOLT_FUZZ=ON -DSKRIVOLT_BUILD_UI=OFF -DSKRIVOLT_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j2 --target fuzz_reader fuzz_roundtrip fuzz_style fuzz_script fuzz_state
+cmake --build "$build" -j2 --target fuzz_reader fuzz_roundtrip fuzz_style fuzz_script fuzz_map \
+    fuzz_state
 
 seeds="$build/corpus/seeds"
 rm -rf "$seeds"
@@ -27,12 +28,13 @@ mkdir -p "$stateSeeds"
 printf '%s\n' '{"format": "skrivolt-state", "version": 1, "entries": {"A": {"source": "Hi",' \
     '"same": true, "seen": ["TooLong"], "comment": "\u00c4"}, "b": {}}}' >"$stateSeeds/state.json"
 mkdir -p "$build/artifacts"
-for target in fuzz_reader fuzz_roundtrip fuzz_style fuzz_script fuzz_state; do
+for target in fuzz_reader fuzz_roundtrip fuzz_style fuzz_script fuzz_map fuzz_state; do
     echo "== $target, $seconds s"
     mkdir -p "$build/corpus/$target"
     case $target in
     fuzz_style) from=("$gameSeeds/style") ;;
     fuzz_script) from=("$gameSeeds/script") ;;
+    fuzz_map) from=("$gameSeeds/map") ;;
     fuzz_state) from=("$stateSeeds") ;;
     *) from=("$seeds" -dict="$root/fuzz/gxt.dict") ;;
     esac

@@ -144,7 +144,8 @@ TEST(CheckCommand, ReportsEveryFinding) {
          {"A", "B", "netui1"},
          {"We\xB4re", "acci\xA6n", "r\xE1pida"},
          "e.gxt: Eintrag 1, Schlüssel „A“: Warnung: für das Byte 0xB4 im Text haben die "
-         "Schriften des Spiels keinen Buchstaben; das Spiel zeigt hier „!“\n"
+         "Schriften des Spiels keinen Buchstaben; das Spiel zeichnet hier ein Zeichen einer "
+         "anderen Schrift oder Unsinn\n"
          "e.gxt: 0 Fehler, 1 Warnung\n",
          0},
         {"control bytes in keys are written as codes",

@@ -178,7 +178,8 @@ TEST(Charset, AManagerFileUnderAnotherNameIsReadAsWindows1252OnRequest) {
     // "check" no longer takes Windows letters for bytes the game has no letter for.
     TToolRun checkedAsGame = RunTool({"check", path});
     TToolRun checked = RunTool({"check", "--charset", "windows-1252", path});
-    EXPECT_NE(checkedAsGame.Out.find("das Spiel zeigt hier"), std::string::npos)
+    EXPECT_NE(checkedAsGame.Out.find("haben die Schriften des Spiels keinen Buchstaben"),
+              std::string::npos)
         << checkedAsGame.Out;
     std::string checkedByName = RunTool({"check", byName}).Out;
     for (std::size_t at = 0; (at = checkedByName.find(byName, at)) != std::string::npos;

@@ -52,18 +52,18 @@ TEST(GameDirCheck, ChecksEachTextWhereTheGameShowsIt) {
     // With it, from the folder above "data": a missing key, the places' rules.
     const TToolRun run = RunTool({"check", "--game-dir", dir.Path(), file});
     EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(
-        run.Out,
-        file +
-            ": Fehler: der Schlüssel „1001“ fehlt, die Skripte wil.scr, wil/wil_zm1.SCR "
-            "zeigen ihn als Missionstext; das Spiel zeigt hier einen leeren Text\n" +
-            file +
-            ": Eintrag 1, Schlüssel „1244“: Warnung: Porträtcode „z“ in einem Text, den ein "
-            "Skript als große Meldung zeigt; das Spiel zeigt dort die Buchstaben des Codes\n" +
-            file +
-            ": Eintrag 3, Schlüssel „play“: Warnung: Kleinbuchstabe „l“ in einem Menütext; "
-            "die Schriften der Menüs zeigen Kleinbuchstaben nicht\n" +
-            file + ": 1 Fehler, 2 Warnungen\n");
+    EXPECT_EQ(run.Out,
+              file +
+                  ": Fehler: der Schlüssel „1001“ fehlt, die Skripte wil.scr, wil/wil_zm1.SCR "
+                  "zeigen ihn als Missionstext; das Spiel zeigt hier einen leeren Text\n" +
+                  file +
+                  ": Eintrag 1, Schlüssel „1244“: Warnung: Porträtcode „z“ in einem Text, den ein "
+                  "Skript als große Meldung zeigt; dort ist er ein Zeichen ohne Bild, das Spiel "
+                  "zeichnet ein Zeichen einer anderen Schrift oder Unsinn\n" +
+                  file +
+                  ": Eintrag 3, Schlüssel „play“: Warnung: Kleinbuchstabe „l“ in einem Menütext; "
+                  "die Schriften der Menüs zeigen Kleinbuchstaben nicht\n" +
+                  file + ": 1 Fehler, 2 Warnungen\n");
     EXPECT_EQ(run.Code, 1);
 }
 
@@ -116,6 +116,19 @@ TEST(ScriptsCommand, ListsEachUsedKeyWithItsPlacesAndScripts) {
               "1244: große Meldung; wil/wil_zm1.SCR\n"
               "2 Schlüssel in 2 Skripten\n");
     EXPECT_EQ(run.Code, 0);
+}
+
+TEST(ScriptsCommand, ListsTheZoneNamesOfTheMaps) {
+    TempDir dir;
+    MakeGameFolder(dir, "data");
+    WriteBytes(dir.File("data/wil.gmp"), BuildMap({{1, "m01"}, {15, "w01"}}));
+    const TToolRun run = RunTool({"scripts", dir.File("data")});
+    EXPECT_EQ(run.Out,
+              "1001: Missionstext; wil.scr wil/wil_zm1.SCR\n"
+              "1244: große Meldung; wil/wil_zm1.SCR\n"
+              "m01: Bezirksname; wil.gmp\n"
+              "w01: Bezirksname; wil.gmp\n"
+              "4 Schlüssel in 2 Skripten\n");
 }
 
 TEST(ScriptsCommand, ListsTheKeysAFileLacksFirst) {
@@ -189,6 +202,10 @@ TEST(ScriptsCommand, ListsTheFilesNumbersNoScriptUsesOnRequest) {
               "unbenutzt: 2000\n"
               "2 Schlüssel in 2 Skripten, davon 0 nicht in der Datei; 2 Nummern der Datei "
               "verwendet kein Skript\n");
+    // The game asks for 8001 itself: it is never unused.
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"1001", "1244", "8001"}, {"A", "B", "JOB FAILED"}));
+    const TToolRun own = RunTool({"scripts", "--unused", dir.File("data"), dir.File("e.gxt")});
+    EXPECT_EQ(own.Out.find("unbenutzt"), std::string::npos) << own.Out;
     EXPECT_EQ(run.Code, 0);
     const TToolRun check = RunTool({"check", "--unused", dir.File("e.gxt")});
     EXPECT_EQ(check.Code, 2);
@@ -200,6 +217,13 @@ TEST(ScriptsCommand, ListsTheFilesNumbersNoScriptUsesOnRequest) {
 
 namespace skrivolt::test {
 namespace {
+
+// A level's style: every font 144 glyphs 4 x 6.
+TestStyle LevelStyle() {
+    TestStyle level;
+    level.fonts.assign(7, Glyphs(144, 4, 6));
+    return level;
+}
 
 TEST(RenderCommand, WritesThePictureOfAKeyInItsPlace) {
     TempDir dir;
@@ -230,32 +254,111 @@ TEST(RenderCommand, WritesThePictureOfAKeyInItsPlace) {
     struct Case {
         std::vector<std::string> args;
         std::string err;
+        int code;
     };
+    const std::string usage =
+        "Aufruf: skrivolt-gxt render DATEI.gxt SCHLÜSSEL --game-dir DATENORDNER [--place ORT] "
+        "[--style wil|ste|bil] -o BILD.png\n„skrivolt-gxt render --help“ zeigt mehr.\n";
     const Case cases[] = {
         {{"1244", "--game-dir", dir.Path(), "-o", png},
          "skrivolt-gxt render: Fehler: für große Meldung fehlt die Stildatei des Levels (wil.sty, "
-         "ste.sty oder bil.sty)\n"},
+         "ste.sty oder bil.sty)\n",
+         1},
         {{"play", "--game-dir", dir.File("level"), "-o", png},
-         "skrivolt-gxt render: Fehler: für Menüpunkt fehlt die Stildatei der Menüs (fstyle.sty)\n"},
+         "skrivolt-gxt render: Fehler: für Menütext fehlt die Stildatei der Menüs (fstyle.sty)\n",
+         1},
         {{"2000", "--game-dir", dir.Path(), "-o", png},
          "skrivolt-gxt render: Fehler: den Schlüssel „2000“ findet das Spiel in " +
-             dir.File("e.gxt") + " nicht\n"},
+             dir.File("e.gxt") + " nicht\n",
+         1},
         {{"1244", "--game-dir", dir.Path(), "--place", "sky", "-o", png},
          "skrivolt-gxt render: Fehler: unbekannter Ort „sky“, möglich: brief, message, zone, car, "
-         "pickup, menu, credits\n"},
+         "pickup, menu, credits, pause, pause-stats, quit\n" +
+             usage,
+         2},
         {{"1244", "--game-dir", dir.Path(), "--style", "xyz", "-o", png},
-         "skrivolt-gxt render: Fehler: unbekannter Stil „xyz“, möglich: wil, ste, bil\n"},
-        {{"1244", "-o", png}, "skrivolt-gxt render: Fehler: es fehlt „--game-dir DATENORDNER“\n"},
+         "skrivolt-gxt render: Fehler: unbekannter Stil „xyz“, möglich: wil, ste, bil\n" + usage,
+         2},
+        {{"1244", "-o", png},
+         "skrivolt-gxt render: Fehler: es fehlt „--game-dir DATENORDNER“\n" + usage,
+         2},
         {{"1244", "--game-dir", dir.Path()},
-         "skrivolt-gxt render: Fehler: es fehlt „-o BILD.png“\n"},
+         "skrivolt-gxt render: Fehler: es fehlt „-o BILD.png“\n" + usage,
+         2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"render", dir.File("e.gxt")};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const TToolRun failed = RunTool(args);
-        EXPECT_EQ(failed.Code, 1) << c.err;
+        EXPECT_EQ(failed.Code, c.code) << c.err;
         EXPECT_EQ(failed.Err, c.err);
     }
+}
+
+TEST(RenderCommand, RefusesToWriteThePictureOverAFileItReads) {
+    TempDir dir;
+    MakeGameFolder(dir, "data");
+    WriteBytes(dir.File("data/wil.sty"), BuildStyle(LevelStyle()));
+    const Bytes gxt = SimpleGxt({"1001"}, {"HELLO"});
+    WriteBytes(dir.File("e.gxt"), gxt);
+    std::filesystem::create_symlink(dir.File("e.gxt"), dir.File("link.gxt"));
+    for (const std::string& output :
+         {dir.File("e.gxt"), dir.File("link.gxt"), dir.File("data/FSTYLE.STY"),
+          dir.File("data/wil.sty"), dir.File("data/wil/wil_zm1.SCR")}) {
+        const Bytes before = ReadBytes(output);
+        const TToolRun run =
+            RunTool({"render", dir.File("e.gxt"), "1001", "--game-dir", dir.Path(), "-o", output});
+        EXPECT_EQ(run.Code, 1) << output;
+        EXPECT_EQ(run.Err, output +
+                               ": Fehler: die Ausgabedatei ist zugleich eine Eingabedatei; nichts "
+                               "geschrieben\n");
+        EXPECT_EQ(ReadBytes(output), before) << output;
+    }
+}
+
+TEST(RenderCommand, SaysThatAStyleIsDamagedNotMissing) {
+    TempDir dir;
+    MakeGameFolder(dir, "data");
+    WriteBytes(dir.File("data/wil.sty"), Bytes{'G', 'B', 'S', 'T', 0xBC, 0x02, 'F'});
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"1001"}, {"HELLO"}));
+    const TToolRun run = RunTool(
+        {"render", dir.File("e.gxt"), "1001", "--game-dir", dir.Path(), "-o", dir.File("out.png")});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err,
+              "skrivolt-gxt render: Fehler: für Missionstext lässt sich die Stildatei „wil.sty“ "
+              "nicht lesen: die Stildatei endet mitten in einem Teilkopf\n");
+}
+
+TEST(RenderCommand, TakesEveryPlaceAndDrawsAFrontEndKeyAtItsFirstPlace) {
+    TempDir dir;
+    MakeGameFolder(dir, "data");
+    WriteBytes(dir.File("data/wil.sty"), BuildStyle(LevelStyle()));
+    WriteBytes(dir.File("e.gxt"), SimpleGxt({"last", "replay"}, {"LAST", "REPLAY"}));
+    TGameFolder game;
+    ASSERT_TRUE(LoadGameFolder(dir.File("data"), game));
+    const std::string png = dir.File("out.png");
+    for (int p = 0; p < kTextPlaceCount; ++p) {
+        const auto place = static_cast<TTextPlace>(p);
+        for (const std::string key : {"last", "replay"}) {
+            const TToolRun run =
+                RunTool({"render", dir.File("e.gxt"), key, "--game-dir", dir.Path(), "--place",
+                         std::string(PlaceWord(place)), "-o", png});
+            EXPECT_EQ(run.Err, "");
+            ASSERT_EQ(run.Code, 0) << PlaceWord(place);
+            TPicture picture;
+            const std::string text = key == "last" ? "LAST" : "REPLAY";
+            ASSERT_TRUE(RenderText(text, false, place, 'E', game, picture, nullptr, key));
+            EXPECT_EQ(AsString(ReadBytes(png)), EncodePng(picture)) << PlaceWord(place) << key;
+        }
+    }
+    // "last" stands right-aligned to 504, "replay" centred on 320.
+    std::vector<TUnitBox> boxes;
+    TPicture picture;
+    ASSERT_TRUE(RenderText("LAST", false, TTextPlace::Menu, 'E', game, picture, &boxes, "last"));
+    EXPECT_EQ(boxes.back().X + boxes.back().Width, 504);
+    ASSERT_TRUE(
+        RenderText("REPLAY", false, TTextPlace::Menu, 'E', game, picture, &boxes, "replay"));
+    EXPECT_EQ(boxes.front().X, 320 - 24 / 2);
 }
 
 }  // namespace

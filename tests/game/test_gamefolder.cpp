@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,66 @@ TEST(GameFolder, RefusesWhatIsNoGameFolderAndKeepsTheOldOne) {
               "im Ordner „" + dir.Path() + "“ liegen weder Stildateien noch Skripte des Spiels");
     EXPECT_EQ(folder.LevelName, "kept");
 }
+
+TEST(GameFolder, ReadsTheZoneNamesOfEveryMap) {
+    TempDir dir;
+    WriteBytes(dir.File("wil.gmp"), BuildMap({{1, "m01"}, {15, "w01"}, {0, "m99"}}));
+    WriteBytes(dir.File("BIL.GMP"), BuildMap({{15, "B01"}, {1, "m01"}}));
+    WriteBytes(dir.File("bad.gmp"), Bytes{'G', 'B', 'M', 'P', 0xF4, 0x01, 'Z'});
+    TGameFolder folder;
+    ASSERT_TRUE(LoadGameFolder(dir.Path(), folder));
+    ASSERT_EQ(folder.Maps.size(), 2u);
+    EXPECT_EQ(folder.Maps[0].Name, "BIL.GMP");
+    EXPECT_EQ(folder.Maps[1].Zones, (std::vector<std::string>{"m01", "w01"}));
+    EXPECT_EQ(folder.KeyUses.at("m01").Maps, (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(folder.KeyUses.at("m01").Places, 1u << static_cast<int>(TTextPlace::Zone));
+    EXPECT_FALSE(folder.KeyUses.contains("m99"));
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"bad.gmp", "die Karte endet mitten in einem Teilkopf"}};
+    EXPECT_EQ(folder.Refused, refused);
+}
+
+TEST(GameFolder, FindsTheDataFolderAFileLiesIn) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("game/data"));
+    std::filesystem::create_directories(dir.File("scripts"));
+    std::filesystem::create_directories(dir.File("other"));
+    WriteBytes(dir.File("game/data/FSTYLE.sty"), Bytes{'x'});
+    WriteBytes(dir.File("scripts/wil.SCR"), Bytes{'x'});
+    WriteBytes(dir.File("other/readme.scr.txt"), Bytes{'x'});
+    EXPECT_EQ(GameDataFolderOf(dir.File("game/data/e.gxt")), dir.File("game/data"));
+    EXPECT_EQ(GameDataFolderOf(dir.File("scripts/s.gxt")), dir.File("scripts"));
+    EXPECT_EQ(GameDataFolderOf(dir.File("other/e.gxt")), std::nullopt);
+    EXPECT_EQ(GameDataFolderOf(dir.File("game/e.gxt")), std::nullopt);
+    EXPECT_EQ(GameDataFolderOf(dir.File("none/e.gxt")), std::nullopt);
+}
+
+#ifndef _WIN32
+TEST(GameFolder, ReadsFoldersBehindSymbolicLinksAndRefusesLoops) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.File("data"));
+    std::filesystem::create_directories(dir.File("elsewhere/wil"));
+    WriteBytes(dir.File("elsewhere/wil/wil_a.scr"), MissionScript({TextCommand(118, 1001)}));
+    WriteBytes(dir.File("elsewhere/wil.gmp"), BuildMap({{1, "m01"}}));
+    std::filesystem::create_directory_symlink(dir.File("elsewhere/wil"), dir.File("data/wil"));
+    std::filesystem::create_symlink(dir.File("elsewhere/wil.gmp"), dir.File("data/wil.gmp"));
+    // A link back to the data folder, and a second link to a folder already read.
+    std::filesystem::create_directory_symlink(dir.File("data"), dir.File("data/wil/up"));
+    std::filesystem::create_directory_symlink(dir.File("elsewhere/wil"), dir.File("data/wil2"));
+    TGameFolder folder;
+    ASSERT_TRUE(LoadGameFolder(dir.File("data"), folder));
+    ASSERT_EQ(folder.Scripts.size(), 1u);
+    EXPECT_EQ(folder.Scripts[0].Name, "wil/wil_a.scr");
+    ASSERT_EQ(folder.Maps.size(), 1u);
+    EXPECT_TRUE(folder.KeyUses.contains("1001"));
+    EXPECT_TRUE(folder.KeyUses.contains("m01"));
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"wil/up",
+         "der Ordner führt über eine symbolische Verknüpfung zurück in einen Ordner darüber und "
+         "wird nicht gelesen"}};
+    EXPECT_EQ(folder.Refused, refused);
+}
+#endif
 
 }  // namespace
 }  // namespace skrivolt::test

@@ -107,18 +107,19 @@ TEST(GameRules, ReadTheCreditsLineByLine) {
     EXPECT_EQ(Find(clean, folder), std::vector<TFinding>{});
     EXPECT_FALSE(FindProblems(*clean.table, "e.gxt").empty());
 
-    const Loaded tooMany = Table({"credits"}, {Credits(601, 51)});
+    // The style code and the blank before it are not stored: 50 units.
+    const Loaded tooMany = Table({"credits"}, {Credits(601, 53)});
     const std::vector<TFinding> expected = {
-        {1, K::CreditsLineTooLong, 0, 2, 51},
+        {1, K::CreditsLineTooLong, 0, 2, 50},
         {1, K::CreditsTooManyLines, 0, 601, 0},
     };
     EXPECT_EQ(Find(tooMany, folder), expected);
     EXPECT_EQ(DescribeFinding(expected[0]),
-              "Warnung: Zeile 2 des Abspanns hat 51 Zeichen, das Spiel fasst höchstens 50");
+              "Warnung: Zeile 2 des Abspanns speichert 50 Zeichen, das Spiel fasst höchstens 49");
     EXPECT_EQ(DescribeFinding(expected[1]),
               "Warnung: der Abspann hat 601 Zeilen, das Spiel fasst höchstens 600");
-    const Loaded fifty = Table({"credits"}, {Credits(3, 50)});
-    EXPECT_EQ(Find(fifty, folder), std::vector<TFinding>{});
+    const Loaded fortyNine = Table({"credits"}, {Credits(3, 52)});
+    EXPECT_EQ(Find(fortyNine, folder), std::vector<TFinding>{});
 }
 
 TEST(GameRules, WarnOfLowerCaseInAMenuAndOfAPortraitInABigMessage) {
@@ -131,9 +132,11 @@ TEST(GameRules, WarnOfLowerCaseInAMenuAndOfAPortraitInABigMessage) {
         {5, K::LowerCaseInMenu, 0, 'a', 0},
     };
     EXPECT_EQ(Find(loaded, folder), expected);
-    EXPECT_EQ(DescribeFinding(expected[0]),
-              "Warnung: Porträtcode „z“ in einem Text, den ein Skript als große Meldung zeigt; das "
-              "Spiel zeigt dort die Buchstaben des Codes");
+    EXPECT_EQ(
+        DescribeFinding(expected[0]),
+        "Warnung: Porträtcode „z“ in einem Text, den ein Skript als große Meldung zeigt; dort "
+        "ist er ein Zeichen ohne Bild, das Spiel zeichnet ein Zeichen einer anderen Schrift "
+        "oder Unsinn");
     EXPECT_EQ(DescribeFinding(expected[1]),
               "Warnung: Kleinbuchstabe „a“ in einem Menütext; die Schriften der Menüs zeigen "
               "Kleinbuchstaben nicht");
@@ -186,7 +189,8 @@ TEST(GameRules, WarnOfAUnitWithoutAGlyphInThePlacesFont) {
     };
     EXPECT_EQ(Find(loaded, folder, "s.gxt"), expected);
     EXPECT_EQ(DescribeFinding(expected[0]),
-              "Warnung: die Schrift für Missionstext hat kein Bild für das Byte 0xAD");
+              "Warnung: die Schrift für Missionstext hat kein Zeichen für das Byte 0xAD; das Spiel "
+              "zeichnet dort ein Zeichen einer anderen Schrift oder Unsinn");
 }
 
 TEST(GameRules, UpperCaseABigMessageBeforeLookingForItsGlyphs) {
@@ -223,6 +227,121 @@ TEST(GameRules, LeaveTheManagersFilesAndTheLobbysTextsToWindows) {
     const Loaded lobby = Table({"2002", "netui01"}, {"A", std::string(700, 'a') + "\xAD"});
     const std::vector<TFinding> expected = {{2, K::TooLong, 0, 701, 0}};
     EXPECT_EQ(Find(lobby, folder), expected);
+}
+
+TEST(GameRules, HoldFrontEndTextsTo49UnitsAndPlrQutToItsField) {
+    const TGameFolder folder = Folder({});
+    // Keys sort as the table is built: bonslev, options, play, plr_ded, plr_qut.
+    const Loaded loaded = Table({"bonslev", "options", "play", "plr_ded", "plr_qut"},
+                                {std::string(49, 'A'), std::string(50, 'A'), std::string(55, 'A'),
+                                 "Du bist tot!", std::string(50, 'A')});
+    const std::vector<TFinding> expected = {
+        {2, K::PlaceTooLong, 0, 50, static_cast<int64_t>(P::Menu)},
+        {3, K::PlaceTooLong, 0, 55, static_cast<int64_t>(P::Menu)},
+        {4, K::LowerCaseInMenu, 0, 'u', 0},
+        {5, K::OverwritesPage, 0, 50, 0},
+    };
+    EXPECT_EQ(Find(loaded, folder), expected);
+    EXPECT_TRUE(IsError(K::OverwritesPage));
+    EXPECT_EQ(DescribeFinding(expected[0]),
+              "Warnung: Text mit 50 Zeichen, als Menütext fasst das Spiel höchstens 49");
+    EXPECT_EQ(DescribeFinding(expected[3]),
+              "Fehler: Text mit 50 Zeichen; das Menü kopiert ihn ohne Grenze in ein Feld von 49 "
+              "Zeichen und überschreibt den Rest seiner Seite");
+}
+
+TEST(GameRules, RefuseAPercentInTextsTheGameUsesAsFormatsWithoutArguments) {
+    const TGameFolder folder = Folder({});
+    const Loaded loaded =
+        Table({"bdone", "best", "esc_i", "hi_empt", "last", "mpkill1", "name_i", "play"},
+              {"%d DONE", "BEST", "ESC 100%", "%S", "LAST", "KILLS: %d", "NAME", "100%"});
+    const std::vector<TFinding> expected = {
+        {3, K::PercentWithoutArgument, 0, 0, 0},
+        {4, K::PercentWithoutArgument, 0, 0, 0},
+        {6, K::PercentWithoutArgument, 0, 0, 0},
+    };
+    EXPECT_EQ(Find(loaded, folder), expected);
+    EXPECT_TRUE(IsError(K::PercentWithoutArgument));
+    EXPECT_EQ(DescribeFinding(expected[0]),
+              "Fehler: „%“ in einem Text, den das Spiel als Format ohne Werte ausgibt; es liest "
+              "dort einen Wert, den es nicht gibt");
+}
+
+TEST(GameRules, ReadTheCreditsAsTheGameStoresThem) {
+    const TGameFolder folder = Folder({});
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<TFinding> found;
+    };
+    const Case cases[] = {
+        {"blanks, style code and line breaks are not stored",
+         "  \n\t#B" + std::string(40, 'A') + "\n\t" + std::string(9, 'B') + "*",
+         {}},
+        {"spaces inside a line are",
+         "#B" + std::string(40, 'A') + std::string(10, ' ') + "*",
+         {{1, K::CreditsLineTooLong, 0, 1, 50}}},
+        {"no final star", "#WA*#WB", {{1, K::CreditsUnterminated, 0, 0, 0}}},
+        {"blanks after the final star", "#WA*#WB* \n", {}},
+        {"a style code alone is a stored line",
+         [] {
+             std::string text;
+             for (int i = 0; i < 300; ++i) text += "#WA*#W*";
+             return text + "A*";
+         }(),
+         {{1, K::CreditsTooManyLines, 0, 601, 0}}},
+        {"stars alone are gaps", std::string(700, '*') + "A*", {}},
+    };
+    for (const Case& c : cases) {
+        const Loaded loaded = Table({"credits"}, {c.text});
+        EXPECT_EQ(Find(loaded, folder), c.found) << c.name;
+    }
+    EXPECT_TRUE(IsError(K::CreditsUnterminated));
+    EXPECT_EQ(DescribeFinding({1, K::CreditsUnterminated, 0, 0, 0}),
+              "Fehler: die letzte Zeile des Abspanns endet nicht mit „*“; das Spiel liest über das "
+              "Ende des Texts hinaus");
+}
+
+TEST(GameRules, CheckEachPlaceInItsOwnFont) {
+    TestStyle level;
+    // Font 6, the pause title's, ends at 0x88 as in the game's level styles.
+    level.fonts = {Glyphs(144, 4, 16), Glyphs(144, 4, 8), Glyphs(144, 4, 8), Glyphs(1, 1, 1),
+                   Glyphs(1, 1, 1),    Glyphs(144, 4, 8), Glyphs(104, 4, 8)};
+    TestStyle front;
+    // Font 13 (titles) ends at "Z"; font 4 (items, the credits' white lines)
+    // at 0x84, font 5 (the credits' other lines) at 0xB0.
+    for (int f = 0; f < 14; ++f) front.fonts.push_back(Glyphs(144, 4, 8));
+    front.fonts[13] = Glyphs('Z' - 32, 4, 8);
+    front.fonts[4] = Glyphs(100, 4, 8);
+    TGameFolder folder = Folder({});
+    folder.Level = Fonts(level);
+    folder.FrontEnd = Fonts(front);
+    const Loaded loaded = Table({"credits", "pause", "play", "plr_ded"},
+                                {"#WA*#X\x80*#W\x90*", "PAUSE\x8A", "SPIEL\x8A", "TOT\x8A"}, 'G');
+    const std::vector<TFinding> expected = {
+        {1, K::NoGlyph, 0, 0x90, static_cast<int64_t>(P::Credits)},
+        {2, K::NoGlyph, 0, 0x8A, static_cast<int64_t>(P::PauseTitle)},
+        {3, K::NoGlyph, 0, 0x8A, static_cast<int64_t>(P::Menu)},
+        {4, K::NoGlyph, 0, 0x8A, static_cast<int64_t>(P::Menu)},
+    };
+    EXPECT_EQ(Find(loaded, folder, "g.gxt"), expected);
+}
+
+TEST(GameRules, KnowThePauseAndQuitTextsAndZoneNamesFromTheMaps) {
+    TGameFolder folder = Folder({});
+    folder.Maps = {{"wil.gmp", {"m01", "w01"}}};
+    IndexScriptKeys(folder);
+    const Loaded loaded = Table({"m01", "pause", "pscore", "quit1"},
+                                {std::string(70, 'A'), std::string(640, 'A'), "%d", "QUIT?"});
+    const std::vector<TFinding> expected = {
+        {0, K::MissingKey, 0, 0x313077, 0},
+        {1, K::PlaceTooLong, 0, 70, static_cast<int64_t>(P::Zone)},
+        {2, K::TooLong, 0, 640, 0},
+    };
+    EXPECT_EQ(Find(loaded, folder), expected);
+    EXPECT_EQ(DescribeGameFinding(expected[0], folder),
+              "Fehler: der Schlüssel „w01“ fehlt, die Karte wil.gmp zeigt ihn als Bezirksname; das "
+              "Spiel zeigt hier einen leeren Text");
 }
 
 }  // namespace

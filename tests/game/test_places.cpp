@@ -23,12 +23,12 @@ TEST(Places, ComeFromTheKeysForm) {
         std::vector<P> places;
     };
     const Case cases[] = {
-        {"car0", {P::CarName}},  {"car86", {P::CarName}},   {"car", {P::Brief}},
-        {"car_cst", {P::Brief}}, {"carjack", {P::Brief}},   {"c00", {P::Pickup}},
-        {"c44", {P::Pickup}},    {"c4", {P::Brief}},        {"c444", {P::Brief}},
-        {"cdone", {P::Brief}},   {"credits", {P::Credits}}, {"play", {P::Menu}},
-        {"hi_scre", {P::Menu}},  {"esc_i", {P::Menu}},      {"1001", {P::Brief}},
-        {"mfail", {P::Brief}},   {"", {P::Brief}},
+        {"car0", {P::CarName}}, {"car86", {P::CarName}},   {"car", {P::Brief}},
+        {"car_cst", {P::Menu}}, {"carjack", {P::Menu}},    {"c00", {P::Pickup}},
+        {"c44", {P::Pickup}},   {"c4", {P::Brief}},        {"c444", {P::Brief}},
+        {"cdone", {P::Brief}},  {"credits", {P::Credits}}, {"play", {P::Menu}},
+        {"hi_scre", {P::Menu}}, {"esc_i", {P::Menu}},      {"1001", {P::Brief}},
+        {"mfail", {P::Brief}},  {"", {P::Brief}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(PlacesOfKey(c.key, nullptr), c.places) << c.key;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/render.h"
@@ -130,126 +131,288 @@ TEST(Render, RefusesAFolderWithoutTheStyleThePlaceNeeds) {
         EXPECT_EQ(result.Message, "für " + std::string(PlaceName(place)) +
                                       " fehlt die Stildatei der Menüs (fstyle.sty)");
     }
+    // A style that was there but refused is named with the reader's reason.
+    TGameFolder damaged;
+    damaged.Refused = {{"fstyle.sty", "der Teil „PALB“ ist zu kurz"},
+                       {"WIL.STY", "der Teil „FONB“ ist zu kurz"}};
+    EXPECT_EQ(RenderText("A", false, TTextPlace::Brief, 'E', damaged, picture).Message,
+              "für Missionstext lässt sich die Stildatei „WIL.STY“ nicht lesen: der Teil „FONB“ "
+              "ist zu kurz");
+    EXPECT_EQ(RenderText("A", false, TTextPlace::Menu, 'E', damaged, picture).Message,
+              "für Menütext lässt sich die Stildatei „fstyle.sty“ nicht lesen: der Teil „PALB“ "
+              "ist zu kurz");
 }
 
-TEST(Render, DrawsAZoneNameUpperCasedInFontFiveCentredAt27AndACarNameInFontTwo) {
+TEST(Render, DrawsTheVisiblePartOfAHugeMessage) {
+    const TGameFolder folder = LevelFolder();
+    TPicture picture;
+    // 5 million units: lines of 145 units 580 pixels wide, far above and below
+    // the screen; the lines on the screen are drawn all the same.
+    const std::string text(5'000'000, 'A');
+    ASSERT_TRUE(RenderText(text, false, TTextPlace::Message, 'E', folder, picture));
+    const int lines = (5'000'000 + 144) / 145;
+    const int top = (480 - lines * 6) / 4;
+    const int row = (6 - top % 6) % 6;
+    EXPECT_EQ(At(picture, 30, row), Colour(1 + row % 2, PaletteOf(0, 'A')));
+    EXPECT_EQ(At(picture, 29, row), kRenderBackground);
+}
+
+// A level's style with the user sprites the game draws beside texts: the zone
+// plate 159-162 8 x 4, the car plate 11-13 6 x 4, face 3 (user 25) 8 x 16, the
+// neutral face (user 40) 4 x 4, the pause plate 134-136 8 x 2, others 1 x 1;
+// font 5 3 x 5, font 2 5 x 7, font 6 2 x 3, the others 4 x 6; 7 remaps.
+constexpr int kUsers = 163;
+TestStyle LevelStyleWithSprites() {
     TestStyle style;
-    // Font 5 glyphs 3 x 5, font 2 glyphs 5 x 7, the others 4 x 6.
     style.fonts.assign(7, Glyphs(144, 4, 6));
     style.fonts[5] = Glyphs(144, 3, 5);
     style.fonts[2] = Glyphs(144, 5, 7);
-    TGameFolder folder;
-    folder.Level.emplace();
-    ASSERT_TRUE(ReadStyleBytes(BuildStyle(style), *folder.Level));
-    TPicture picture;
-    ASSERT_TRUE(RenderText("ab", false, TTextPlace::Zone, 'E', folder, picture));
-    // 6 wide from 317, rows 27 to 31.
-    EXPECT_EQ(At(picture, 317, 27), Colour(1, PaletteOf(5, 'A')));
-    EXPECT_EQ(At(picture, 320, 27), Colour(1, PaletteOf(5, 'B')));
-    EXPECT_EQ(At(picture, 316, 27), kRenderBackground);
-    EXPECT_EQ(At(picture, 323, 27), kRenderBackground);
-    EXPECT_EQ(At(picture, 317, 26), kRenderBackground);
-    EXPECT_EQ(At(picture, 317, 32), kRenderBackground);
-
-    ASSERT_TRUE(RenderText("ab", false, TTextPlace::CarName, 'E', folder, picture));
-    EXPECT_EQ(At(picture, 315, kCarNameTop), Colour(1, PaletteOf(2, 'A')));
-    EXPECT_EQ(At(picture, 320, kCarNameTop), Colour(1, PaletteOf(2, 'B')));
-    EXPECT_EQ(At(picture, 314, kCarNameTop), kRenderBackground);
-    EXPECT_EQ(At(picture, 315, kCarNameTop - 1), kRenderBackground);
+    style.fonts[6] = Glyphs(144, 2, 3);
+    style.remaps = 7;
+    style.users = Glyphs(kUsers, 1, 1);
+    for (int u = 159; u <= 162; ++u) style.users[u] = {8, 4};
+    for (int u = 11; u <= 13; ++u) style.users[u] = {6, 4};
+    style.users[25] = {8, 16};
+    style.users[40] = {4, 4};
+    for (int u = 134; u <= 136; ++u) style.users[u] = {8, 2};
+    return style;
 }
 
-// A front end's style: 14 fonts of 144 glyphs; the menu item's font 4 has
-// glyphs 5 x 7, the credits' font 3 x 5, the others 4 x 6; 8 remaps.
+TGameFolder FolderOf(const TestStyle& style, bool level = true) {
+    TGameFolder folder;
+    std::optional<TStyleFonts>& fonts = level ? folder.Level : folder.FrontEnd;
+    fonts.emplace();
+    EXPECT_TRUE(ReadStyleBytes(BuildStyle(style), *fonts));
+    return folder;
+}
+
+// The palette of user sprite `user` (sprite 2 + user) and of a glyph when the
+// style has `users` user sprites before its fonts.
+int UserPalette(int user) {
+    return 2 + (2 + user) % 3;
+}
+int GlyphPalette(int font, uint8_t code, int users = kUsers) {
+    return 2 + (2 + users + font * 144 + (code - 33)) % 3;
+}
+
+TEST(Render, DrawsAZoneNameUpperCasedInFontFiveOverItsPlateCentredOnY27) {
+    const TGameFolder folder = FolderOf(LevelStyleWithSprites());
+    TPicture picture;
+    ASSERT_TRUE(RenderText("ab", false, TTextPlace::Zone, 'E', folder, picture));
+    // 6 wide from 317; 5 rows high from 27 - 5 / 2 = 25.
+    EXPECT_EQ(At(picture, 317, 25), Colour(1, GlyphPalette(5, 'A')));
+    EXPECT_EQ(At(picture, 320, 25), Colour(1, GlyphPalette(5, 'B')));
+    EXPECT_EQ(At(picture, 317, 30), kRenderBackground);
+    // The plate: four 8-pixel parts centred at 308, 316, 324, 332, y 27.
+    EXPECT_EQ(At(picture, 304, 25), Colour(1, UserPalette(159)));
+    EXPECT_EQ(At(picture, 312, 25), Colour(1, UserPalette(160)));
+    EXPECT_EQ(At(picture, 334, 28), Colour(2, UserPalette(162)));
+    EXPECT_EQ(At(picture, 303, 25), kRenderBackground);
+    EXPECT_EQ(At(picture, 336, 25), kRenderBackground);
+    EXPECT_EQ(At(picture, 304, 24), kRenderBackground);
+}
+
+TEST(Render, DrawsACarNameInFontTwoWhereItRestsOverTwoOrThreePlates) {
+    const TGameFolder folder = FolderOf(LevelStyleWithSprites());
+    TPicture picture;
+    // 10 pixels wide, wider than 2 x 6 - 10: three plates centred at 314, 320, 326.
+    ASSERT_TRUE(RenderText("ab", false, TTextPlace::CarName, 'E', folder, picture));
+    // 7 rows from 22 - 7 / 2 = 19, from x 315.
+    EXPECT_EQ(At(picture, 315, 19), Colour(1, GlyphPalette(2, 'A')));
+    EXPECT_EQ(At(picture, 314, 19), kRenderBackground);
+    EXPECT_EQ(At(picture, 311, 20), Colour(1, UserPalette(11)));
+    EXPECT_EQ(At(picture, 328, 20), Colour(2, UserPalette(13)));
+    EXPECT_EQ(At(picture, 310, 20), kRenderBackground);
+    // An empty name is no wider than 2: plates 11 and 13 alone, centred at 317 and 323.
+    ASSERT_TRUE(RenderText("", false, TTextPlace::CarName, 'E', folder, picture));
+    EXPECT_EQ(At(picture, 314, 20), Colour(1, UserPalette(11)));
+    EXPECT_EQ(At(picture, 320, 20), Colour(1, UserPalette(13)));
+    EXPECT_EQ(At(picture, 311, 20), kRenderBackground);
+    EXPECT_EQ(At(picture, 326, 20), kRenderBackground);
+}
+
+TEST(Render, DrawsABriefsFaceOfItsFirstUnitOrTheNeutralOneCentredAt32And443) {
+    const TGameFolder folder = FolderOf(LevelStyleWithSprites());
+    TPicture picture;
+    // "z" is face 3: user sprite 16 + 3 x 3 = 25, 8 x 16, from (28, 435).
+    ASSERT_TRUE(RenderText("z!AB", true, TTextPlace::Brief, 'E', folder, picture));
+    EXPECT_EQ(At(picture, 28, 435), Colour(1, UserPalette(25)));
+    EXPECT_EQ(At(picture, 34, 450), Colour(2, UserPalette(25)));
+    EXPECT_EQ(At(picture, 27, 435), kRenderBackground);
+    // Without a face code the neutral face, user sprite 40, 4 x 4 from (30, 441).
+    for (const auto& [text, portrait] :
+         {std::pair<std::string, bool>{"AB", false}, {"q!AB", true}}) {
+        ASSERT_TRUE(RenderText(text, portrait, TTextPlace::Brief, 'E', folder, picture));
+        EXPECT_EQ(At(picture, 30, 441), Colour(1, UserPalette(40))) << text;
+        EXPECT_EQ(At(picture, 28, 435), kRenderBackground) << text;
+    }
+}
+
+TEST(Render, LaysOutABlockByItsWidestLineAndDrawsAFaceCodeInAMessageAsNothing) {
+    const TGameFolder folder = LevelFolder();
+    TPicture picture;
+    std::vector<TUnitBox> boxes;
+    // "A" and "BBB": the block 12 wide from 314, both lines starting there.
+    ASSERT_TRUE(RenderText("a\nbbb", false, TTextPlace::Message, 'E', folder, picture, &boxes));
+    EXPECT_EQ(boxes[0].X, 314);
+    EXPECT_EQ(boxes[2].X, 314);
+    EXPECT_EQ(At(picture, 314, boxes[0].Y), Colour(1, PaletteOf(0, 'A')));
+    EXPECT_EQ(At(picture, 318, boxes[0].Y), kRenderBackground);
+    // A face's code is one unit without a glyph: nothing drawn, "AB" 8 wide from 316.
+    ASSERT_TRUE(RenderText("z!ab", true, TTextPlace::Message, 'E', folder, picture, &boxes));
+    EXPECT_EQ(boxes[0].Width, 0);
+    EXPECT_EQ(boxes[1].Width, 0);
+    EXPECT_EQ(boxes[2].X, 316);
+    EXPECT_EQ(At(picture, 316, boxes[2].Y), Colour(1, PaletteOf(0, 'A')));
+}
+
+TEST(Render, DrawsAUnitWithoutAGlyphAsNothing) {
+    TestStyle style;
+    style.fonts.assign(7, Glyphs(104, 4, 6));
+    const TGameFolder folder = FolderOf(style);
+    TPicture picture;
+    std::vector<TUnitBox> boxes;
+    // Code 0x90 lies past the 104 glyphs: no box, and "B" follows "A" directly.
+    ASSERT_TRUE(
+        RenderText("A\x90"
+                   "B",
+                   false, TTextPlace::Brief, 'E', folder, picture, &boxes));
+    EXPECT_EQ(boxes[1].Width, 0);
+    EXPECT_EQ(boxes[2].X, boxes[0].X + 4);
+}
+
+TEST(Render, DrawsThePauseTitleOverItsPlateAndThePauseTextsCentred) {
+    const TGameFolder folder = FolderOf(LevelStyleWithSprites());
+    TPicture picture;
+    ASSERT_TRUE(RenderText("ab", false, TTextPlace::PauseTitle, 'E', folder, picture));
+    // Font 6: 4 wide from 318, top 158; the plate's parts centred at 227, 320, 413 on y 180.
+    EXPECT_EQ(At(picture, 318, 158), Colour(1, GlyphPalette(6, 'a')));
+    EXPECT_EQ(At(picture, 317, 158), kRenderBackground);
+    EXPECT_EQ(At(picture, 223, 179), Colour(1, UserPalette(134)));
+    EXPECT_EQ(At(picture, 316, 179), Colour(1, UserPalette(136)));
+    EXPECT_EQ(At(picture, 409, 179), Colour(1, UserPalette(135)));
+    // Japanese: 6 lower.
+    ASSERT_TRUE(RenderText("ab", false, TTextPlace::PauseTitle, 'j', folder, picture));
+    EXPECT_EQ(At(picture, 318, 164), Colour(1, GlyphPalette(6, 'a')));
+    // The statistics: font 1 through remap 6 (physical palette 16), top 220.
+    ASSERT_TRUE(RenderText("ab", false, TTextPlace::PauseStats, 'E', folder, picture));
+    EXPECT_EQ(At(picture, 316, 220), Colour(1, 16));
+    // The quit question: 6-row lines; quit1 ends above 3 x (160 - 6) / 2 = 231,
+    // quit2 starts there, quit3 below it.
+    for (const auto& [key, top] :
+         {std::pair<std::string, int>{"quit1", 225}, {"quit2", 231}, {"quit3", 237}}) {
+        ASSERT_TRUE(
+            RenderText("ab", false, TTextPlace::QuitQuestion, 'E', folder, picture, nullptr, key));
+        EXPECT_EQ(At(picture, 316, top), Colour(1, GlyphPalette(1, 'a'))) << key;
+        EXPECT_EQ(At(picture, 316, top - 1), kRenderBackground) << key;
+    }
+}
+
+// A front end's style: 14 fonts of 144 glyphs; font 4 (items, credits' white)
+// 5 x 7, font 5 (credits' red) 3 x 5, font 13 (titles) 6 x 8, the others
+// 4 x 6; 16 remaps; user sprites 1 (BINKLOGO) 8 x 8 and 25 (MILESLOGO) 6 x 6.
 TGameFolder FrontEndFolder() {
     TestStyle style;
     style.fonts.assign(14, Glyphs(144, 4, 6));
     style.fonts[4] = Glyphs(144, 5, 7);
-    style.fonts[kCreditsFont] = Glyphs(144, 3, 5);
-    style.remaps = 8;
-    TGameFolder folder;
-    folder.FrontEnd.emplace();
-    EXPECT_TRUE(ReadStyleBytes(BuildStyle(style), *folder.FrontEnd));
-    return folder;
+    style.fonts[5] = Glyphs(144, 3, 5);
+    style.fonts[13] = Glyphs(144, 6, 8);
+    style.remaps = 16;
+    style.users = Glyphs(26, 1, 1);
+    style.users[1] = {8, 8};
+    style.users[25] = {6, 6};
+    return FolderOf(style, false);
 }
 
-TEST(Render, DrawsAMenuItemInFontFourNotUpperCasedEachLineCentredOnTheScreen) {
-    const TGameFolder folder = FrontEndFolder();
-    TPicture picture;
-    ASSERT_TRUE(RenderText("ab\nCDE", false, TTextPlace::Menu, 'E', folder, picture));
-    // Two lines 7 high: from (480 - 14) / 2 = 233; "ab" 10 wide from 315,
-    // "CDE" 15 wide from 312.
-    EXPECT_EQ(At(picture, 315, 233), Colour(1, PaletteOf(4, 'a')));
-    EXPECT_EQ(At(picture, 320, 233), Colour(1, PaletteOf(4, 'b')));
-    EXPECT_EQ(At(picture, 314, 233), kRenderBackground);
-    EXPECT_EQ(At(picture, 325, 233), kRenderBackground);
-    EXPECT_EQ(At(picture, 315, 232), kRenderBackground);
-    EXPECT_EQ(At(picture, 312, 240), Colour(1, PaletteOf(4, 'C')));
-    EXPECT_EQ(At(picture, 322, 240), Colour(1, PaletteOf(4, 'E')));
-    EXPECT_EQ(At(picture, 327, 240), kRenderBackground);
-    EXPECT_EQ(At(picture, 312, 247), kRenderBackground);
+int FrontPalette(int font, uint8_t code) {
+    return GlyphPalette(font, code, 26);
 }
 
-TEST(Render, AMenuItemSwitchesToTheFirstRemapAtHashAndIsNeverWrapped) {
+TEST(Render, DrawsAFrontEndTextAtItsKeysFirstPlaceInItsFont) {
     const TGameFolder folder = FrontEndFolder();
     TPicture picture;
-    ASSERT_TRUE(RenderText("A#B", false, TTextPlace::Menu, 'E', folder, picture));
-    EXPECT_EQ(At(picture, 315, 236), Colour(1, PaletteOf(4, 'A')));
-    EXPECT_EQ(At(picture, 320, 236), Colour(1, 10));
-    // 200 letters, 1000 pixels: one line, wider than the screen, cut at its edges.
     std::vector<TUnitBox> boxes;
+    struct Case {
+        const char* key;
+        TUnitBox first;
+    };
+    const Case cases[] = {
+        // Items in font 4: left at (300, 250); "replay" centred on 320 (10 wide).
+        {"play", {300, 250, 5, 7}},
+        {"replay", {315, 412, 5, 7}},
+        // "last" in font 10, ending at 504; a title in font 13 at (35, 11).
+        {"last", {496, 210, 4, 6}},
+        {"plr_ded", {35, 11, 6, 8}},
+        // No key the front end draws: an item at the main menu's first place.
+        {"1001", {300, 250, 5, 7}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(RenderText("AB", false, TTextPlace::Menu, 'E', folder, picture, &boxes, c.key));
+        EXPECT_EQ(boxes[0], c.first) << c.key;
+    }
+    // plr_ded through remap 0 (physical palette 10), play in its own colours.
     ASSERT_TRUE(
-        RenderText(std::string(200, 'A'), false, TTextPlace::Menu, 'E', folder, picture, &boxes));
-    EXPECT_EQ(boxes.front(), (TUnitBox{-180, 236, 5, 7}));
-    EXPECT_EQ(boxes.back(), (TUnitBox{815, 236, 5, 7}));
+        RenderText("AB", false, TTextPlace::Menu, 'E', folder, picture, nullptr, "plr_ded"));
+    EXPECT_EQ(At(picture, 35, 11), Colour(1, 10));
+    ASSERT_TRUE(RenderText("AB", false, TTextPlace::Menu, 'E', folder, picture, nullptr, "play"));
+    EXPECT_EQ(At(picture, 300, 250), Colour(1, FrontPalette(4, 'A')));
+    // A front-end text is not upper-cased and never wrapped: 200 letters on one line.
+    ASSERT_TRUE(RenderText(std::string(200, 'a'), false, TTextPlace::Menu, 'E', folder, picture,
+                           &boxes, "play"));
+    EXPECT_EQ(boxes.back(), (TUnitBox{300 + 199 * 5, 250, 5, 7}));
 }
 
-TEST(Render, DrawsTheCreditsLineByLineCentredInTheirStylesColoursWithGapsForEmptyLines) {
+TEST(Render, DrawsTheCreditsInTheirStylesFontsAndColoursTwentyPixelsAStarWithTheirLogos) {
     const TGameFolder folder = FrontEndFolder();
     TPicture picture;
     std::vector<TUnitBox> boxes;
-    const std::string credits = "***#WAB**#BC*#GD*#CE*F";
+    const std::string credits = "  **#WAB*#BC**#XD*\n#GE*#CF*BINKLOGO*MILESLOGO*G*";
     ASSERT_TRUE(RenderText(credits, false, TTextPlace::Credits, 'E', folder, picture, &boxes));
-    // The leading gaps have scrolled away: "AB" (6 wide, "#W" drawing nothing)
-    // at the top from 317 in remap 2's colours.
-    EXPECT_EQ(At(picture, 317, 0), Colour(1, 12));
-    EXPECT_EQ(At(picture, 320, 0), Colour(1, 12));
-    EXPECT_EQ(At(picture, 316, 0), kRenderBackground);
-    EXPECT_EQ(At(picture, 323, 0), kRenderBackground);
-    // One empty line: a 20 pixel gap below the 5 rows of the first line;
-    // a line of one letter 3 wide from 318.
-    EXPECT_EQ(At(picture, 318, 25), Colour(1, 10));
-    EXPECT_EQ(At(picture, 318, 24), kRenderBackground);
-    EXPECT_EQ(At(picture, 318, 30), Colour(1, 17));
-    EXPECT_EQ(At(picture, 318, 35), Colour(1, 16));
-    // Without a style the glyph's own colours.
-    EXPECT_EQ(At(picture, 318, 40), Colour(1, PaletteOf(static_cast<int>(kCreditsFont), 'F')));
-    // The style's "#" and letter draw nothing; the line ends neither.
-    EXPECT_EQ(boxes[3].Width, 0);
+    // "AB" in font 4, its own colours, 10 wide from 315, its top at 0.
+    EXPECT_EQ(boxes[6], (TUnitBox{315, 0, 5, 7}));
+    EXPECT_EQ(At(picture, 315, 0), Colour(1, FrontPalette(4, 'A')));
+    // "#B": font 5 through remap 13, 20 below.
+    EXPECT_EQ(boxes[11], (TUnitBox{318, 20, 3, 5}));
+    EXPECT_EQ(At(picture, 318, 20), Colour(1, 23));
+    // Two "*": 40 below; another letter: font 5 in its own colours.
+    EXPECT_EQ(At(picture, 318, 60), Colour(1, FrontPalette(5, 'D')));
+    // "#G" and "#C": remaps 14 and 15; the line break before "#G" is skipped.
+    EXPECT_EQ(At(picture, 318, 80), Colour(1, 24));
+    EXPECT_EQ(At(picture, 318, 100), Colour(1, 25));
+    // The logos: user sprites 1 and 25 centred at (320, 120) and (320, 140).
+    EXPECT_EQ(At(picture, 316, 116), Colour(1, 2 + (2 + 1) % 3));
+    EXPECT_EQ(At(picture, 317, 137), Colour(1, 2 + (2 + 25) % 3));
+    EXPECT_EQ(At(picture, 315, 116), kRenderBackground);
+    // The style codes draw nothing.
     EXPECT_EQ(boxes[4].Width, 0);
-    EXPECT_EQ(boxes[5], (TUnitBox{317, 0, 3, 5}));
-    EXPECT_EQ(boxes[7].Width, 0);
+    EXPECT_EQ(boxes[5].Width, 0);
 }
 
-TEST(Render, CreditsBelowTheScreenAreCutAndALongLineIsMarkedAtItsFiftyFirstUnit) {
+TEST(Render, CreditsBelowTheScreenAreCutAndALongLineIsMarkedAtItsFiftiethUnit) {
     const TGameFolder folder = FrontEndFolder();
     TPicture picture;
     std::vector<TUnitBox> boxes;
     std::string credits;
     for (int i = 0; i < 200; ++i) credits += "#BA*";
     ASSERT_TRUE(RenderText(credits, false, TTextPlace::Credits, 'E', folder, picture, &boxes));
-    // Line 97 starts at 96 * 5 = 480, below the screen: no mark for it.
-    EXPECT_EQ(boxes[96 * 4 + 2].Y, 480);
+    // Line 24 starts at 23 * 20 = 460; line 25 at 480, below the screen, is not drawn.
+    EXPECT_EQ(boxes[23 * 4 + 2].Y, 460);
+    EXPECT_EQ(boxes[24 * 4 + 2].Width, 0);
     EXPECT_FALSE(FindUnfit(credits, false, TTextPlace::Credits, boxes));
 
-    const std::string longLine = "A*" + std::string(51, 'B') + "*C";
+    // 50 units after the style code and the blanks before it: one too many.
+    const std::string longLine = "A*  #B" + std::string(50, 'B') + "*C*";
     ASSERT_TRUE(RenderText(longLine, false, TTextPlace::Credits, 'E', folder, picture, &boxes));
     const std::optional<TUnfit> unfit = FindUnfit(longLine, false, TTextPlace::Credits, boxes);
     ASSERT_TRUE(unfit);
     EXPECT_EQ(unfit->Why, TUnfit::CreditsLine);
     EXPECT_EQ(unfit->Count, 2);
-    EXPECT_EQ(unfit->Units, 51);
-    // 153 pixels wide from 243; its 51st unit at 243 + 150.
-    EXPECT_EQ(unfit->Box, (TUnitBox{393, 5, 3, 5}));
+    EXPECT_EQ(unfit->Units, 50);
+    // 150 pixels wide from 245; its 50th unit at 245 + 147.
+    EXPECT_EQ(unfit->Box, (TUnitBox{392, 20, 3, 5}));
+    const std::string fits = "A*  #B" + std::string(49, 'B') + "*C*";
+    ASSERT_TRUE(RenderText(fits, false, TTextPlace::Credits, 'E', folder, picture, &boxes));
+    EXPECT_FALSE(FindUnfit(fits, false, TTextPlace::Credits, boxes));
 }
 
 TEST(Render, FindsTheFirstUnitBeyondThePlacesBuffer) {

@@ -32,18 +32,17 @@ TEST(StyleReader, ReadsEachFontsGlyphsWithTheirPicturesAndPalettes) {
     const TGlyph& glyph = fonts.Fonts[0].Glyphs[1];
     EXPECT_EQ(glyph.Width, 4);
     EXPECT_EQ(glyph.Height, 6);
-    // Index 1 where x + y is even, 2 elsewhere, row by row.
-    ASSERT_EQ(glyph.Pixels.size(), 24u);
-    EXPECT_EQ(glyph.Pixels[0], 1);
-    EXPECT_EQ(glyph.Pixels[1], 2);
-    EXPECT_EQ(glyph.Pixels[4], 2);
-    EXPECT_EQ(glyph.Pixels[5], 1);
+    // Index 1 where x + y is even, 2 elsewhere.
+    EXPECT_EQ(glyph.PixelAt(0, 0), 1);
+    EXPECT_EQ(glyph.PixelAt(1, 0), 2);
+    EXPECT_EQ(glyph.PixelAt(0, 1), 2);
+    EXPECT_EQ(glyph.PixelAt(3, 5), 1);
     // Sprite 3 (two sprites before the fonts): physical palette 2 + 3 % 3.
     EXPECT_EQ(glyph.Palette, 2);
     EXPECT_EQ(fonts.Fonts[0].Glyphs[2].Palette, 3);
     const TGlyph& big = fonts.Fonts[6].Glyphs[1];
-    EXPECT_EQ(big.Pixels.size(), 8u * 16u);
-    EXPECT_EQ(big.Pixels[8 * 15 + 7], 1);
+    EXPECT_EQ(big.PixelAt(7, 15), 1);
+    EXPECT_EQ(big.PixelAt(6, 15), 2);
     EXPECT_EQ(fonts.RemapPalettes, (std::vector<uint16_t>{10, 11}));
     // Entry i of palette p: red i, green p, blue 0x10, opaque.
     ASSERT_TRUE(fonts.Palettes.contains(2));
@@ -53,7 +52,7 @@ TEST(StyleReader, ReadsEachFontsGlyphsWithTheirPicturesAndPalettes) {
 
 TEST(StyleReader, FindsTheGlyphOfACodeFromTheExclamationMarkOn) {
     TFont font;
-    font.Glyphs = {TGlyph{1, 1, {1}, 0}, TGlyph{2, 1, {1, 1}, 0}};
+    font.Glyphs = {TGlyph{1, 1, 0, nullptr, 0}, TGlyph{2, 1, 0, nullptr, 0}};
     EXPECT_EQ(font.GlyphFor('!'), &font.Glyphs[0]);
     EXPECT_EQ(font.GlyphFor('"'), &font.Glyphs[1]);
     EXPECT_EQ(font.GlyphFor('#'), nullptr);
@@ -116,7 +115,7 @@ TEST(StyleReader, RefusesDamagedFilesAndLeavesTheFontsAsTheyWere) {
         {"short FONB", WithChunk("FONB", [](Bytes& d) { d.resize(10); }),
          "der Teil „FONB“ ist zu kurz"},
         {"more glyphs than sprites", WithChunk("FONB", [](Bytes& d) { d[14] = 3; }),
-         "die Schriften nennen das Bild 155, der Teil „SPRX“ beschreibt nur 155"},
+         "die Stildatei nennt das Bild 155, der Teil „SPRX“ beschreibt nur 155"},
         {"picture outside SPRG",
          WithChunk("SPRX",
                    [](Bytes& d) {
@@ -142,6 +141,68 @@ TEST(StyleReader, RefusesDamagedFilesAndLeavesTheFontsAsTheyWere) {
         EXPECT_EQ(fonts.RemapPalettes, std::vector<uint16_t>{99});
         EXPECT_TRUE(fonts.Fonts.empty());
     }
+}
+
+TEST(StyleReader, KeepsTheUserSpritesDrawnBesideTextsAndNoOthers) {
+    TestStyle style = LevelStyle();
+    style.users = Glyphs(170, 1, 1);
+    style.users[25] = {8, 16};
+    style.users[162] = {3, 2};
+    TStyleFonts fonts;
+    ASSERT_TRUE(Read(BuildStyle(style), fonts));
+    ASSERT_NE(fonts.UserSprite(25), nullptr);
+    EXPECT_EQ(fonts.UserSprite(25)->Width, 8);
+    EXPECT_EQ(fonts.UserSprite(25)->PixelAt(7, 15), 1);
+    // User sprite 25 is sprite 2 + 25: physical palette 2 + 27 % 3.
+    EXPECT_EQ(fonts.UserSprite(25)->Palette, 2);
+    EXPECT_EQ(fonts.UserSprite(162)->Height, 2);
+    for (const int kept : {1, 11, 12, 13, 16, 45, 134, 135, 136, 159, 160, 161, 162})
+        EXPECT_NE(fonts.UserSprite(static_cast<uint16_t>(kept)), nullptr) << kept;
+    for (const int other : {0, 2, 10, 14, 15, 46, 133, 137, 158, 163, 169})
+        EXPECT_EQ(fonts.UserSprite(static_cast<uint16_t>(other)), nullptr) << other;
+    // The fonts come after the user sprites: font 0's first glyph is sprite 172.
+    EXPECT_EQ(fonts.Fonts[0].Glyphs[0].Palette, 2 + 172 % 3);
+}
+
+// A style whose 14 fonts list `glyphs` glyphs each (as many as PALX has
+// palettes for), every one the same
+// 255 x 255 picture at the start of one sprite page.
+Bytes GlyphBomb(uint16_t glyphs) {
+    auto chunks = StyleChunks(LevelStyle());
+    const std::size_t sprites = 14 * std::size_t{glyphs};
+    for (auto& [tag, data] : chunks) {
+        if (tag == "FONB") {
+            data = {14, 0};
+            for (int f = 0; f < 14; ++f)
+                data.insert(data.end(), {uint8_t(glyphs), uint8_t(glyphs >> 8)});
+        } else if (tag == "SPRB") {
+            data.assign(12, 0);
+            data[10] = uint8_t(sprites);
+            data[11] = uint8_t(sprites >> 8);
+        } else if (tag == "SPRX") {
+            data.clear();
+            for (std::size_t k = 0; k < sprites; ++k)
+                data.insert(data.end(), {0, 0, 0, 0, 255, 255, 0, 0});
+        }
+    }
+    return StyleBytes(chunks);
+}
+
+TEST(StyleReader, KeepsOnlyTheGlyphsOfCodesUpTo255AndOneCopyOfTheirPictures) {
+    TStyleFonts fonts;
+    ASSERT_TRUE(Read(GlyphBomb(1100), fonts));
+    ASSERT_EQ(fonts.Fonts.size(), 14u);
+    const void* pages = fonts.Fonts[0].Glyphs[0].Pages.get();
+    ASSERT_NE(pages, nullptr);
+    for (const TFont& font : fonts.Fonts) {
+        // "!" to 255: 223 codes.
+        EXPECT_EQ(font.Glyphs.size(), 223u);
+        for (const TGlyph& glyph : font.Glyphs) EXPECT_EQ(glyph.Pages.get(), pages);
+    }
+    EXPECT_EQ(fonts.Fonts[3].GlyphFor(255)->Width, 255);
+    // Fewer glyphs than codes are kept as listed.
+    ASSERT_TRUE(Read(GlyphBomb(100), fonts));
+    EXPECT_EQ(fonts.Fonts[13].Glyphs.size(), 100u);
 }
 
 TEST(StyleReader, SkipsChunksItDoesNotNeed) {

@@ -17,7 +17,7 @@ TFont TestFont() {
         const uint8_t code = static_cast<uint8_t>(33 + i);
         const uint8_t width = code == 'n' ? 5 : code == 'W' ? 30 : 10;
         const uint8_t height = code == 'A' ? 12 : 3;
-        font.Glyphs.push_back(TGlyph{width, height, std::vector<uint8_t>(width * height, 1), 0});
+        font.Glyphs.push_back(TGlyph{width, height, 0, nullptr, 0});
     }
     return font;
 }

@@ -223,7 +223,7 @@ TEST(FindProblems, HoldsOnlyTheTextsTheGameDrawsToItsLetters) {
     }
     EXPECT_EQ(DescribeFinding({1, TFindingKind::NoLetter, 0, 0xB4}),
               "Warnung: für das Byte 0xB4 im Text haben die Schriften des Spiels keinen "
-              "Buchstaben; das Spiel zeigt hier „!“");
+              "Buchstaben; das Spiel zeichnet hier ein Zeichen einer anderen Schrift oder Unsinn");
 }
 
 // Texts are searched several bytes at a time: each place of a word and of the

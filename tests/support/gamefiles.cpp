@@ -29,7 +29,8 @@ std::vector<StyleChunk> StyleChunks(const TestStyle& style) {
     constexpr uint16_t kSpritesBefore = 2;
     std::size_t glyphCount = 0;
     for (const auto& font : style.fonts) glyphCount += font.size();
-    const std::size_t sprites = kSpritesBefore + glyphCount;
+    const std::size_t users = style.users.size();
+    const std::size_t sprites = kSpritesBefore + users + glyphCount;
 
     Bytes palb;
     // tile, sprite, car, ped, code object, map object, user, font remap
@@ -39,8 +40,8 @@ std::vector<StyleChunk> StyleChunks(const TestStyle& style) {
         AppendU16(palb, count);
     }
     Bytes sprb;
-    for (uint16_t count : {uint16_t{0}, uint16_t{0}, kSpritesBefore, uint16_t{0}, uint16_t{0},
-                           static_cast<uint16_t>(glyphCount)}) {
+    for (uint16_t count : {uint16_t{0}, uint16_t{0}, kSpritesBefore, uint16_t{0},
+                           static_cast<uint16_t>(users), static_cast<uint16_t>(glyphCount)}) {
         AppendU16(sprb, count);
     }
     Bytes fonb;
@@ -52,8 +53,10 @@ std::vector<StyleChunk> StyleChunks(const TestStyle& style) {
     Bytes sprx;
     for (std::size_t k = 0; k < sprites; ++k) {
         TestGlyph glyph{1, 1};
-        if (k >= kSpritesBefore) {
-            std::size_t rest = k - kSpritesBefore;
+        if (k >= kSpritesBefore && k < kSpritesBefore + users) {
+            glyph = style.users[k - kSpritesBefore];
+        } else if (k >= kSpritesBefore) {
+            std::size_t rest = k - kSpritesBefore - users;
             for (const auto& font : style.fonts) {
                 if (rest < font.size()) {
                     glyph = font[rest];
@@ -171,6 +174,30 @@ Bytes MissionScript(const std::vector<TestCommand>& commands, uint16_t first, ui
     out.insert(out.end(), pointers.begin(), pointers.end());
     out.insert(out.end(), area.begin(), area.end());
     return out;
+}
+
+Bytes ZoneChunk(const std::vector<TestZone>& zones) {
+    Bytes chunk;
+    for (const TestZone& zone : zones) {
+        chunk.insert(chunk.end(), {zone.type, 1, 2, 3, 4, static_cast<uint8_t>(zone.name.size())});
+        chunk.insert(chunk.end(), zone.name.begin(), zone.name.end());
+    }
+    return chunk;
+}
+
+Bytes MapBytes(const std::vector<std::pair<std::string, Bytes>>& chunks, uint16_t version) {
+    Bytes out = {'G', 'B', 'M', 'P'};
+    AppendU16(out, version);
+    for (const auto& [tag, data] : chunks) {
+        out.insert(out.end(), tag.begin(), tag.end());
+        AppendU32(out, static_cast<uint32_t>(data.size()));
+        out.insert(out.end(), data.begin(), data.end());
+    }
+    return out;
+}
+
+Bytes BuildMap(const std::vector<TestZone>& zones) {
+    return MapBytes({{"UMAP", Bytes(64, 0)}, {"ZONE", ZoneChunk(zones)}, {"MOBJ", Bytes(10, 1)}});
 }
 
 }  // namespace skrivolt::test

@@ -21,9 +21,12 @@ struct TestGlyph {
 // must be at most 8 x 16. Sprite k's virtual palette k maps to physical palette
 // 2 + k % 3; remap r to physical palette 10 + r. Entry i of physical palette p
 // is red i, green p, blue 0x10.
+// User sprites, where given, lie between the two code-object sprites and the
+// fonts, so that they shift the fonts' sprite numbers by their count.
 struct TestStyle {
     std::vector<std::vector<TestGlyph>> fonts;
     int remaps = 1;
+    std::vector<TestGlyph> users;
 };
 
 // One chunk of a style file: its tag and its data.
@@ -58,5 +61,18 @@ Bytes MainScript(const std::vector<TestCommand>& commands);
 // `base` of the level's command area, which its pointers count from.
 Bytes MissionScript(const std::vector<TestCommand>& commands, uint16_t first = 1200,
                     uint16_t base = 30000);
+
+// A map's zone: type, x, y, width, height and name.
+struct TestZone {
+    uint8_t type = 1;
+    std::string name;
+};
+
+// A map's ZONE chunk: each zone at (1, 2) of size 3 x 4.
+Bytes ZoneChunk(const std::vector<TestZone>& zones);
+// "GBMP", the version, then the chunks as given.
+Bytes MapBytes(const std::vector<std::pair<std::string, Bytes>>& chunks, uint16_t version = 500);
+// A map with some blocks and the given zones.
+Bytes BuildMap(const std::vector<TestZone>& zones);
 
 }  // namespace skrivolt::test

@@ -61,14 +61,14 @@ class GamePreviewTest : public WindowTest {
         style.remaps = 6;
         return BuildStyle(style);
     }
-    // A front end's style: the menu item's font 4 and the credits' font with
+    // A front end's style: the menu item's and credits' fonts 4 and 5 with
     // glyphs 5 x 7, the others 4 x 6.
     void WriteFrontEnd() {
         TestStyle style;
         style.fonts.assign(14, Glyphs(144, 4, 6));
         style.fonts[4] = Glyphs(144, 5, 7);
-        style.fonts[kCreditsFont] = Glyphs(144, 5, 7);
-        style.remaps = 8;
+        style.fonts[5] = Glyphs(144, 5, 7);
+        style.remaps = 16;
         WriteBytes(dir.File("spiel/data/fstyle.sty"), BuildStyle(style));
     }
     QComboBox* Styles() const { return Window().findChild<QComboBox*>(u"CbGameStyle"_s); }
@@ -256,18 +256,19 @@ TEST_F(GamePreviewTest, WithoutALevelStyleInGamePlacesSayWhyWhileTheFrontEndsAre
     ClickRow(2);
     ASSERT_FALSE(Game()->Frame().isNull());
     EXPECT_EQ(Game()->ShownPlace(), TTextPlace::Menu);
-    // "Play" in font 4, 20 pixels wide, centred across and down: rows 236 to 242.
-    EXPECT_EQ(InkedColumns(Game()->Frame(), 236), std::make_pair(310, 329));
-    EXPECT_EQ(InkedColumns(Game()->Frame(), 235).first, -1);
+    // "Play" in font 4, 20 pixels wide, where the main menu's first item stands.
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 250), std::make_pair(300, 319));
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 249).first, -1);
     EXPECT_FALSE(Styles()->isVisible());
 
     ClickRow(1);
     ASSERT_FALSE(Game()->Frame().isNull());
     EXPECT_EQ(Game()->ShownPlace(), TTextPlace::Credits);
-    // Two lines of 10 pixels from the top, 7 rows each.
+    // Two lines of 10 pixels, 20 pixels apart from the top, in their styles' colours.
     EXPECT_EQ(InkedColumns(Game()->Frame(), 0), std::make_pair(315, 324));
-    EXPECT_EQ(InkedColumns(Game()->Frame(), 7), std::make_pair(315, 324));
-    EXPECT_NE(Game()->Frame().pixel(315, 0), Game()->Frame().pixel(315, 7));
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 20), std::make_pair(315, 324));
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 7).first, -1);
+    EXPECT_NE(Game()->Frame().pixel(315, 0), Game()->Frame().pixel(315, 20));
     EXPECT_FALSE(Note()->isVisible());
 }
 

@@ -71,7 +71,7 @@ TGamePreview::TGamePreview(QWidget* parent) : QWidget(parent) {
 
 bool TGamePreview::Show(std::string_view stored, bool portrait,
                         const std::vector<TTextPlace>& places, uint8_t language,
-                        const TGameFolder& folder) {
+                        const TGameFolder& folder, std::string_view key) {
     if (places != offered_) {
         // A new key: its first place, unless it is shown where the last one was.
         const TTextPlace keep = shownPlace_;
@@ -93,7 +93,7 @@ bool TGamePreview::Show(std::string_view stored, bool portrait,
     TPicture picture;
     std::vector<TUnitBox> boxes;
     const TFileResult drawn =
-        RenderText(stored, portrait, place, language, folder, picture, &boxes);
+        RenderText(stored, portrait, place, language, folder, picture, &boxes, key);
     if (!drawn) {
         ShowNote(QString::fromStdString(drawn.Message));
         return false;

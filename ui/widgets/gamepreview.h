@@ -30,10 +30,11 @@ class TGamePreview : public QWidget {
     explicit TGamePreview(QWidget* parent = nullptr);
 
     // Draws `stored` (the text's bytes; `portrait` when its first unit names a
-    // face) in the place chosen among `places`, for a file of `language`.
-    // Returns false, showing `note`, when nothing could be drawn.
+    // face) in the place chosen among `places`, for a file of `language`; a
+    // front-end text stands where the front end draws `key`. Returns false,
+    // showing `note`, when nothing could be drawn.
     bool Show(std::string_view stored, bool portrait, const std::vector<TTextPlace>& places,
-              uint8_t language, const TGameFolder& folder);
+              uint8_t language, const TGameFolder& folder, std::string_view key = {});
     // Shows only the line `note`, no picture.
     void ShowNote(const QString& note);
 
