@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "exchange/quote.h"
+#include "exchange/sizelimits.h"
 #include "gxt/charset.h"
 #include "gxt/keynames.h"
 #include "platform/errors.h"
@@ -186,7 +187,7 @@ TStateRead ReadStateFile(const std::string& gxtPath) {
     std::error_code missing;
     if (!std::filesystem::exists(PathFromUtf8(path), missing)) return {};
     try {
-        return ParseStateFile(ReadWholeFile(path));
+        return ParseStateFile(ReadWholeFile(path, kLargestStateFile));
     } catch (const std::exception& error) {
         return Refused(ErrorMessage(error));
     }

@@ -1,0 +1,87 @@
+// What the tool refuses in its inputs before it uses them: files larger than
+// their format can need.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/runtool.h"
+#include "tests/support/gxtbytes.h"
+
+namespace skrivolt::test {
+namespace {
+
+// Makes `path` a gigabyte long without taking room on the disk.
+void MakeHuge(const std::string& path) {
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+}
+
+std::string TooLarge(const std::string& path, const std::string& kind, const std::string& limit) {
+    return path + ": Fehler: die Datei ist mit 1.073.741.824 Bytes zu groß; " + kind +
+           " braucht höchstens " + limit + "\n";
+}
+
+const std::string kGxtLimit = "268.435.456 Bytes (256 MB)";
+const std::string kTableLimit = "536.870.912 Bytes (512 MB)";
+
+TEST(InputSizes, EachInputOverWhatItsFormatCanNeedIsRefusedSayingItsSize) {
+    TempDir dir;
+    const std::string gxt = dir.File("g.gxt");
+    const std::string huge = dir.File("huge.gxt");
+    const std::string csv = dir.File("t.csv");
+    const std::string po = dir.File("t.po");
+    WriteBytes(gxt, SimpleGxt({"A", "B"}, {"eins", "zwei"}, {}, 'G'));
+    WriteBytes(huge, SimpleGxt({"A"}, {"x"}));
+    MakeHuge(huge);
+    for (const std::string& table : {csv, po}) {
+        WriteBytes(table, AsBytes("key,text\n"));
+        MakeHuge(table);
+    }
+    const Bytes original = ReadBytes(gxt);
+    const std::string written = dir.File("neu.gxt");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"info", huge}, TooLarge(huge, "eine GXT-Datei", kGxtLimit)},
+        {{"check", huge}, TooLarge(huge, "eine GXT-Datei", kGxtLimit)},
+        {{"export", huge, "-o", dir.File("t2.csv")}, TooLarge(huge, "eine GXT-Datei", kGxtLimit)},
+        {{"import", gxt, csv}, TooLarge(csv, "eine CSV-Tabelle oder PO-Datei", kTableLimit)},
+        {{"import", gxt, po}, TooLarge(po, "eine CSV-Tabelle oder PO-Datei", kTableLimit)},
+        {{"build", "--language", "G", po, "-o", written},
+         TooLarge(po, "eine CSV-Tabelle oder PO-Datei", kTableLimit)},
+    };
+    for (const auto& c : cases) {
+        const TToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.Code, 1) << c.args[0];
+        EXPECT_EQ(run.Err, c.err) << c.args[0];
+        EXPECT_EQ(run.Out, "") << c.args[0];
+    }
+    EXPECT_EQ(ReadBytes(gxt), original);
+    EXPECT_FALSE(std::filesystem::exists(written));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t2.csv")));
+}
+
+TEST(InputSizes, AStateFileOverWhatItCanNeedIsRefusedAndKept) {
+    TempDir dir;
+    const std::string gxt = dir.File("g.gxt");
+    const std::string state = gxt + ".skrivolt";
+    const std::string csv = dir.File("t.csv");
+    WriteBytes(gxt, SimpleGxt({"A", "B"}, {"eins", "zwei"}, {}, 'G'));
+    WriteBytes(state, AsBytes("{}"));
+    MakeHuge(state);
+    WriteBytes(csv, AsBytes("key,text\nA,neu\n"));
+    const Bytes original = ReadBytes(gxt);
+    const TToolRun run = RunTool({"import", gxt, csv});
+    EXPECT_EQ(run.Code, 1);
+    const std::string refusal = TooLarge(state, "eine Zustandsdatei", "268.435.456 Bytes (256 MB)");
+    EXPECT_EQ(run.Err.substr(0, refusal.size()), refusal) << run.Err;
+    EXPECT_EQ(ReadBytes(gxt), original);
+    EXPECT_EQ(std::filesystem::file_size(state), std::uintmax_t{1} << 30);
+}
+
+}  // namespace
+}  // namespace skrivolt::test
