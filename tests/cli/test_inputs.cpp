@@ -1,5 +1,5 @@
 // What the tool refuses in its inputs before it uses them: files larger than
-// their format can need.
+// their format can need, and table keys the game never asks for.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +81,39 @@ TEST(InputSizes, AStateFileOverWhatItCanNeedIsRefusedAndKept) {
     EXPECT_EQ(run.Err.substr(0, refusal.size()), refusal) << run.Err;
     EXPECT_EQ(ReadBytes(gxt), original);
     EXPECT_EQ(std::filesystem::file_size(state), std::uintmax_t{1} << 30);
+}
+
+// The game asks for "1001", never for "1001 "; nor for a name with a control character.
+TEST(BuildCommand, RefusesKeysTheGameNeverAsksForAndWritesNothing) {
+    const struct {
+        std::string key;
+        std::string why;
+    } cases[] = {
+        {"1001 ",
+         "der Schlüssel „1001 “ beginnt oder endet mit einem Leerzeichen; das Spiel "
+         "fragt nur nach Namen ohne (etwa „1001“) und fände ihn nie"},
+        {" 1002",
+         "der Schlüssel „ 1002“ beginnt oder endet mit einem Leerzeichen; das Spiel "
+         "fragt nur nach Namen ohne (etwa „1002“) und fände ihn nie"},
+        {"a\x01",
+         "im Schlüssel „a\\x01“ steht das Steuerzeichen 0x01; das Spiel fragt nie nach "
+         "einem solchen Namen"},
+        {"a\tb",
+         "im Schlüssel „a\\x09b“ steht das Steuerzeichen 0x09 (Tabulator); das Spiel "
+         "fragt nie nach einem solchen Namen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TempDir dir;
+        const std::string csv = dir.File("t.csv");
+        WriteBytes(csv, AsBytes("key,text\r\n1000,gut\r\n\"" + c.key + "\",neu\r\n"));
+        const std::string built = dir.File("neu.gxt");
+        const TToolRun run = RunTool({"build", "--language", "G", csv, "-o", built});
+        EXPECT_EQ(run.Code, 1);
+        EXPECT_EQ(run.Err, csv + ", Zeile 3: " + c.why + "\n" + built + ": nichts geschrieben\n");
+        EXPECT_EQ(run.Out, "");
+        EXPECT_FALSE(std::filesystem::exists(built));
+    }
 }
 
 }  // namespace
