@@ -39,7 +39,7 @@ std::string ReadStandardInput(std::istream* in, const TSizeLimit& limit) {
     char block[4096];
     while (in->read(block, sizeof block) || in->gcount() > 0) {
         content.append(block, static_cast<std::size_t>(in->gcount()));
-        if (static_cast<int64_t>(content.size()) > limit.Bytes) CheckSize(0, limit, true);
+        CheckSizeSoFar(static_cast<int64_t>(content.size()), limit);
     }
     if (in->bad()) throw Error("Lesefehler auf der Standardeingabe");
     return content;

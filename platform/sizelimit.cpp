@@ -19,17 +19,22 @@ std::string GroupedDigits(int64_t value) {
     return grouped;
 }
 
-}  // namespace
-
-void CheckSize(int64_t size, const TSizeLimit& limit, bool grown) {
-    if (size <= limit.Bytes && !grown) return;
-    const std::string shownSize =
-        grown ? "mehr als " + GroupedDigits(limit.Bytes) : GroupedDigits(size);
+[[noreturn]] void Refuse(const std::string& shownSize, const TSizeLimit& limit) {
     constexpr int64_t kMegabyte = int64_t{1} << 20;
     const std::string megabytes =
         limit.Bytes >= kMegabyte ? " (" + std::to_string(limit.Bytes / kMegabyte) + " MB)" : "";
     throw Error("die Datei ist mit " + shownSize + " Bytes zu groß; " + std::string(limit.Kind) +
                 " braucht höchstens " + GroupedDigits(limit.Bytes) + " Bytes" + megabytes);
+}
+
+}  // namespace
+
+void CheckSize(int64_t size, const TSizeLimit& limit) {
+    if (size > limit.Bytes) Refuse(GroupedDigits(size), limit);
+}
+
+void CheckSizeSoFar(int64_t read, const TSizeLimit& limit) {
+    if (read > limit.Bytes) Refuse("mehr als " + GroupedDigits(limit.Bytes), limit);
 }
 
 }  // namespace skrivolt

@@ -14,8 +14,10 @@ struct TSizeLimit {
     std::string_view Kind;
 };
 
-// Throws Error saying `size` and the limit when `size` is over it; `grown`:
-// the input passed the limit while it was read, so its size is not known.
-void CheckSize(int64_t size, const TSizeLimit& limit, bool grown = false);
+// Throws Error saying `size` and the limit when `size` is over it.
+void CheckSize(int64_t size, const TSizeLimit& limit);
+// The same for an input whose size is not known (standard input, a file that
+// grows while it is read) of which `read` bytes came so far.
+void CheckSizeSoFar(int64_t read, const TSizeLimit& limit);
 
 }  // namespace skrivolt

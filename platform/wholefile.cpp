@@ -26,7 +26,7 @@ std::string ReadWholeFile(const std::string& path, const TSizeLimit& limit) {
     char block[kBlockSize];
     while (std::size_t count = file.BlockRead(block, sizeof block)) {
         content.append(block, count);
-        if (static_cast<int64_t>(content.size()) > limit.Bytes) CheckSize(0, limit, true);
+        CheckSizeSoFar(static_cast<int64_t>(content.size()), limit);
     }
     file.Close();
     return content;
@@ -48,7 +48,7 @@ TFileContent TFileContent::Read(const std::string& path, const TSizeLimit& limit
     while (std::size_t count =
                file.BlockRead(content.buffer_.data() + content.size_, room - content.size_)) {
         content.size_ += count;
-        if (static_cast<int64_t>(content.size_) > limit.Bytes) CheckSize(0, limit, true);
+        CheckSizeSoFar(static_cast<int64_t>(content.size_), limit);
         if (content.size_ < room) continue;
         TLargeBuffer larger(2 * room);
         std::memcpy(larger.data(), content.buffer_.data(), content.size_);

@@ -13,7 +13,7 @@ namespace skrivolt {
 // German message.
 std::string ReadWholeFile(const std::string& path);
 // The same, refusing a file of more than `limit` before its bytes are read, and
-// one that grows past it meanwhile (CheckSize).
+// one that grows past it meanwhile (CheckSize, CheckSizeSoFar).
 std::string ReadWholeFile(const std::string& path, const TSizeLimit& limit);
 
 // A whole file's bytes, read in one buffer of their size (see TLargeBuffer), or
