@@ -222,8 +222,8 @@ TFileResult ReadStyleBytes(std::span<const uint8_t> bytes, TStyleFonts& fonts) {
 }
 
 // The game's styles are a few megabytes (a level's a little over 4: its tiles
-// take 4 MB); ten times that is room for any, and a larger file is refused
-// before it is read.
+// take 4 MB); more than ten times that is room for any, and a larger file is
+// refused before it is read.
 constexpr TSizeLimit kLargestStyleFile{int64_t{64} << 20, "eine Stildatei"};
 
 TFileResult ReadStyleFile(const std::string& path, TStyleFonts& fonts) {
