@@ -6,6 +6,7 @@
 #include "cli/files.h"
 #include "exchange/exchange.h"
 #include "exchange/quote.h"
+#include "exchange/sizelimits.h"
 
 namespace skrivolt::cli {
 
@@ -21,7 +22,8 @@ int RunBuild(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     std::optional<TFileLock> lock;
     if (!LockTarget(target, lock, err)) return kExitRefused;
     TFileContent content;
-    if (!ReadWholeFile(tablePath, content, err, line.StandardInput)) return kExitRefused;
+    if (!ReadWholeFile(tablePath, content, err, line.StandardInput, exchange::kLargestTableFile))
+        return kExitRefused;
 
     TLoadedGxt built;
     built.Table->Language = static_cast<uint8_t>(line.Language->front());
@@ -69,11 +71,12 @@ const TCommand kBuildCommand = {
         "aus ihr entstehen. „export“ gibt die Tabelle zurück.\n"
         "\n"
         "Es gelten die Prüfungen von „import“: ein Schlüssel, den die Tabelle zweimal\n"
-        "nennt, ein leerer oder längerer Schlüssel als 8 Zeichen, fehlerhaftes CSV oder\n"
-        "PO und ein Zeichen, das der Text nicht halten kann, wird mit seiner Zeile\n"
-        "gemeldet; dann wird nichts geschrieben und der Rückgabewert ist 1. Die Texte\n"
-        "gehen durch die Zeichentabelle, die Name und Sprache von DATEI.gxt bestimmen,\n"
-        "wie bei „export“.\n"
+        "nennt, ein leerer oder längerer Schlüssel als 8 Zeichen, einer mit einem\n"
+        "Leerzeichen am Anfang oder Ende oder mit einem Steuerzeichen (nach solchen\n"
+        "Namen fragt das Spiel nie), fehlerhaftes CSV oder PO und ein Zeichen, das der\n"
+        "Text nicht halten kann, wird mit seiner Zeile gemeldet; dann wird nichts\n"
+        "geschrieben und der Rückgabewert ist 1. Die Texte gehen durch die\n"
+        "Zeichentabelle, die Name und Sprache von DATEI.gxt bestimmen, wie bei „export“.\n"
         "\n"
         "Aus einer PO-Datei erhält ein Eintrag ohne Übersetzung („msgstr“ leer) oder mit\n"
         "einer als „fuzzy“ markierten den Ausgangstext („msgid“), wie ihn auch die\n"

@@ -86,6 +86,8 @@ const TCommand kCheckCommand = {
         "    und findet einen solchen Schlüssel nicht\n"
         "  - doppelte Schlüssel\n"
         "  - leere Schlüssel\n"
+        "  - Schlüssel mit einem Leerzeichen am Anfang oder Ende: das Spiel fragt nur\n"
+        "    nach Namen ohne (etwa „1001“) und findet sie nie\n"
         "Warnungen (Rückgabewert 0, wenn es keine Fehler gibt):\n"
         "  - eine Datei ohne Schlüssel: das Spiel findet keinen Text\n"
         "  - ein Schlüssel, dessen Text mitten in einem anderen beginnt: das Spiel\n"

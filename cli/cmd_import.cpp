@@ -8,6 +8,7 @@
 #include "exchange/entrystate.h"
 #include "exchange/exchange.h"
 #include "exchange/quote.h"
+#include "exchange/sizelimits.h"
 
 namespace skrivolt::cli {
 
@@ -40,7 +41,8 @@ int RunImport(const TCommandLine& line, std::ostream& out, std::ostream& err) {
         return kExitRefused;
     }
     TFileContent content;
-    if (!ReadWholeFile(csvPath, content, err, line.StandardInput)) return kExitRefused;
+    if (!ReadWholeFile(csvPath, content, err, line.StandardInput, exchange::kLargestTableFile))
+        return kExitRefused;
     exchange::TEntryStates states;
     if (!LoadStates(gxtPath, states, err)) {
         err << exchange::EscapeControls(target) << ": nichts geschrieben\n";

@@ -31,10 +31,16 @@ void PrintFailure(std::ostream& err, const std::string& path, const std::string&
         << '\n';
 }
 
-// Everything standard input holds; throws Error when reading it fails.
-std::string ReadStandardInput(std::istream* in) {
+// Everything standard input holds, refused once it passes `limit`; throws
+// Error when reading it fails.
+std::string ReadStandardInput(std::istream* in, const TSizeLimit& limit) {
     if (!in) return {};
-    std::string content{std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()};
+    std::string content;
+    char block[4096];
+    while (in->read(block, sizeof block) || in->gcount() > 0) {
+        content.append(block, static_cast<std::size_t>(in->gcount()));
+        CheckSizeSoFar(static_cast<int64_t>(content.size()), limit);
+    }
     if (in->bad()) throw Error("Lesefehler auf der Standardeingabe");
     return content;
 }
@@ -44,7 +50,7 @@ TFileResult ReadGxtFrom(const std::string& path, TLoadedGxt& loaded, std::istrea
         return ReadGXTFile(path, *loaded.Table, *loaded.Order, &loaded.Details);
     }
     try {
-        const std::string content = ReadStandardInput(in);
+        const std::string content = ReadStandardInput(in, kGxtFileLimit);
         return ReadGXTBytes(
             std::span(reinterpret_cast<const uint8_t*>(content.data()), content.size()),
             *loaded.Table, *loaded.Order, &loaded.Details);
@@ -184,10 +190,10 @@ bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& ou
 }
 
 bool ReadWholeFile(const std::string& path, TFileContent& content, std::ostream& err,
-                   std::istream* standardInput) {
+                   std::istream* standardInput, const TSizeLimit& limit) {
     try {
-        content = path == kStandardStream ? TFileContent(ReadStandardInput(standardInput))
-                                          : TFileContent::Read(path);
+        content = path == kStandardStream ? TFileContent(ReadStandardInput(standardInput, limit))
+                                          : TFileContent::Read(path, limit);
         return true;
     } catch (const std::exception& error) {
         PrintFailure(err, path, ErrorMessage(error));

@@ -73,10 +73,11 @@ bool LockTarget(const std::string& target, std::optional<TFileLock>& lock, std::
 bool SaveGxt(const std::string& path, const TLoadedGxt& loaded, std::ostream& out,
              std::ostream& err);
 
-// Reads a whole file, or "-" from `standardInput`, into `content`; a failure is
-// printed to `err` in the file layer's form and gives false.
+// Reads a whole file, or "-" from `standardInput`, into `content`, refusing one
+// of more than `limit`; a failure is printed to `err` in the file layer's form
+// and gives false.
 bool ReadWholeFile(const std::string& path, TFileContent& content, std::ostream& err,
-                   std::istream* standardInput);
+                   std::istream* standardInput, const TSizeLimit& limit);
 
 // Whether writing to `output` would replace the file `input`: both exist and name
 // the same file once links are followed ("-" names none). A check may then refuse

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "exchange/quote.h"
+#include "exchange/sizelimits.h"
 #include "gxt/charset.h"
 #include "gxt/keynames.h"
 #include "platform/bytefile.h"
@@ -37,6 +38,7 @@ constexpr std::pair<TFindingKind, const char*> kFindingIds[] = {
     {TFindingKind::OutOfOrder, "OutOfOrder"},
     {TFindingKind::DuplicateKey, "DuplicateKey"},
     {TFindingKind::EmptyKey, "EmptyKey"},
+    {TFindingKind::BlankEdgedKey, "BlankEdgedKey"},
     {TFindingKind::OverwritesPage, "OverwritesPage"},
     {TFindingKind::PercentWithoutArgument, "PercentWithoutArgument"},
     {TFindingKind::CreditsUnterminated, "CreditsUnterminated"},
@@ -162,7 +164,7 @@ TStateRead ReadStateFile(const std::string& gxtPath) {
     if (!std::filesystem::exists(PathFromUtf8(path), missing)) return {};
     try {
         const int64_t modified = ModificationTimeNs(path);
-        const std::string bytes = ReadWholeFile(path);
+        const std::string bytes = ReadWholeFile(path, kLargestStateFile);
         TStateRead read = ParseStateFile(bytes);
         read.Fingerprint = FingerprintOf(bytes, modified);
         return read;

@@ -83,7 +83,12 @@ void Collect(int severity, std::size_t line, const char* text) {
     int shownLine = line == static_cast<std::size_t>(-1) ? 0 : static_cast<int>(line);
     // The library has read the line end when it notices it, and counts the next line.
     if (english == "end-of-line within string" && shownLine > 1) --shownLine;
-    gProblems->push_back({shownLine, GermanMessage(english)});
+    std::string message = GermanMessage(english);
+    // The library tells each bad byte or escape of a line: one line, one message.
+    if (!gProblems->empty() && gProblems->back().Line == shownLine &&
+        gProblems->back().Message == message)
+        return;
+    gProblems->push_back({shownLine, std::move(message)});
 }
 
 extern "C" void OnProblem(int severity, po_message_t, const char*, size_t line, size_t, int,

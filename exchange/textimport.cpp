@@ -1,7 +1,10 @@
 #include "exchange/textimport.h"
 
+#include <cstdio>
+
 #include "exchange/misread.h"
 #include "exchange/quote.h"
+#include "gxt/keynames.h"
 #include "gxt/tableedits.h"
 #include "platform/cp1252.h"
 
@@ -21,6 +24,16 @@ std::map<std::string, std::vector<int32_t>> EntriesByKey(const TGXTFile& table) 
     std::map<std::string, std::vector<int32_t>> entries;
     for (int32_t n = 1; n <= table.Count; ++n) entries[table.Data[n].Key.str()].push_back(n);
     return entries;
+}
+
+// A control character for a message: 0x09 (Tabulator).
+std::string ControlName(uint8_t byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", byte);
+    std::string name = hex;
+    if (byte == '\t') name += " (Tabulator)";
+    if (byte == '\n' || byte == '\r') name += " (Zeilenumbruch)";
+    return name;
 }
 
 }  // namespace
@@ -185,6 +198,26 @@ bool TTextImport::MayAdd(int line, const std::string& key, const std::string& ke
         Report(line, "der Schlüssel " + quoted + " hat " + std::to_string(key.size()) +
                          " Zeichen; ein Schlüssel hat höchstens 8, und gekürzt wird nicht");
         return false;
+    }
+    const TUnaskedKeyCheck asked = CheckAskedKey(key);
+    switch (asked.Reason) {
+        case TUnaskedKey::None:
+            return true;
+        case TUnaskedKey::BlankEdge: {
+            const std::string_view meant = WithoutBlankEdges(key);
+            Report(line, "der Schlüssel " + quoted +
+                             " beginnt oder endet mit einem Leerzeichen; das Spiel fragt nur nach "
+                             "Namen ohne" +
+                             (meant.empty() ? std::string()
+                                            : " (etwa " + QuoteForMessage(KeyToUtf8(meant)) + ")") +
+                             " und fände ihn nie");
+            return false;
+        }
+        case TUnaskedKey::ControlByte:
+            Report(line, "im Schlüssel " + quoted + " steht das Steuerzeichen " +
+                             ControlName(asked.Byte) +
+                             "; das Spiel fragt nie nach einem solchen Namen");
+            return false;
     }
     return true;
 }

@@ -247,10 +247,15 @@ TFileResult ReadStyleBytes(std::span<const uint8_t> bytes, TStyleFonts& fonts) {
     }
 }
 
+// The game's styles are a few megabytes (a level's a little over 4: its tiles
+// take 4 MB); more than ten times that is room for any, and a larger file is
+// refused before it is read.
+constexpr TSizeLimit kLargestStyleFile{int64_t{64} << 20, "eine Stildatei"};
+
 TFileResult ReadStyleFile(const std::string& path, TStyleFonts& fonts) {
     std::string content;
     try {
-        content = ReadWholeFile(path);
+        content = ReadWholeFile(path, kLargestStyleFile);
     } catch (const std::exception& error) {
         return TFileResult::Failed(ErrorMessage(error));
     }

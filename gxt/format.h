@@ -34,6 +34,12 @@ inline constexpr int32_t kHeaderSize = 22;
 // high byte of the first unit.
 inline constexpr uint8_t kHighByteMark = 0x21;
 
+// The largest file the reader takes: 3000 keys whose texts each were as long as
+// the longest real ones (the credits, about 10,000 units) make 60 MB; four times
+// that is room for any file the game can use. A larger one is refused before it
+// is read.
+inline constexpr int64_t kLargestFile = int64_t{256} << 20;
+
 // Reads and writes go through blocks of this size.
 inline constexpr int32_t kIOBlockSize = 4096;
 

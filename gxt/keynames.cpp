@@ -84,6 +84,24 @@ TKeyNameCheck CheckKeyName(std::u32string_view name, const TGXTFile& table, int3
     return check;
 }
 
+TUnaskedKeyCheck CheckAskedKey(std::string_view key) {
+    const auto control = std::find_if(key.begin(), key.end(), [](char ch) {
+        const auto byte = static_cast<uint8_t>(ch);
+        return byte < 0x20 || byte == 0x7F;
+    });
+    if (control != key.end()) return {TUnaskedKey::ControlByte, static_cast<uint8_t>(*control)};
+    if (WithoutBlankEdges(key).size() != key.size()) return {TUnaskedKey::BlankEdge};
+    return {};
+}
+
+std::string_view WithoutBlankEdges(std::string_view key) {
+    // A space, and Windows-1252's no-break space, which looks the same.
+    constexpr std::string_view kBlanks = " \xA0";
+    const std::size_t first = key.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return key.substr(first, key.find_last_not_of(kBlanks) - first + 1);
+}
+
 std::string KeyToUtf8(std::string_view key) {
     return StoredToUtf8(key, TCharTable::Windows1252);
 }

@@ -56,4 +56,26 @@ struct TKeyNameCheck {
 // Checks `name` as the new key of entry `renamed` (0 for a new entry).
 TKeyNameCheck CheckKeyName(std::u32string_view name, const TGXTFile& table, int32_t renamed = 0);
 
+// Why the game never asks for a key although its field can hold it. The game
+// makes the names it looks up from numbers ("1001") and fixed words ("pause"),
+// and its search compares every byte: "1001 " is never found for "1001".
+enum class TUnaskedKey {
+    None,
+    // A space or no-break space as the first or last character.
+    BlankEdge,
+    // A control character (below 0x20, or 0x7F) anywhere.
+    ControlByte,
+};
+
+struct TUnaskedKeyCheck {
+    TUnaskedKey Reason = TUnaskedKey::None;
+    // ControlByte: the first control character.
+    uint8_t Byte = 0;
+};
+
+// Checks a key as the field stores it (Windows-1252).
+TUnaskedKeyCheck CheckAskedKey(std::string_view key);
+// `key` without the blanks at its edges: the name a blank-edged key was meant to have.
+std::string_view WithoutBlankEdges(std::string_view key);
+
 }  // namespace skrivolt

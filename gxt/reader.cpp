@@ -117,7 +117,7 @@ class TGXTReader {
     int32_t StreamPos = 0;
     TTextStarts starts_;
     // The text buffer: the open text runs from textBegin_ to textEnd_.
-    std::unique_ptr<char, TFreeLarge> texts_;
+    TLargeBuffer texts_;
     char* textBegin_ = nullptr;
     char* textEnd_ = nullptr;
     // The units of the text being read as they are stored, terminator included,
@@ -352,9 +352,8 @@ void TGXTReader::ReadTexts(TStagedLoad& staged, TReadDetails& details) {
     // A unit holds at most two characters, so the text section's size is room
     // for every text; what is left over goes back at the end.
     const auto room = static_cast<std::size_t>(std::max(details.TextSectionSize, 2));
-    texts_ = std::unique_ptr<char, TFreeLarge>(static_cast<char*>(AllocateLarge(room)),
-                                               TFreeLarge{room});
-    textBegin_ = textEnd_ = texts_.get();
+    texts_ = TLargeBuffer(room);
+    textBegin_ = textEnd_ = texts_.data();
 
     // Keys that start inside the open text: where in it (in characters), the
     // high byte of the unit they start with, and the entries that start there.
@@ -374,7 +373,7 @@ void TGXTReader::ReadTexts(TStagedLoad& staged, TReadDetails& details) {
     int32_t host = 0;
     auto assign = [&](int32_t position, uint8_t firstHighByte, bool ended) {
         const std::string_view whole = OpenText();
-        const auto at = static_cast<uint32_t>(textBegin_ - texts_.get());
+        const auto at = static_cast<uint32_t>(textBegin_ - texts_.data());
         for (const TInner& in : inner) {
             const std::size_t skipped = std::min(in.Chars, whole.size());
             const std::string_view restChars = whole.substr(skipped);
@@ -460,10 +459,10 @@ void TGXTReader::ReadTexts(TStagedLoad& staged, TReadDetails& details) {
     details.TextCount = static_cast<int32_t>(staged.Order.size());
 
     // Hand back the room the texts did not take.
-    staged.TextBytes = static_cast<std::size_t>(textEnd_ - texts_.get());
-    const TFreeLarge freeTexts = texts_.get_deleter();
-    char* kept = static_cast<char*>(ShrinkLarge(texts_.release(), room, staged.TextBytes));
-    staged.Texts = std::shared_ptr<char>(kept, freeTexts);
+    staged.TextBytes = static_cast<std::size_t>(textEnd_ - texts_.data());
+    texts_.Shrink(staged.TextBytes);
+    const auto owner = std::make_shared<TLargeBuffer>(std::move(texts_));
+    staged.Texts = std::shared_ptr<char>(owner, owner->data());
 }
 
 void TGXTReader::Load(TStagedLoad& staged, TReadDetails& details) {
@@ -512,8 +511,6 @@ void Commit(TStagedLoad& staged, TGXTFile& table, TTextOrder& order) {
 }
 
 // Reads a whole file into memory: its size when opened, and the bytes that came.
-// A file too large for the format gets only the part that the header and the key
-// table can take, since the load refuses it before its texts.
 struct TFileBytes {
     TLargeBuffer Bytes;
     std::size_t Delivered = 0;
@@ -523,12 +520,9 @@ struct TFileBytes {
 TFileBytes ReadWholeFile(ByteFile& file) {
     TFileBytes whole;
     whole.Size = file.Size();
+    CheckSize(whole.Size, kGxtFileLimit);
     if (whole.Size <= 0) return whole;
-    constexpr int64_t kLargestHead = kHeaderSize + int64_t{kMaxEntries} * kKeyRecordSize + 8;
-    const int64_t wanted = whole.Size > std::numeric_limits<int32_t>::max()
-                               ? std::min(whole.Size, kLargestHead)
-                               : whole.Size;
-    const auto count = static_cast<std::size_t>(wanted);
+    const auto count = static_cast<std::size_t>(whole.Size);
     whole.Bytes = TLargeBuffer(count);
     while (whole.Delivered < count) {
         const std::size_t got =

@@ -12,6 +12,7 @@
 #include "gxt/format.h"
 #include "gxt/result.h"
 #include "platform/fingerprint.h"
+#include "platform/sizelimit.h"
 
 namespace skrivolt {
 
@@ -44,6 +45,10 @@ struct TReadDetails {
     // (CompareWithDisk) to learn whether another program changed the file since.
     TFileFingerprint Fingerprint;
 };
+
+// The largest GXT file a load takes (gxtformat::kLargestFile); ReadGXTFile
+// refuses a larger one before it reads it, and so should a reader of a stream.
+inline constexpr TSizeLimit kGxtFileLimit{gxtformat::kLargestFile, "eine GXT-Datei"};
 
 // Loads the GXT file at `path`. The load is all or nothing: only when the whole
 // file was read are `table` and `order` replaced; after a failure both are as

@@ -10,6 +10,7 @@
 
 #include "gxt/charset.h"
 #include "gxt/format.h"
+#include "gxt/keynames.h"
 #include "gxt/textplace.h"
 
 namespace skrivolt {
@@ -156,6 +157,12 @@ void AddKeyFindings(const TGXTFile& table, const TKeys& keys, int32_t n, bool as
     }
     if (firstOfKey != 0) findings.push_back({n, TFindingKind::DuplicateKey, firstOfKey});
     if (key.empty()) findings.push_back({n, TFindingKind::EmptyKey});
+    if (CheckAskedKey(key).Reason == TUnaskedKey::BlankEdge) {
+        const std::string_view meant = WithoutBlankEdges(key);
+        findings.push_back(
+            {n, TFindingKind::BlankEdgedKey, 0,
+             PackBytes({reinterpret_cast<const uint8_t*>(meant.data()), meant.size()})});
+    }
     if (key.size() == TKeyName::kMaxLength) findings.push_back({n, TFindingKind::FullLengthKey});
     const auto unfit = std::find_if(key.begin(), key.end(), [](char ch) {
         return !IsPrintableAscii(static_cast<uint8_t>(ch));
@@ -392,6 +399,12 @@ std::string DescribeFinding(const TFinding& finding) {
             return "Fehler: doppelter Schlüssel, wie Eintrag " + std::to_string(finding.OtherEntry);
         case TFindingKind::EmptyKey:
             return "Fehler: leerer Schlüssel";
+        case TFindingKind::BlankEdgedKey:
+            return "Fehler: Leerzeichen am Anfang oder Ende des Schlüssels; das Spiel fragt nur "
+                   "nach Namen ohne" +
+                   (finding.Detail != 0 ? " (etwa " + QuotedKey(finding.Detail) + ")"
+                                        : std::string()) +
+                   " und findet diesen nie";
         case TFindingKind::FullLengthKey:
             return "Warnung: 8 Zeichen lang, kein Platz für die abschließende Null";
         case TFindingKind::UnprintableKey:

@@ -28,9 +28,10 @@ enum class TFindingKind {
     TextSizeMismatch,     // the text-section size field is not the size of what follows
     LastTextOpen,         // the file ends inside its last text
     // One entry.
-    OutOfOrder,    // the game's binary search does not find it: keys not in ascending order
-    DuplicateKey,  // a key an earlier entry already has
-    EmptyKey,      // no name at all
+    OutOfOrder,     // the game's binary search does not find it: keys not in ascending order
+    DuplicateKey,   // a key an earlier entry already has
+    EmptyKey,       // no name at all
+    BlankEdgedKey,  // a blank first or last character: the game never asks for such a name
     // One entry in the place where the game shows it, known from the game's
     // own files (gxt/textplace.h).
     OverwritesPage,          // a front-end text copied without a limit is longer than its field

@@ -11,8 +11,59 @@ namespace skrivolt {
 IOError::IOError(TIOCode code, int osError)
     : Error(IOErrorMessage(code, osError)), code_(code), osError_(osError) {}
 
+namespace {
+
+// What a system error without a code of the run-time library's is, for those a
+// user can meet reading or writing files; nothing for the rest.
+std::string DescribeErrno(int err) {
+    switch (err) {
+        case ELOOP:
+            return "Zu viele symbolische Verknüpfungen hintereinander, wohl eine Schleife";
+        case EFBIG:
+            return "Datei zu groß für das Dateisystem";
+        case EOVERFLOW:
+            return "Datei zu groß";
+        case ETXTBSY:
+            return "Die Datei wird gerade als Programm ausgeführt";
+        case EBUSY:
+            return "Datei oder Gerät wird gerade verwendet";
+        case EXDEV:
+            return "Verschieben zwischen zwei Dateisystemen nicht möglich";
+        case ENXIO:
+        case ENODEV:
+            return "Gerät nicht vorhanden";
+        case EMLINK:
+            return "Zu viele Verweise auf die Datei";
+        case ESTALE:
+            return "Die Datei im Netzwerk ist nicht mehr erreichbar";
+        case ENOMEM:
+            return "Zu wenig Arbeitsspeicher";
+        case EOPNOTSUPP:
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+        case ENOTSUP:
+#endif
+            return "Vom Dateisystem nicht unterstützt";
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+            return "Datei vorübergehend nicht verfügbar";
+        case ETIMEDOUT:
+            return "Zeitüberschreitung";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
 IOError IOError::FromErrno(int err, const std::string& path) {
-    return IOError(IOCodeFromErrno(err, path), err);
+    const TIOCode code = IOCodeFromErrno(err, path);
+    const std::string described = code == TIOCode::Other ? DescribeErrno(err) : std::string();
+    // The number stays beside the words, as the run-time library would give it.
+    if (!described.empty())
+        return IOError(code, err, described + " (" + IOErrorMessage(code, err) + ")");
+    return IOError(code, err);
 }
 
 IOError IOError::WithDetail(int err, const std::string& path, const std::string& detail) {

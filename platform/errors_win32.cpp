@@ -6,8 +6,31 @@
 
 namespace skrivolt {
 
+namespace {
+
+// What a system error without a code of the run-time library's is, for those a
+// user can meet reading or writing files; nothing for the rest.
+std::string DescribeWin32(unsigned long err) {
+    switch (err) {
+        case ERROR_CANT_RESOLVE_FILENAME:
+            return "Zu viele symbolische Verknüpfungen hintereinander, wohl eine Schleife";
+        case ERROR_FILE_TOO_LARGE:
+            return "Datei zu groß für das Dateisystem";
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
 IOError IOError::FromWin32(unsigned long err) {
-    return IOError(IOCodeFromWin32(err), static_cast<int>(err));
+    const TIOCode code = IOCodeFromWin32(err);
+    const std::string described = code == TIOCode::Other ? DescribeWin32(err) : std::string();
+    const int number = static_cast<int>(err);
+    // The number stays beside the words, as the run-time library would give it.
+    if (!described.empty())
+        return IOError(code, number, described + " (" + IOErrorMessage(code, number) + ")");
+    return IOError(code, number);
 }
 
 IOError IOError::FromWin32(unsigned long err, const std::string& detail) {

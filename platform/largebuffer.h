@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 
 namespace skrivolt {
 
@@ -9,33 +8,33 @@ namespace skrivolt {
 // Linux in pages of 2 MB where the system allows. Each fresh page of memory
 // costs a fault, and in 4 KB pages a 12 MB file's buffer costs some 3000 of them,
 // which took longer than reading and narrowing the file. Smaller sizes come
-// from malloc. Throws std::bad_alloc.
-void* AllocateLarge(std::size_t size);
-// Frees memory from AllocateLarge; `size` is the size it was allocated with.
-void FreeLarge(void* memory, std::size_t size) noexcept;
-// Gives the memory past the first `used` bytes back where that is worth it;
-// returns where the first `used` bytes are now. Free it with its first size.
-void* ShrinkLarge(void* memory, std::size_t size, std::size_t used) noexcept;
-
-// Frees memory from AllocateLarge of `size` bytes.
-struct TFreeLarge {
-    std::size_t size = 0;
-    void operator()(char* memory) const noexcept { FreeLarge(memory, size); }
-};
-
-// A buffer from AllocateLarge, freed with it.
+// from malloc.
 class TLargeBuffer {
   public:
     TLargeBuffer() = default;
-    explicit TLargeBuffer(std::size_t size)
-        : memory_(static_cast<char*>(AllocateLarge(size)), TFreeLarge{size}), size_(size) {}
+    // Throws std::bad_alloc.
+    explicit TLargeBuffer(std::size_t size);
+    ~TLargeBuffer();
+    TLargeBuffer(TLargeBuffer&& other) noexcept;
+    TLargeBuffer& operator=(TLargeBuffer&& other) noexcept;
+    TLargeBuffer(const TLargeBuffer&) = delete;
+    TLargeBuffer& operator=(const TLargeBuffer&) = delete;
 
-    char* data() const { return memory_.get(); }
+    char* data() const { return data_; }
     std::size_t size() const { return size_; }
 
+    // Keeps the first `used` bytes (at most size()) and gives the rest back
+    // where that is worth it; data() may move. What was given back is no longer
+    // this buffer's: the system may place other memory there.
+    void Shrink(std::size_t used) noexcept;
+
   private:
-    std::unique_ptr<char, TFreeLarge> memory_;
+    void Release() noexcept;
+
+    char* data_ = nullptr;
     std::size_t size_ = 0;
+    // The bytes mapped from the system for this buffer alone; 0 for memory from malloc.
+    std::size_t mapped_ = 0;
 };
 
 }  // namespace skrivolt

@@ -5,12 +5,16 @@
 #include <string_view>
 
 #include "platform/largebuffer.h"
+#include "platform/sizelimit.h"
 
 namespace skrivolt {
 
 // Reads the whole file at `path`. Throws the byte file's errors, each with its
 // German message.
 std::string ReadWholeFile(const std::string& path);
+// The same, refusing a file of more than `limit` before its bytes are read, and
+// one that grows past it meanwhile (CheckSize, CheckSizeSoFar).
+std::string ReadWholeFile(const std::string& path, const TSizeLimit& limit);
 
 // A whole file's bytes, read in one buffer of their size (see TLargeBuffer), or
 // a text given as it is.
@@ -20,6 +24,8 @@ class TFileContent {
     explicit TFileContent(std::string text) : text_(std::move(text)) {}
     // Reads the file at `path` as ReadWholeFile does.
     static TFileContent Read(const std::string& path);
+    // The same with a limit, as ReadWholeFile has.
+    static TFileContent Read(const std::string& path, const TSizeLimit& limit);
 
     std::string_view View() const {
         return buffer_.data() ? std::string_view(buffer_.data(), size_) : std::string_view(text_);

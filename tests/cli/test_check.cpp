@@ -21,6 +21,12 @@ std::string NotAscii(const std::string& byte) {
     return "Warnung: das Byte " + byte + " im Schlüssel ist kein druckbares ASCII-Zeichen";
 }
 
+std::string BlankEdged(const std::string& meant) {
+    return "Fehler: Leerzeichen am Anfang oder Ende des Schlüssels; das Spiel fragt nur nach Namen "
+           "ohne (etwa „" +
+           meant + "“) und findet diesen nie";
+}
+
 struct CheckCase {
     const char* name;
     std::vector<std::string> keys;
@@ -122,6 +128,17 @@ TEST(CheckCommand, ReportsEveryFinding) {
          {"", ""},
          "e.gxt: Eintrag 1, Schlüssel „“: Fehler: leerer Schlüssel\n"
          "e.gxt: 1 Fehler, 0 Warnungen\n",
+         1},
+        // The game asks for "1001" and "1002", never finding these.
+        {"blank-edged keys",
+         {" 1002", "1001 ", "a b"},
+         {"", "", ""},
+         "e.gxt: Eintrag 1, Schlüssel „ 1002“: " + BlankEdged("1002") +
+             "\n"
+             "e.gxt: Eintrag 2, Schlüssel „1001 “: " +
+             BlankEdged("1001") +
+             "\n"
+             "e.gxt: 2 Fehler, 0 Warnungen\n",
          1},
         {"eight characters",
          {"ABCDEFG", "ABCDEFGH"},
@@ -260,7 +277,9 @@ std::vector<RuleCase> RuleCases() {
         {"key of 8 characters", "e.gxt", SimpleGxt({"ABCDEFGH"}, {""}),
          "Eintrag 1, Schlüssel „ABCDEFGH“: Warnung: 8 Zeichen lang, kein Platz für die "
          "abschließende Null"},
-        {"key of printable ASCII", "e.gxt", SimpleGxt({" !~"}, {""}), ""},
+        {"key of printable ASCII", "e.gxt", SimpleGxt({"! ~"}, {""}), ""},
+        {"key with a blank at its edge", "e.gxt", SimpleGxt({" !~"}, {""}),
+         "Eintrag 1, Schlüssel „ !~“: " + BlankEdged("!~")},
         {"key with a byte outside printable ASCII", "e.gxt", SimpleGxt({"A\x01"}, {""}),
          "Eintrag 1, Schlüssel „A\\x01“: " + NotAscii("0x01")},
         {"odd number of #", "e.gxt", SimpleGxt({"A"}, {"#a##"}),

@@ -314,6 +314,14 @@ const PoErrorCase kErrorCases[] = {
     {"malformed UTF-8",
      kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"\xFF\"\n",
      {"Zeile 7: kein gültiges UTF-8"}},
+    // The library tells each bad byte and escape; a line gets each message once.
+    {"several malformed bytes on one line",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\xFF\"\nmsgstr \"a\xFF\xFE"
+                    "b\xFE\"\n",
+     {"Zeile 6: kein gültiges UTF-8", "Zeile 7: kein gültiges UTF-8"}},
+    {"two bad escapes on one line",
+     kShortHeader + "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"\\q\\q\"\n",
+     {"Zeile 7: ungültige Folge nach „\\“ in einer Zeichenkette"}},
     {"malformed UTF-8 without a header, told on its line",
      "msgctxt \"A\"\nmsgid \"Hello\"\nmsgstr \"\xC3\"\n",
      {"Zeile 3: kein gültiges UTF-8"}},

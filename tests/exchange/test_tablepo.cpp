@@ -385,6 +385,37 @@ TEST(BuildTable, RefusesKeysThatCannotBeKeys) {
     EXPECT_TRUE(result.Additions.empty());
 }
 
+TEST(BuildTable, RefusesKeysTheGameNeverAsksFor) {
+    const Table empty({}, {});
+    const std::vector<std::string> expected = {
+        "Zeile 2: der Schlüssel „1001 “ beginnt oder endet mit einem Leerzeichen; das Spiel "
+        "fragt nur nach Namen ohne (etwa „1001“) und fände ihn nie",
+        "Zeile 3: der Schlüssel „ 1002“ beginnt oder endet mit einem Leerzeichen; das Spiel "
+        "fragt nur nach Namen ohne (etwa „1002“) und fände ihn nie",
+        "Zeile 4: im Schlüssel „a\\x01“ steht das Steuerzeichen 0x01; das Spiel fragt nie nach "
+        "einem solchen Namen",
+        "Zeile 5: im Schlüssel „a\\x09b“ steht das Steuerzeichen 0x09 (Tabulator); das Spiel "
+        "fragt nie nach einem solchen Namen",
+    };
+    const TImportResult csv = exchange::BuildTable(
+        TExchangeFormat::Csv,
+        "key,text\n\"1001 \",a\n\" 1002\",b\n\"a\x01\",c\n\"a\tb\",d\n\"a b\",e\n", empty.Shown());
+    std::vector<std::string> lines;
+    for (const std::string& message : expected) lines.push_back("t, " + message);
+    EXPECT_EQ(exchange::ProblemLines(csv, "t"), lines);
+    EXPECT_TRUE(csv.Additions.empty());
+
+    std::string po = kShortHeader;
+    for (const char* key : {"1001 ", " 1002", "a\\001", "a\\tb", "a b"})
+        po += "\nmsgctxt \"" + std::string(key) + "\"\nmsgid \"x\"\nmsgstr \"y\"\n";
+    const TImportResult fromPo = exchange::BuildTable(TExchangeFormat::Po, po, empty.Shown());
+    ASSERT_EQ(fromPo.Problems.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string& message = expected[i];
+        EXPECT_EQ(fromPo.Problems[i].Message, message.substr(message.find(": ") + 2));
+    }
+}
+
 TEST(BuildTable, RefusesMoreKeysThanAFileHolds) {
     const Table empty({}, {});
     std::string csv = "key,text\n";

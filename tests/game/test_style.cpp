@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,6 +224,20 @@ TEST(StyleReader, ReadsAFileAndNamesOneThatIsMissing) {
     const TFileResult missing = ReadStyleFile(dir.File("ste.sty"), fonts);
     EXPECT_FALSE(missing);
     EXPECT_EQ(missing.Message, "Datei nicht gefunden");
+}
+
+TEST(StyleReader, RefusesAFileFarLargerThanAnyStyleBeforeReadingIt) {
+    TempDir dir;
+    const std::string path = dir.File("fstyle.sty");
+    WriteBytes(path, BuildStyle(LevelStyle()));
+    // Sparse: a gigabyte that takes no room on the disk.
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    TStyleFonts fonts;
+    const TFileResult result = ReadStyleFile(path, fonts);
+    EXPECT_EQ(result.Message,
+              "die Datei ist mit 1.073.741.824 Bytes zu groß; eine Stildatei braucht höchstens "
+              "67.108.864 Bytes (64 MB)");
+    EXPECT_TRUE(fonts.Fonts.empty());
 }
 
 }  // namespace

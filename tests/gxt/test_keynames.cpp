@@ -130,6 +130,42 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"OtherCase", U"first", 0, TKeyNameProblem::None, "first", false}),
     [](const auto& p) { return std::string(p.param.name); });
 
+TEST(CheckAskedKey, FindsKeysTheGameNeverAsksFor) {
+    struct Case {
+        std::string key;
+        TUnaskedKey reason;
+        uint8_t byte;
+        std::string meant;
+    };
+    const Case cases[] = {
+        {"1001", TUnaskedKey::None, 0, "1001"},
+        {"a b", TUnaskedKey::None, 0, "a b"},
+        {"Gr\xFC\xDF"
+         "e",
+         TUnaskedKey::None, 0,
+         "Gr\xFC\xDF"
+         "e"},
+        {"", TUnaskedKey::None, 0, ""},
+        {"1001 ", TUnaskedKey::BlankEdge, 0, "1001"},
+        {" 1002", TUnaskedKey::BlankEdge, 0, "1002"},
+        {"\xA0"
+         "pause",
+         TUnaskedKey::BlankEdge, 0, "pause"},
+        {" ", TUnaskedKey::BlankEdge, 0, ""},
+        {"a\x01", TUnaskedKey::ControlByte, 0x01, "a\x01"},
+        {"a\tb", TUnaskedKey::ControlByte, 0x09, "a\tb"},
+        {"\x7F", TUnaskedKey::ControlByte, 0x7F, "\x7F"},
+        // A control byte is named before a blank edge.
+        {"\t1001 ", TUnaskedKey::ControlByte, 0x09, "\t1001"},
+    };
+    for (const Case& c : cases) {
+        const TUnaskedKeyCheck check = CheckAskedKey(c.key);
+        EXPECT_EQ(check.Reason, c.reason) << c.key;
+        EXPECT_EQ(check.Byte, c.byte) << c.key;
+        EXPECT_EQ(WithoutBlankEdges(c.key), c.meant) << c.key;
+    }
+}
+
 TEST(KeyToUtf8, KeysAreWindows1252InEveryFile) {
     EXPECT_EQ(KeyToUtf8("A\x80\xE4"), "A\u20AC\u00E4");
     // Bytes Windows-1252 leaves unassigned keep a character of their own.

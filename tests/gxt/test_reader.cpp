@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -355,6 +356,28 @@ TEST_F(ReaderTest, RefusesADevice) {
                                        "“ ist keine gewöhnliche Datei, sondern ein "
                                        "zeichenorientiertes Gerät"});
     ExpectUnchanged();
+}
+
+TEST_F(ReaderTest, RefusesAFileLargerThanAnyGameFileWithoutReadingIt) {
+    const std::pair<int64_t, std::string> sizes[] = {
+        {gxtformat::kLargestFile + 1, "268.435.457"},
+        {int64_t{1} << 30, "1.073.741.824"},
+        // Past what the key offsets can reach.
+        {int64_t{5} << 30, "5.368.709.120"},
+    };
+    for (const auto& [size, shown] : sizes) {
+        test::WriteBytes(path, test::SimpleGxt({"A"}, {"x"}));
+        // Sparse: no room on the disk.
+        std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size));
+        test::FaultyOs os;
+        const TFileResult result = ReadGXTFile(path, *table, *order);
+        EXPECT_EQ(test::Shown(result),
+                  std::vector<std::string>{"Fehler: die Datei ist mit " + shown +
+                                           " Bytes zu groß; eine GXT-Datei braucht höchstens "
+                                           "268.435.456 Bytes (256 MB)"});
+        EXPECT_EQ(os.Count(test::OsCall::Read), 0) << shown;
+        ExpectUnchanged();
+    }
 }
 
 TEST_F(ReaderTest, FingerprintsTheFileItReadOnce) {

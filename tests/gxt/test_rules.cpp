@@ -102,6 +102,16 @@ TEST(FindProblems, GivesEachFindingItsDetail) {
          "A\x7F\x01",
          "",
          {{1, TFindingKind::UnprintableKey, 0, 0x7F}}},
+        // The game asks for "1001", never for "1001 ": the finding names the key meant.
+        {"blank at the end", "1001 ", "", {{1, TFindingKind::BlankEdgedKey, 0, 0x31303031}}},
+        {"blank at the start", " 1002", "", {{1, TFindingKind::BlankEdgedKey, 0, 0x32303031}}},
+        {"no-break space at the end",
+         "ab\xA0",
+         "",
+         {{1, TFindingKind::BlankEdgedKey, 0, 0x6261}, {1, TFindingKind::UnprintableKey, 0, 0xA0}}},
+        {"blanks only", "  ", "", {{1, TFindingKind::BlankEdgedKey, 0, 0}}},
+        {"blank inside", "a b", "", {}},
+        {"control byte", "a\tb", "", {{1, TFindingKind::UnprintableKey, 0, 0x09}}},
         {"odd #", "A", "#", {{1, TFindingKind::OddHashes}}},
         // The byte as the file stores it: "ä" is 0x9A there.
         {"portrait byte", "A", "\x9A!", {{1, TFindingKind::UnknownPortrait, 0, 0x9A}}},
@@ -226,6 +236,15 @@ TEST(FindProblems, HoldsOnlyTheTextsTheGameDrawsToItsLetters) {
               "Buchstaben; das Spiel zeichnet hier ein Zeichen einer anderen Schrift oder Unsinn");
 }
 
+TEST(DescribeFinding, NamesTheKeyABlankEdgedKeyWasMeantToBe) {
+    EXPECT_EQ(DescribeFinding({1, TFindingKind::BlankEdgedKey, 0, 0x31303031}),
+              "Fehler: Leerzeichen am Anfang oder Ende des Schlüssels; das Spiel fragt nur nach "
+              "Namen ohne (etwa „1001“) und findet diesen nie");
+    EXPECT_EQ(DescribeFinding({1, TFindingKind::BlankEdgedKey, 0, 0}),
+              "Fehler: Leerzeichen am Anfang oder Ende des Schlüssels; das Spiel fragt nur nach "
+              "Namen ohne und findet diesen nie");
+}
+
 // Texts are searched several bytes at a time: each place of a word and of the
 // rest after the last whole word, and the bytes on either side of the bound.
 TEST(FindProblems, FindsTheFirstByteWithoutALetterWhereverItStands) {
@@ -259,6 +278,7 @@ TEST(IsError, ErrorsStopTheGameWarningsDoNot) {
         TFindingKind::OutOfOrder,
         TFindingKind::DuplicateKey,
         TFindingKind::EmptyKey,
+        TFindingKind::BlankEdgedKey,
     };
     const TFindingKind warnings[] = {
         TFindingKind::FullLengthKey,   TFindingKind::UnprintableKey, TFindingKind::OddHashes,

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 
+#include "platform/bytefile.h"
 #include "platform/errors.h"
 #include "tests/support/tempdir.h"
 
@@ -65,6 +67,17 @@ TEST(IOErrorFromErrno, MapsPosixErrors) {
         // equals one of the codes above.
         {EIO, inExistingFolder, "E/A-Fehler " + std::to_string(EIO)},
         {EBADF, inExistingFolder, "E/A-Fehler " + std::to_string(EBADF)},
+        // Those a user can meet say what they are, the number beside.
+        {ELOOP, inExistingFolder,
+         "Zu viele symbolische Verknüpfungen hintereinander, wohl eine Schleife (E/A-Fehler " +
+             std::to_string(ELOOP) + ")"},
+        {EFBIG, inExistingFolder,
+         "Datei zu groß für das Dateisystem (E/A-Fehler " + std::to_string(EFBIG) + ")"},
+        {ETXTBSY, inExistingFolder,
+         "Die Datei wird gerade als Programm ausgeführt (E/A-Fehler " + std::to_string(ETXTBSY) +
+             ")"},
+        {ENXIO, inExistingFolder,
+         "Gerät nicht vorhanden (E/A-Fehler " + std::to_string(ENXIO) + ")"},
     };
     for (const Case& c : cases) {
         const IOError error = IOError::FromErrno(c.err, c.path);
@@ -73,6 +86,24 @@ TEST(IOErrorFromErrno, MapsPosixErrors) {
         EXPECT_EQ(error.OsError(), c.err);
     }
 }
+
+#ifndef _WIN32
+TEST(IOErrorFromErrno, NamesALoopOfSymbolicLinks) {
+    test::TempDir dir;
+    const std::string first = dir.File("a.gxt");
+    std::filesystem::create_symlink("b.gxt", first);
+    std::filesystem::create_symlink("a.gxt", dir.File("b.gxt"));
+    ByteFile file;
+    try {
+        file.OpenRead(first);
+        ADD_FAILURE() << "a loop of links was opened";
+    } catch (const IOError& error) {
+        EXPECT_EQ(error.OsError(), ELOOP);
+        EXPECT_TRUE(std::string(error.what()).starts_with("Zu viele symbolische Verknüpfungen"))
+            << error.what();
+    }
+}
+#endif
 
 TEST(ErrorMessage, NamesEveryKindOfError) {
     EXPECT_EQ(ErrorMessage(Error("Lesefehler!")), "Lesefehler!");

@@ -32,6 +32,11 @@ TEST(IOErrorFromWin32, MapsWindowsErrorsOntoTheSameMessages) {
         {ERROR_IO_DEVICE, 0, "E/A-Fehler 1117"},
         {ERROR_INVALID_HANDLE, 0, "E/A-Fehler 6"},
         {ERROR_NOT_READY, 0, "E/A-Fehler 21"},
+        // Those a user can meet say what they are, the number beside.
+        {ERROR_CANT_RESOLVE_FILENAME, 0,
+         "Zu viele symbolische Verknüpfungen hintereinander, wohl eine Schleife (E/A-Fehler "
+         "1921)"},
+        {ERROR_FILE_TOO_LARGE, 0, "Datei zu groß für das Dateisystem (E/A-Fehler 223)"},
     };
     for (const Case& c : cases) {
         const IOError error = IOError::FromWin32(c.err);
