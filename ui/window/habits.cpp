@@ -26,8 +26,8 @@
 #include "ui/models/gxttablemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
-#include "ui/window/UMain.h"
-#include "ui/window/settings.h"
+#include "ui/window/mainwindow.h"
+#include "ui/window/recentfiles.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -79,9 +79,9 @@ void TFMain::BuildHabits() {
         LvGXT->addAction(inList);
     }
     AcFileOrder = NewAction("AcFileOrder", u"In der &Reihenfolge der Datei"_s, &TFMain::FileOrder);
-    MnRecent = new QMenu(u"&Zuletzt geöffnet"_s, this);
-    MnRecent->setObjectName(u"MnRecent"_s);
-    connect(MnRecent, &QMenu::aboutToShow, this, [this] { Guard(&TFMain::UpdateRecentMenu); });
+    recent_ = new TRecentFiles(options_.settingsPath, dialogs_, *this);
+    connect(recent_, &TRecentFiles::OpenRequested, this,
+            [this](const QString& file) { Guard([this, file] { OpenFile(file); }); });
     setAcceptDrops(true);
     connect(LvGXT, &TGXTListView::TextEditRequested, this,
             [this] { Guard(&TFMain::EditTextOfRow); });
@@ -233,37 +233,6 @@ void TFMain::NewWindow() {
     if (!started) {
         dialogs_.ShowErrorBox(this,
                               u"Fehler: Ein neues Fenster kann nicht geöffnet werden: "_s + error);
-    }
-}
-
-void TFMain::RememberRecentFile(const std::string& path) {
-    openedFiles_.append(PathFromNative(path));
-}
-
-QStringList TFMain::RecentFiles() const {
-    // Another window may have written its files meanwhile; this one's come first.
-    QStringList files = ReadRecentFiles(options_.settingsPath);
-    for (const QString& opened : openedFiles_) files = WithRecentFile(files, opened);
-    return files;
-}
-
-void TFMain::UpdateRecentMenu() {
-    MnRecent->clear();
-    const QStringList files = RecentFiles();
-    if (files.isEmpty()) {
-        QAction* none = MnRecent->addAction(u"(keine)"_s);
-        none->setEnabled(false);
-        return;
-    }
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const QString file = files[i];
-        // Digits 1 to 9 and 0 as the accelerators of the ten entries.
-        const QString number = QString::number((i + 1) % 10);
-        QAction* open =
-            MnRecent->addAction(u"&"_s + number + u"  "_s + QDir::toNativeSeparators(file));
-        open->setData(file);
-        connect(open, &QAction::triggered, this,
-                [this, file] { Guard([this, file] { OpenFile(file); }); });
     }
 }
 
