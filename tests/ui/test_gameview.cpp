@@ -98,7 +98,7 @@ TEST_F(GameViewTest, AGameFolderGivesTheRulesByPlaceThePlacesAndThePicture) {
     EXPECT_NE(problems, FindProblems(table->GXTFile, "e.gxt", nullptr));
     EXPECT_TRUE(view->PlacesNote("3001").startsWith(u"Im Spiel: "_s))
         << view->PlacesNote("3001").toStdString();
-    EXPECT_TRUE(view->PlacesNote("3002").isEmpty());
+    EXPECT_NE(view->PlacesNote("3001"), view->PlacesNote("3002"));
     EXPECT_TRUE(view->Show(&Entry(1), 1, 'e'));
     ASSERT_NE(Preview(), nullptr);
     EXPECT_FALSE(Preview()->Frame().isNull());

@@ -20,7 +20,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace skrivolt::test {
 namespace {
 
-class RecentFilesTest : public ::testing::Test {
+class RecentFilesMenuTest : public ::testing::Test {
   protected:
     // What another window left in the settings file when it closed.
     void AnotherWindowClosed(const QStringList& files) {
@@ -40,7 +40,7 @@ class RecentFilesTest : public ::testing::Test {
     TRecentFiles recent{settings, dialogs, window};
 };
 
-TEST_F(RecentFilesTest, ThisWindowsFilesComeFirstAndOnlyThenAreRemembered) {
+TEST_F(RecentFilesMenuTest, ThisWindowsFilesComeFirstAndOnlyThenAreRemembered) {
     AnotherWindowClosed({u"/anderes/x.gxt"_s, u"/anderes/y.gxt"_s});
     EXPECT_EQ(recent.Files(), (QStringList{u"/anderes/x.gxt"_s, u"/anderes/y.gxt"_s}));
     // Nothing opened here: the other window's list stays as it is.
@@ -53,7 +53,7 @@ TEST_F(RecentFilesTest, ThisWindowsFilesComeFirstAndOnlyThenAreRemembered) {
     EXPECT_EQ(recent.ToRemember(), std::optional(expected));
 }
 
-TEST_F(RecentFilesTest, TheMenuNumbersTheFilesAndOpensTheOneChosen) {
+TEST_F(RecentFilesMenuTest, TheMenuNumbersTheFilesAndOpensTheOneChosen) {
     EXPECT_EQ(MenuEntries(), QStringList{u"(keine)"_s});
     EXPECT_FALSE(recent.Menu()->actions().constFirst()->isEnabled());
 
@@ -67,7 +67,7 @@ TEST_F(RecentFilesTest, TheMenuNumbersTheFilesAndOpensTheOneChosen) {
     EXPECT_EQ(open.at(0).at(0).toString(), u"/hier/a.gxt"_s);
 }
 
-TEST_F(RecentFilesTest, TheTenthEntryTakesTheDigitZero) {
+TEST_F(RecentFilesMenuTest, TheTenthEntryTakesTheDigitZero) {
     for (int i = 0; i < 12; ++i) recent.Remember(NativeFromPath(u"/x/%1.gxt"_s.arg(i)));
     const QStringList entries = MenuEntries();
     ASSERT_EQ(entries.size(), kRecentFiles);

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QWidget>
+#include <vector>
 
 #include "ui/widgets/zoom.h"
 #include "ui/window/zoomcommands.h"
@@ -60,8 +61,9 @@ TEST_F(ZoomCommandsTest, AtEitherEndTheCommandThatWouldGoFurtherIsOff) {
 }
 
 TEST_F(ZoomCommandsTest, TheCommandsAreTheWindowsWithTheirKeys) {
+    const std::vector<QAction*> commands = {Zoom().ZoomIn(), Zoom().ZoomOut(), Zoom().Reset()};
     const QList<QAction*> actions = window.actions();
-    for (QAction* command : {Zoom().ZoomIn(), Zoom().ZoomOut(), Zoom().Reset()}) {
+    for (QAction* command : commands) {
         EXPECT_TRUE(actions.contains(command)) << command->objectName().toStdString();
         EXPECT_FALSE(command->shortcut().isEmpty()) << command->objectName().toStdString();
     }
