@@ -1,19 +1,11 @@
 // The main window's commands: made, put in the menus and the list's context
 // menu, and enabled as the document and the selection allow.
 
-#include <QAbstractItemDelegate>
 #include <QAction>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QUndoStack>
 #include <algorithm>
 
-#include "ui/dialogs/dialogs.h"
-#include "ui/document/editcommands.h"
 #include "ui/models/gxtfilter.h"
 #include "ui/models/gxttablemodel.h"
 #include "ui/models/referencemodel.h"

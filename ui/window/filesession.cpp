@@ -2,52 +2,29 @@
 // language or name), the recovery after a crash, a change another program
 // made, saving, saving a copy, and the close with unsaved edits.
 
-#include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QItemSelection>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QPainter>
-#include <QPen>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QScreen>
-#include <QSplitter>
-#include <QStyle>
 #include <QTimer>
-#include <QToolButton>
-#include <QUndoStack>
-#include <QVBoxLayout>
 #include <array>
 
 #include "core/gxtdata.h"
 #include "skrivolt_version.h"
 #include "ui/dialogs/dialogs.h"
-#include "ui/dialogs/guard.h"
 #include "ui/dialogs/infodialog.h"
 #include "ui/document/bytestrings.h"
-#include "ui/document/editcommands.h"
 #include "ui/document/outsidechange.h"
 #include "ui/document/recovery.h"
 #include "ui/document/referenceread.h"
-#include "ui/models/gxtfilter.h"
 #include "ui/models/gxttablemodel.h"
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
 #include "ui/window/entrystates.h"
-#include "ui/window/focusreturn.h"
 #include "ui/window/gameview.h"
 #include "ui/window/languages.h"
 #include "ui/window/mainwindow.h"

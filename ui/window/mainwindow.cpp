@@ -3,47 +3,28 @@
 
 #include "ui/window/mainwindow.h"
 
-#include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelection>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPen>
-#include <QPixmap>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
-#include <QTimer>
-#include <QToolButton>
-#include <QUndoStack>
 #include <QVBoxLayout>
 #include <array>
 
 #include "core/gxtdata.h"
-#include "gxt/reader.h"
-#include "skrivolt_version.h"
 #include "ui/dialogs/appearance.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/guard.h"
-#include "ui/dialogs/infodialog.h"
 #include "ui/dialogs/screenfit.h"
 #include "ui/document/bytestrings.h"
-#include "ui/document/editcommands.h"
 #include "ui/document/letters.h"
-#include "ui/document/outsidechange.h"
 #include "ui/document/recovery.h"
 #include "ui/models/gxtfilter.h"
 #include "ui/models/gxttablemodel.h"
@@ -55,7 +36,6 @@
 #include "ui/window/focusreturn.h"
 #include "ui/window/gameview.h"
 #include "ui/window/languages.h"
-#include "ui/window/recentfiles.h"
 #include "ui/window/settings.h"
 #include "ui/window/zoomcommands.h"
 

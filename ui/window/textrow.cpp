@@ -1,50 +1,19 @@
 // The row the text field edits: the selection it follows, the key above the
 // field, each keystroke as an undo step, and the count of keys.
 
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QItemSelection>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
-#include <QPainter>
-#include <QPen>
-#include <QPixmap>
-#include <QPushButton>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QScreen>
-#include <QSplitter>
-#include <QStyle>
-#include <QTimer>
-#include <QToolButton>
-#include <QUndoStack>
-#include <QVBoxLayout>
-#include <array>
 
 #include "core/gxtdata.h"
 #include "platform/errors.h"
-#include "skrivolt_version.h"
-#include "ui/dialogs/dialogs.h"
-#include "ui/dialogs/guard.h"
 #include "ui/document/editcommands.h"
 #include "ui/document/editmessages.h"
-#include "ui/document/recovery.h"
 #include "ui/models/gxtfilter.h"
 #include "ui/models/gxttablemodel.h"
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
-#include "ui/window/entrystates.h"
-#include "ui/window/focusreturn.h"
 #include "ui/window/mainwindow.h"
 
 using namespace Qt::Literals::StringLiterals;
