@@ -33,6 +33,7 @@
 #include "ui/document/longtext.h"
 #include "ui/document/rowclipboard.h"
 #include "ui/widgets/gxtlistview.h"
+#include "ui/window/desktophabits.h"
 #include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -11,6 +11,7 @@
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
+#include "ui/window/desktophabits.h"
 #include "ui/window/entrystates.h"
 #include "ui/window/mainwindow.h"
 #include "ui/window/recentfiles.h"
@@ -70,7 +71,7 @@ void TFMain::BuildActions() {
 void TFMain::BuildMenus() {
     QMenu* file = MbMain->addMenu(u"&Datei"_s);
     file->setObjectName(u"MnFile"_s);
-    file->addAction(AcNewWindow);
+    file->addAction(habits_->NewWindow());
     file->addSeparator();
     file->addAction(AcLoad);
     file->addMenu(recent_->Menu());
@@ -85,9 +86,10 @@ void TFMain::BuildMenus() {
     edit->setObjectName(u"MnEdit"_s);
     edit->addActions({AcUndo, AcRedo});
     edit->addSeparator();
-    edit->addActions({AcFind, AcRegularExpression, AcReplace, AcGoToKey});
+    edit->addActions({AcFind, AcRegularExpression, AcReplace, habits_->GoToKey()});
     edit->addSeparator();
-    edit->addActions({AcLongText, AcNextRow, AcCopyRows, AcPasteRows});
+    edit->addActions(
+        {habits_->LongText(), habits_->NextRow(), habits_->CopyRows(), habits_->PasteRows()});
     edit->addSeparator();
     edit->addActions({AcAddKey, AcRenameKey, AcDeleteKeys, AcSortKeys});
     edit->addSeparator();
@@ -99,7 +101,7 @@ void TFMain::BuildMenus() {
     view->setObjectName(u"MnView"_s);
     view->addActions({zoom_->ZoomIn(), zoom_->ZoomOut(), zoom_->Reset()});
     view->addSeparator();
-    view->addAction(AcFileOrder);
+    view->addAction(habits_->FileOrder());
     QMenu* help = MbMain->addMenu(u"&Hilfe"_s);
     help->setObjectName(u"MnHelp"_s);
     help->addAction(AcInfo);
@@ -124,12 +126,12 @@ void TFMain::UpdateCommands() {
     const QString redo = document_->UndoStack().redoText();
     AcUndo->setText(undo.isEmpty() ? u"&Rückgängig"_s : u"&Rückgängig: "_s + undo);
     AcRedo->setText(redo.isEmpty() ? u"&Wiederholen"_s : u"&Wiederholen: "_s + redo);
-    UpdateHabitCommands();
+    habits_->Update();
 }
 
 void TFMain::ShowListMenu(const QPoint& at) {
     QMenu menu(this);
-    menu.addActions({AcLongText, AcCopyRows, AcPasteRows});
+    menu.addActions({habits_->LongText(), habits_->CopyRows(), habits_->PasteRows()});
     menu.addSeparator();
     menu.addActions({AcAddKey, AcRenameKey, AcDeleteKeys});
     menu.addSeparator();

@@ -1,31 +1,17 @@
-// The main window's desktop habits: the editor of long texts, the next row,
-// going to a key, rows on the clipboard, the files opened last, files dropped
-// on the window, another window, and where the focus and the file dialogs go.
+// The main window's desktop habits that are its own: the files opened last,
+// files dropped on the window, and where the focus and the file dialogs go.
 
-#include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QCoreApplication>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
-#include <QMenu>
 #include <QMimeData>
-#include <QProcess>
 #include <QTimer>
-#include <QUndoStack>
 #include <QUrl>
 
-#include "platform/errors.h"
-#include "ui/dialogs/dialogs.h"
 #include "ui/document/bytestrings.h"
-#include "ui/document/editcommands.h"
-#include "ui/document/rowclipboard.h"
-#include "ui/models/gxtfilter.h"
-#include "ui/models/gxttablemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
+#include "ui/window/desktophabits.h"
 #include "ui/window/mainwindow.h"
 #include "ui/window/recentfiles.h"
 
@@ -47,53 +33,17 @@ QStringList DroppedFiles(const QMimeData* data) {
 
 }  // namespace
 
-bool StartDetachedProgram(const QString& program, const QStringList& arguments, QString* error) {
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (process.startDetached()) return true;
-    if (error) *error = process.errorString();
-    return false;
-}
-
 void TFMain::BuildHabits() {
-    AcNewWindow = NewAction("AcNewWindow", u"&Neues Fenster"_s, &TFMain::NewWindow);
-    AcNewWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    AcLongText =
-        NewAction("AcLongText", u"Text &mehrzeilig bearbeiten..."_s, &TFMain::EditLongText);
-    AcLongText->setShortcuts(
-        {QKeySequence(Qt::SHIFT | Qt::Key_Return), QKeySequence(Qt::SHIFT | Qt::Key_Enter)});
-    AcNextRow = NewAction("AcNextRow", u"Weiter zur nächsten &Zeile"_s, &TFMain::NextRow);
-    AcNextRow->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    AcGoToKey = NewAction("AcGoToKey", u"&Gehe zu Schlüssel..."_s, &TFMain::GoToKey);
-    AcGoToKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    // Strg+C and Strg+V mean rows only in the list; the fields keep their own.
-    AcCopyRows = NewAction("AcCopyRows", u"Zeilen &kopieren"_s, &TFMain::CopyRows);
-    AcCopyRows->setShortcut(QKeySequence::Copy);
-    AcPasteRows = NewAction("AcPasteRows", u"Zeilen ei&nfügen"_s, &TFMain::PasteRows);
-    AcPasteRows->setShortcut(QKeySequence::Paste);
-    for (QAction* inList : {AcCopyRows, AcPasteRows}) {
-        removeAction(inList);
-        inList->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        LvGXT->addAction(inList);
-    }
-    AcFileOrder = NewAction("AcFileOrder", u"In der &Reihenfolge der Datei"_s, &TFMain::FileOrder);
+    habits_ = new TDesktopHabits({*document_, *model_, *filter_, *LvGXT, *EdText, dialogs_, *this,
+                                  [this] { CommitPendingEdits(); }, [this] { return editRow_; },
+                                  RowSelector(), [this](int row) { GoToRow(row); },
+                                  options_.startInstance});
     recent_ = new TRecentFiles(options_.settingsPath, dialogs_, *this);
     connect(recent_, &TRecentFiles::OpenRequested, this,
             [this](const QString& file) { Guard([this, file] { OpenFile(file); }); });
     setAcceptDrops(true);
     connect(LvGXT, &TGXTListView::TextEditRequested, this,
             [this] { Guard(&TFMain::EditTextOfRow); });
-}
-
-void TFMain::UpdateHabitCommands() {
-    const bool loaded = document_->IsLoaded();
-    AcLongText->setEnabled(loaded && editRow_.isValid());
-    AcNextRow->setEnabled(loaded && filter_->rowCount() > 0);
-    AcGoToKey->setEnabled(loaded && model_->rowCount() > 0);
-    AcCopyRows->setEnabled(loaded && LvGXT->selectionModel()->hasSelection());
-    AcPasteRows->setEnabled(loaded);
 }
 
 QString TFMain::DialogStartPath() const {
@@ -124,116 +74,6 @@ void TFMain::EditTextOfRow() {
         EdText->setFocus(Qt::MouseFocusReason);
         EdText->end(false);
     });
-}
-
-void TFMain::EditLongText() {
-    CommitPendingEdits();
-    while (editRow_.isValid()) {
-        const int row = editRow_.row();
-        const TCharTable table = document_->TextTable(row);
-        const std::optional<TLongTextAnswer> answer =
-            dialogs_.EditLongText(this, model_->Key(row), model_->Text(row), table);
-        if (!answer) return;
-        std::optional<std::string> stored = StoredFromText(answer->text, table);
-        // The editor takes no text its table cannot store.
-        if (!stored) throw Error("Der Text passt nicht zu seiner Zeichentabelle.");
-        const TText& before = model_->Entry(row).Text;
-        if (before.str() != *stored) {
-            document_->UndoStack().push(new TReplaceCommand(
-                *document_, RowSelector(), {{row, before, TText(std::move(*stored))}},
-                u"Text bearbeiten"_s));
-        }
-        if (!answer->next || !GoToNextRow()) return;
-    }
-}
-
-void TFMain::NextRow() {
-    GoToNextRow();
-}
-
-bool TFMain::GoToNextRow() {
-    CommitPendingEdits();
-    const int rows = filter_->rowCount();
-    if (rows == 0) return false;
-    const QModelIndex current = LvGXT->currentIndex();
-    const int next = current.isValid() ? current.row() + 1 : 0;
-    if (next >= rows) return false;
-    const QModelIndex shown = filter_->index(next, 0);
-    LvGXT->selectionModel()->setCurrentIndex(
-        shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    LvGXT->scrollTo(shown);
-    if (focusWidget() == EdText) EdText->end(false);
-    return true;
-}
-
-void TFMain::GoToKey() {
-    CommitPendingEdits();
-    QStringList keys;
-    keys.reserve(model_->rowCount());
-    for (int row = 0; row < model_->rowCount(); ++row) keys.append(model_->Key(row));
-    const std::optional<QString> chosen = dialogs_.AskKeyToGoTo(this, keys);
-    if (!chosen || chosen->trimmed().isEmpty()) return;
-    const QString name = chosen->trimmed();
-    // The exact name first; keys are upper case in the game, but typing need not be.
-    qsizetype found = keys.indexOf(name);
-    if (found < 0) {
-        for (qsizetype i = 0; i < keys.size() && found < 0; ++i) {
-            if (keys[i].compare(name, Qt::CaseInsensitive) == 0) found = i;
-        }
-    }
-    if (found < 0) {
-        dialogs_.ShowWarning(this,
-                             u"Einen Schlüssel „"_s + name + u"“ gibt es in dieser Datei nicht."_s);
-        return;
-    }
-    GoToRow(static_cast<int>(found));
-}
-
-void TFMain::CopyRows() {
-    CommitPendingEdits();
-    std::vector<TClipRow> rows;
-    // In the order the list shows them.
-    for (int shown : LvGXT->SelectedRows()) {
-        const QModelIndex entry = filter_->ToTable(filter_->index(shown, 0));
-        if (entry.isValid()) rows.emplace_back(model_->Key(entry.row()), model_->Text(entry.row()));
-    }
-    if (rows.empty()) return;
-    QGuiApplication::clipboard()->setText(ClipboardFromRows(rows));
-}
-
-void TFMain::PasteRows() {
-    CommitPendingEdits();
-    const std::vector<TClipRow> rows = RowsFromClipboard(QGuiApplication::clipboard()->text());
-    if (rows.empty()) {
-        dialogs_.ShowWarning(this,
-                             u"In der Zwischenablage stehen keine Zeilen aus Schlüssel, "
-                             u"Tabulator und Text."_s);
-        return;
-    }
-    TPastePlan plan = PlanPaste(*document_, rows);
-    if (plan.changes.empty()) {
-        dialogs_.ShowInformation(this, PasteQuestion(plan));
-        return;
-    }
-    if (!dialogs_.AskYesNo(this, PasteQuestion(plan))) return;
-    document_->UndoStack().push(
-        new TReplaceCommand(*document_, RowSelector(), std::move(plan.changes), u"Einfügen"_s));
-}
-
-void TFMain::FileOrder() {
-    LvGXT->ShowModelOrder();
-}
-
-void TFMain::NewWindow() {
-    QString error;
-    const bool started =
-        options_.startInstance
-            ? options_.startInstance(&error)
-            : StartDetachedProgram(QCoreApplication::applicationFilePath(), {}, &error);
-    if (!started) {
-        dialogs_.ShowErrorBox(this,
-                              u"Fehler: Ein neues Fenster kann nicht geöffnet werden: "_s + error);
-    }
 }
 
 void TFMain::OpenFile(const QString& path) {

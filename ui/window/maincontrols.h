@@ -76,13 +76,6 @@ struct TMainControls {
     QAction* AcTakeOverKeys = nullptr;
     QAction* AcNextOpenRow = nullptr;
     QAction* AcPreviousOpenRow = nullptr;
-    QAction* AcNewWindow = nullptr;
-    QAction* AcLongText = nullptr;
-    QAction* AcNextRow = nullptr;
-    QAction* AcGoToKey = nullptr;
-    QAction* AcCopyRows = nullptr;
-    QAction* AcPasteRows = nullptr;
-    QAction* AcFileOrder = nullptr;
     QComboBox* CbState = nullptr;
     QLabel* LbProgress = nullptr;
 };

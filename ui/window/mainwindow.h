@@ -42,6 +42,7 @@ struct TRecoveredEdits;
 class TReferenceModel;
 class TTextField;
 class TTextPreview;
+class TDesktopHabits;
 class TEntryStateCommands;
 class TGameView;
 class TRecentFiles;
@@ -64,10 +65,6 @@ struct TStartOptions {
     // executable, detached and without a shell.
     std::function<bool(QString* error)> startInstance = nullptr;
 };
-
-// Starts `program` with `arguments` on its own, without a shell; false, with
-// the reason in `error`, when it could not.
-bool StartDetachedProgram(const QString& program, const QStringList& arguments, QString* error);
 
 // The main window: the data directory, the ways to open a file, the list of
 // keys and texts with its search field, the text of the selected key, the
@@ -123,22 +120,6 @@ class TFMain : public QMainWindow, private TMainControls {
     // Lists the findings of the game's rules and goes to the row chosen.
     void ShowFindings();
 
-    // The desktop habits (habits.cpp).
-    // The selected row's text in the editor of long texts; Strg+Enter there
-    // takes it and goes on with the next row.
-    void EditLongText();
-    // Selects the row after the current one in the list's order.
-    void NextRow();
-    // Asks for a key by name and goes to it.
-    void GoToKey();
-    // The selected rows as "KEY<Tab>TEXT" lines on the clipboard.
-    void CopyRows();
-    // Offers the texts of such lines on the clipboard, taken as one undo step.
-    void PasteRows();
-    // The list in the file's order again after a sort by a column.
-    void FileOrder();
-    // Starts another instance of the program.
-    void NewWindow();
     // Opens `path` after asking about unsaved edits.
     void OpenFile(const QString& path);
 
@@ -183,7 +164,6 @@ class TFMain : public QMainWindow, private TMainControls {
     void BuildActions();
     void BuildMenus();
     void BuildHabits();
-    void UpdateHabitCommands();
     // Where the file dialogs start: the open file (its folder), else the data directory.
     QString DialogStartPath() const;
     QString DialogStartFolder() const;
@@ -192,8 +172,6 @@ class TFMain : public QMainWindow, private TMainControls {
     void ReturnFocusToList();
     // A click on a text in the list: the field edits it.
     void EditTextOfRow();
-    // NextRow; false at the end of the list.
-    bool GoToNextRow();
     // The layouts of the panels and of the client area.
     void LayOut();
     void SetTabOrder();
@@ -323,6 +301,9 @@ class TFMain : public QMainWindow, private TMainControls {
     // While the user is told of an outside change, the focus coming back from
     // that box is no new occasion to look.
     bool checkingOutside_ = false;
+    // The editor of long texts, the next row, going to a key, rows on the
+    // clipboard, the file's order, another window.
+    TDesktopHabits* habits_ = nullptr;
     // The translator's records of a row: on purpose, seen, a comment.
     TEntryStateCommands* states_ = nullptr;
     // The files opened last and their menu.
