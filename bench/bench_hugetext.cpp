@@ -23,7 +23,7 @@
 #include "gxt/writer.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/document/recovery.h"
-#include "ui/window/UMain.h"
+#include "ui/window/mainwindow.h"
 
 using namespace skrivolt;
 using namespace skrivolt::bench;

@@ -33,7 +33,7 @@
 #include "ui/document/editordocument.h"
 #include "ui/document/replace.h"
 #include "ui/models/gxttablemodel.h"
-#include "ui/window/UMain.h"
+#include "ui/window/mainwindow.h"
 #include "ui/window/settings.h"
 
 extern char** environ;
@@ -76,11 +76,16 @@ void ShowRows(benchmark::State& state, const std::string& file, const std::strin
 class TBenchDialogs : public TQtDialogs {
   public:
     // Nothing is refused or goes wrong in these runs; if it does, the run stops.
-    void ShowWarning(QWidget*, const QString& message) override { Stop(message); }
-    void ShowErrorReport(QWidget*, const QString& message) override { Stop(message); }
-    void ShowErrorBox(QWidget*, const QString& message) override { Stop(message); }
-    bool AskYesNo(QWidget*, const QString&) override { return true; }
-    std::optional<QString> RunOpenDialog(QWidget*, const QString&) override { return openPath; }
+    void ShowMessage(QWidget* parent, TMessage kind, const QString& message) override {
+        if (kind != TMessage::Information) Stop(message);
+        TQtDialogs::ShowMessage(parent, kind, message);
+    }
+    bool AskQuestion(QWidget*, const QString&, bool) override { return true; }
+    std::optional<QString> RunFileDialog(QWidget* parent, TFileDialog kind,
+                                         const QString& initialDir) override {
+        if (kind == TFileDialog::Open) return openPath;
+        return TQtDialogs::RunFileDialog(parent, kind, initialDir);
+    }
     std::optional<QString> AskKeyName(QWidget*) override {
         char name[16];
         std::snprintf(name, sizeof name, "N%05d", ++names_);

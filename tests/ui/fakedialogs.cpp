@@ -25,35 +25,39 @@ std::optional<QString> FileAnswer(const QString& answer) {
 
 }  // namespace
 
-std::optional<QString> TFakeDialogs::RunOpenDialog(QWidget*, const QString& initialDir) {
-    openDirs.push_back(initialDir);
-    return FileAnswer(Next(openAnswers, "open dialog", kCancelled));
+std::optional<QString> TFakeDialogs::RunFileDialog(QWidget*, TFileDialog kind,
+                                                   const QString& initialDir) {
+    switch (kind) {
+        case TFileDialog::Open:
+            openDirs.push_back(initialDir);
+            return FileAnswer(Next(openAnswers, "open dialog", kCancelled));
+        case TFileDialog::Save:
+            saveDirs.push_back(initialDir);
+            return FileAnswer(Next(saveAnswers, "save dialog", kCancelled));
+        case TFileDialog::Export:
+            return FileAnswer(Next(exportAnswers, "export dialog", kCancelled));
+        case TFileDialog::Import:
+            return FileAnswer(Next(importAnswers, "import dialog", kCancelled));
+    }
+    return std::nullopt;
 }
 
-std::optional<QString> TFakeDialogs::RunSaveDialog(QWidget*, const QString& initialDir) {
-    saveDirs.push_back(initialDir);
-    return FileAnswer(Next(saveAnswers, "save dialog", kCancelled));
-}
-
-std::optional<QString> TFakeDialogs::RunExportDialog(QWidget*, const QString&) {
-    return FileAnswer(Next(exportAnswers, "export dialog", kCancelled));
-}
-
-std::optional<QString> TFakeDialogs::RunImportDialog(QWidget*, const QString&) {
-    return FileAnswer(Next(importAnswers, "import dialog", kCancelled));
-}
-
-void TFakeDialogs::ShowInformation(QWidget*, const QString& message) {
-    informations.push_back(message);
-}
-
-void TFakeDialogs::ShowErrorBox(QWidget*, const QString& message) {
-    errorBoxes.push_back(message);
-    if (onErrorBox) onErrorBox();
-}
-
-void TFakeDialogs::ShowErrorReport(QWidget*, const QString& message) {
-    errorReports.push_back(message);
+void TFakeDialogs::ShowMessage(QWidget*, TMessage kind, const QString& message) {
+    switch (kind) {
+        case TMessage::Error:
+            errorBoxes.push_back(message);
+            if (onErrorBox) onErrorBox();
+            return;
+        case TMessage::ErrorReport:
+            errorReports.push_back(message);
+            return;
+        case TMessage::Warning:
+            warnings.push_back(message);
+            return;
+        case TMessage::Information:
+            informations.push_back(message);
+            return;
+    }
 }
 
 TSaveAnswer TFakeDialogs::AskToSave(QWidget*, const QString& message) {
@@ -76,12 +80,9 @@ TRecoveryAnswer TFakeDialogs::AskRecovery(QWidget*, const QString& question) {
     return Next(recoveryAnswers, "recovery question", TRecoveryAnswer::Later);
 }
 
-void TFakeDialogs::ShowWarning(QWidget*, const QString& message) {
-    warnings.push_back(message);
-}
-
-bool TFakeDialogs::AskYesNo(QWidget*, const QString& question) {
+bool TFakeDialogs::AskQuestion(QWidget*, const QString& question, bool yesDefault) {
     yesNoQuestions.push_back(question);
+    if (yesDefault) yesDefaultQuestions.push_back(question);
     return Next(yesNoAnswers, "yes/no question", false);
 }
 
@@ -107,12 +108,6 @@ std::optional<TReplaceRequest> TFakeDialogs::RunReplaceDialog(QWidget*,
     replaceDialogs.push_back(shown);
     if (cancelled) return std::nullopt;
     return request;
-}
-
-bool TFakeDialogs::AskYesNoDefaultYes(QWidget*, const QString& question) {
-    yesNoQuestions.push_back(question);
-    yesDefaultQuestions.push_back(question);
-    return Next(yesNoAnswers, "yes/no question", false);
 }
 
 std::optional<TLongTextAnswer> TFakeDialogs::EditLongText(QWidget*, const QString& key,

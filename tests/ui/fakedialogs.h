@@ -17,26 +17,20 @@ inline const QString kCancelled;
 // that runs without a scripted answer fails the test and is cancelled.
 class TFakeDialogs : public TDialogs {
   public:
-    std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) override;
-    std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) override;
-    std::optional<QString> RunExportDialog(QWidget* parent, const QString& initialDir) override;
-    std::optional<QString> RunImportDialog(QWidget* parent, const QString& initialDir) override;
-    void ShowInformation(QWidget* parent, const QString& message) override;
-    void ShowErrorBox(QWidget* parent, const QString& message) override;
-    void ShowErrorReport(QWidget* parent, const QString& message) override;
+    std::optional<QString> RunFileDialog(QWidget* parent, TFileDialog kind,
+                                         const QString& initialDir) override;
+    void ShowMessage(QWidget* parent, TMessage kind, const QString& message) override;
+    bool AskQuestion(QWidget* parent, const QString& question, bool yesDefault) override;
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
     TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
                                        bool offerSort) override;
     TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
     TRecoveryAnswer AskRecovery(QWidget* parent, const QString& question) override;
     void ShowModal(QDialog& dialog) override;
-    void ShowWarning(QWidget* parent, const QString& message) override;
-    bool AskYesNo(QWidget* parent, const QString& question) override;
     std::optional<QString> AskKeyName(QWidget* parent) override;
     std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
                                                     bool filtering,
                                                     const QString& initialFind) override;
-    bool AskYesNoDefaultYes(QWidget* parent, const QString& question) override;
     std::optional<TLongTextAnswer> EditLongText(QWidget* parent, const QString& key,
                                                 const QString& text, TCharTable table) override;
     std::optional<QString> AskKeyToGoTo(QWidget* parent, const QStringList& keys) override;

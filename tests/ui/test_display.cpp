@@ -10,7 +10,7 @@
 #include "skrivolt_version.h"
 #include "tests/ui/qtprinters.h"
 #include "ui/app/displaycheck.h"
-#include "ui/app/startarguments.h"
+#include "ui/window/startarguments.h"
 
 using namespace Qt::Literals::StringLiterals;
 

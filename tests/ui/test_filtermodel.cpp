@@ -169,7 +169,8 @@ TEST_F(FilterModelTest, TheReferenceBringsItsRowsAndColumnAndTheirFlags) {
     EXPECT_EQ(Shown(), (std::vector<QString>{u"GAMMA"_s, u"FOX"_s, u"ECHO"_s, u"DELTA"_s,
                                              u"CHARLIE"_s, u"BETA"_s, u"ALPHA"_s}));
     for (int row = 0; row < filter.rowCount(); ++row) {
-        const bool missing = rows.IsMissing(filter.mapToSource(filter.index(row, 0)).row());
+        const bool missing = rows.State(filter.mapToSource(filter.index(row, 0)).row()) ==
+                             TTranslationState::MissingHere;
         EXPECT_EQ(static_cast<bool>(filter.index(row, 0).flags() & Qt::ItemIsEditable), !missing)
             << row;
         EXPECT_EQ(filter.ToTable(filter.index(row, 1)).isValid(), !missing) << row;

@@ -20,10 +20,10 @@
 
 #include "platform/inifile.h"
 #include "tests/ui/windowtest.h"
+#include "ui/dialogs/screenfit.h"
 #include "ui/document/bytestrings.h"
 #include "ui/widgets/columnwidths.h"
 #include "ui/widgets/gxtlistview.h"
-#include "ui/widgets/screenfit.h"
 #include "ui/widgets/zoom.h"
 #include "ui/window/settings.h"
 
@@ -72,7 +72,7 @@ void ExpectAbove(const QWidget& window, const std::vector<QWidget*>& upper,
 
 TEST_F(FormTest, IsAMainWindowWithItsMenuBarAndTheFormAsCentralWidget) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     EXPECT_EQ(w.menuBar(), c.MbMain);
     EXPECT_EQ(w.centralWidget(), c.Client);
     QStringList menus;
@@ -89,7 +89,7 @@ TEST_F(FormTest, IsAMainWindowWithItsMenuBarAndTheFormAsCentralWidget) {
 
 TEST_F(FormTest, CaptionsAndChoices) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     LoadThroughDialog(WriteGxt("e.gxt", {"A"}, {"a"}));
     ClickRow(0);
     const std::vector<std::pair<QString, QString>> captions = {
@@ -114,7 +114,7 @@ TEST_F(FormTest, CaptionsAndChoices) {
 
 TEST_F(FormTest, EveryCaptionIsShownWhole) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     LoadThroughDialog(WriteGxt("e.gxt", {"MISSION1"}, {"a"}));
     ClickRow(0);
     // Also in the smallest window the layout allows.
@@ -140,7 +140,7 @@ TEST_F(FormTest, EveryCaptionIsShownWhole) {
 
 TEST_F(FormTest, ControlsKeepTheirOrder) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     LoadThroughDialog(WriteGxt("e.gxt", {"A"}, {"a"}));
     ExpectRow(w, {c.LbGTADirCaption, c.EdGTADir, c.LbLanguageCaption, c.CbLanguage});
     ExpectRow(w, {c.BtLoad, c.BtSave, c.BtSaveAs, c.BtExit, c.BtInfo});
@@ -161,7 +161,7 @@ TEST_F(FormTest, TheProgressStandsBesideTheCount) {
     const std::string reference = WriteGxt("e.gxt", {"A", "B"}, {"a", "b"});
     const std::string file = WriteGxt("d.gxt", {"A", "B"}, {"x", "b"});
     TFMain& w = Start({"--reference", reference, file});
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     auto* progress = w.findChild<QLabel*>(u"LbProgress"_s);
     ASSERT_NE(progress, nullptr);
     ASSERT_FALSE(progress->isHidden());
@@ -182,7 +182,7 @@ TEST_F(FormTest, ListIsAReportOfKeysAndTexts) {
     // A header click sorts for viewing; the list opens in the file's order.
     EXPECT_TRUE(list->header()->sectionsClickable());
     EXPECT_FALSE(list->isSortingEnabled());
-    EXPECT_EQ(list->SortColumn(), -1);
+    EXPECT_FALSE(list->header()->isSortIndicatorShown());
     // Several rows may be selected, to delete them at once.
     EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
     EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -212,7 +212,7 @@ TEST_F(FormTest, TheHeaderIsAsHighAsQtsOwnAndItsSectionsFitTheirCaptions) {
 
 TEST_F(FormTest, TabOrderRunsThroughTheTopPanelTheListAndTheEditField) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     const std::vector<QWidget*> expected = {c.EdGTADir, c.BtLoad,     c.BtSave, c.BtSaveAs,
                                             c.BtExit,   c.CbLanguage, c.BtInfo, c.CbCharTable,
                                             c.LvGXT,    c.EdText};
@@ -227,7 +227,7 @@ TEST_F(FormTest, TabOrderRunsThroughTheTopPanelTheListAndTheEditField) {
 
 TEST_F(FormTest, TheFocusStartsInTheDataDirectoryAndTabMovesOn) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     EXPECT_EQ(QApplication::focusWidget(), c.EdGTADir);
@@ -239,7 +239,7 @@ TEST_F(FormTest, TheFocusStartsInTheDataDirectoryAndTabMovesOn) {
 
 TEST_F(FormTest, TheListTakesAllTheSpaceTheWindowGains) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     const QSize window = w.size();
     const QSize list = c.LvGXT->size();
     const int top = c.PaTop->height();
@@ -262,7 +262,7 @@ TEST_F(FormTest, TheListTakesAllTheSpaceTheWindowGains) {
 
 TEST_F(FormTest, TheFieldsGrowWithTheWidth) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     const int directory = c.EdGTADir->width();
     const int text = c.EdText->width();
     w.resize(w.width() + 200, w.height());
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FormTest, TheFormUsesTheSystemsFont) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     const QFont system = QApplication::font();
     for (const QWidget* widget : std::initializer_list<const QWidget*>{
              &w, c.BtLoad, c.EdGTADir, c.LbItemsCount, c.LvGXT, c.EdText, c.CbLanguage}) {
@@ -335,7 +335,7 @@ TEST_F(FormTest, TheFormUsesTheSystemsFont) {
 
 TEST_F(FormTest, ColumnWidthsFollowTheWindowWidth) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     for (int width : {632, 1000, 400, 180}) {
         w.resize(width, w.height());
         ProcessEvents();
@@ -387,7 +387,7 @@ TEST_F(FormTest, OpeningAReferenceLeavesTheWidthsAutomatic) {
 
 TEST_F(FormTest, ZoomShortcutsScaleTheListAndTheFieldAndCtrl0RestoresThem) {
     TFMain& w = Start();
-    const TControls c(w);
+    const TControls& c = Ctl(w);
     const double list = c.LvGXT->font().pointSizeF();
     const double field = c.EdText->font().pointSizeF();
     const double menu = c.MbMain->font().pointSizeF();
@@ -560,7 +560,7 @@ TEST_F(FormTest, WindowSettingsWrittenAreReadBack) {
     const QString path = PathFromNative(settingsPath);
     WriteSettings("[Paths]\nGTA2Data=C:\\Spiele\\\n");
     const TWindowSettings written{QRect(-4, 7, 900, 650), true, {110, 260}, 175, "bil", 333};
-    WriteWindowSettings(path, written);
+    WriteClosingSettings(path, {ReadDataDirectory(path), written, {}});
     const TWindowSettings read = ReadWindowSettings(path);
     EXPECT_EQ(read.geometry, written.geometry);
     EXPECT_EQ(read.maximized, written.maximized);
@@ -571,16 +571,19 @@ TEST_F(FormTest, WindowSettingsWrittenAreReadBack) {
     // Backslashes and the other sections stay as they were.
     EXPECT_EQ(ReadDataDirectory(path), u"C:\\Spiele\\"_s);
     // No column widths of the user: automatic ones again.
-    WriteWindowSettings(path, TWindowSettings{QRect(1, 2, 3, 4), false, {}, 100, {}, 0});
+    WriteClosingSettings(
+        path,
+        {ReadDataDirectory(path), TWindowSettings{QRect(1, 2, 3, 4), false, {}, 100, {}, 0}, {}});
     EXPECT_TRUE(ReadWindowSettings(path).columnWidths.empty());
     // Nothing chosen since leaves the choice remembered before.
     EXPECT_EQ(ReadWindowSettings(path).levelStyle, "bil");
     EXPECT_EQ(ReadWindowSettings(path).previewHeight, 333);
 }
 
-TEST_F(FormTest, TheClosingSettingsAreWhatTheThreeWritesWouldLeave) {
+TEST_F(FormTest, TheClosingSettingsReplaceTheirOwnLinesAndKeepTheRest) {
     const QString path = PathFromNative(settingsPath);
-    const std::string before = "; mine\n[Paths]\nGTA2Data=/old\n[Recent]\nFile1=/a.gxt\n";
+    const std::string before =
+        "; mine\n[Paths]\nGTA2Data=/old\nOther=x\n[Recent]\nFile1=/a.gxt\n[Own]\nKey=1\n";
     const TWindowSettings window{QRect(3, 4, 700, 500), false, {120}, 110, "ste", 0};
     const QStringList recent = {u"/b.gxt"_s, u"/a.gxt"_s};
     const auto fileText = [this] {
@@ -589,16 +592,22 @@ TEST_F(FormTest, TheClosingSettingsAreWhatTheThreeWritesWouldLeave) {
     };
     for (const bool withRecent : {true, false}) {
         WriteSettings(before);
-        WriteDataDirectory(path, u"/spiel/data"_s);
-        WriteWindowSettings(path, window);
-        if (withRecent) WriteRecentFiles(path, recent);
-        const std::string oneByOne = fileText();
-        WriteSettings(before);
         WriteClosingSettings(
             path, {u"/spiel/data"_s, window, withRecent ? std::optional(recent) : std::nullopt});
-        EXPECT_EQ(fileText(), oneByOne) << withRecent;
+        const std::string after = fileText();
+        EXPECT_TRUE(after.starts_with("; mine\n[Paths]\n")) << after;
+        for (const char* kept : {"Other=x\n", "[Own]\nKey=1\n"}) {
+            EXPECT_NE(after.find(kept), std::string::npos) << kept << " in " << after;
+        }
+        for (const char* section : {"[Paths]", "[Window]", "[Recent]"}) {
+            EXPECT_EQ(after.find(section), after.rfind(section)) << section << " in " << after;
+        }
         EXPECT_EQ(ReadDataDirectory(path), u"/spiel/data"_s);
-        EXPECT_EQ(ReadWindowSettings(path).geometry, window.geometry);
+        const TWindowSettings read = ReadWindowSettings(path);
+        EXPECT_EQ(read.geometry, window.geometry);
+        EXPECT_EQ(read.columnWidths, window.columnWidths);
+        EXPECT_EQ(read.zoom, window.zoom);
+        EXPECT_EQ(read.levelStyle, window.levelStyle);
         EXPECT_EQ(ReadRecentFiles(path), withRecent ? recent : QStringList{u"/a.gxt"_s});
     }
 }

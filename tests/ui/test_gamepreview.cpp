@@ -15,10 +15,8 @@
 #include "platform/inifile.h"
 #include "tests/support/gamefiles.h"
 #include "tests/ui/windowtest.h"
-#include "ui/document/bytestrings.h"
 #include "ui/models/gxttablemodel.h"
 #include "ui/widgets/gamepreview.h"
-#include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textpreview.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -281,7 +279,11 @@ TEST_F(GamePreviewTest, TheViewOutlinesTheFirstUnitThatDoesNotFitTheFrameStaysTh
     const QRect mark = Game()->UnfitMark();
     EXPECT_EQ(mark.size(), QSize(4, 6));
     EXPECT_EQ(InkedColumns(Game()->Frame(), mark.top()).second, mark.right());
-    Game()->SetScale(TGamePreview::ScaleOne);
+    // The user picks the scale 1x.
+    auto* scale = Game()->findChild<QComboBox*>(u"CbGameScale"_s);
+    ASSERT_NE(scale, nullptr);
+    scale->setCurrentIndex(TGamePreview::ScaleOne);
+    emit scale->activated(TGamePreview::ScaleOne);
     EXPECT_EQ(CountColour(Game()->Frame(), TGamePreview::kUnfitColour), 0);
     const QImage shown = Shown();
     EXPECT_GT(CountColour(shown, TGamePreview::kUnfitColour), 0);

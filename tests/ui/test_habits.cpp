@@ -35,6 +35,7 @@
 #include "ui/document/longtext.h"
 #include "ui/document/rowclipboard.h"
 #include "ui/widgets/gxtlistview.h"
+#include "ui/window/desktophabits.h"
 #include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -414,9 +415,15 @@ TEST_F(HabitTest, LoadedFilesAreRememberedNewestFirstAndOpenFromTheMenu) {
               (QStringList{PathFromNative(a), PathFromNative(b)}));
 }
 
+// Another window closing: it writes all its settings, its files opened last too.
+void CloseAnotherWindow(const QString& settingsPath, const QStringList& recentFiles) {
+    WriteClosingSettings(settingsPath, {ReadDataDirectory(settingsPath),
+                                        ReadWindowSettings(settingsPath), recentFiles});
+}
+
 TEST_F(HabitTest, TheMenuShowsFilesAnotherWindowOpenedAndThisWindowsFirst) {
     const std::string a = WriteGxt("a.gxt", {"A"}, {"eins"});
-    WriteRecentFiles(PathFromNative(settingsPath), {u"/anderes/x.gxt"_s});
+    CloseAnotherWindow(PathFromNative(settingsPath), {u"/anderes/x.gxt"_s});
     Start();
     auto* recent = Window().findChild<QMenu*>(u"MnRecent"_s);
     ASSERT_NE(recent, nullptr);
@@ -426,7 +433,7 @@ TEST_F(HabitTest, TheMenuShowsFilesAnotherWindowOpenedAndThisWindowsFirst) {
         recent->actions()[0]->text().endsWith(QDir::toNativeSeparators(u"/anderes/x.gxt"_s)));
     LoadThroughDialog(a);
     // Meanwhile another window wrote its own.
-    WriteRecentFiles(PathFromNative(settingsPath), {u"/anderes/y.gxt"_s, u"/anderes/x.gxt"_s});
+    CloseAnotherWindow(PathFromNative(settingsPath), {u"/anderes/y.gxt"_s, u"/anderes/x.gxt"_s});
     emit recent->aboutToShow();
     QStringList shown;
     for (QAction* entry : recent->actions()) shown.append(entry->data().toString());
@@ -446,9 +453,9 @@ TEST(RecentFilesTest, KeepsTenFilesEachOnce) {
 
     TempDir dir;
     const QString settings = PathFromNative(dir.File("s.ini"));
-    WriteRecentFiles(settings, files);
+    WriteClosingSettings(settings, {DefaultDataDirectory(), {}, files});
     EXPECT_EQ(ReadRecentFiles(settings), files);
-    WriteRecentFiles(settings, {u"/nur/eine.gxt"_s});
+    WriteClosingSettings(settings, {DefaultDataDirectory(), {}, QStringList{u"/nur/eine.gxt"_s}});
     EXPECT_EQ(ReadRecentFiles(settings), QStringList{u"/nur/eine.gxt"_s});
 }
 

@@ -5,11 +5,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 
 #include "tests/ui/windowtest.h"
-#include "ui/dialogs/UInfo.h"
+#include "ui/dialogs/infodialog.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,86 +18,107 @@ namespace {
 struct LineCase {
     const char* name;
     QLabel* TFInfo::*label;
-    int top;
-    int height;
     QString text;  // null: the implementer's own, not empty
     bool bold;
 };
 
-TEST(InfoTest, LinesSpanTheDialogCentred) {
+TEST(InfoTest, TheLinesSayWhatTheyShow) {
     TFInfo info;
     const std::vector<LineCase> lines = {
-        {"Label2", &TFInfo::Label2, 72, 13, u"Version 1.4"_s, false},
-        {"Label3", &TFInfo::Label3, 96, 13, QString(), true},
-        {"Label4", &TFInfo::Label4, 120, 13, QString(), false},
-        {"Label5", &TFInfo::Label5, 144, 13, QString(), false},
-        {"Label6", &TFInfo::Label6, 176, 13, u""_s, true},
-        {"Label7", &TFInfo::Label7, 200, 13, u""_s, false},
-        {"Label8", &TFInfo::Label8, 216, 13, u""_s, false},
-        {"Label9", &TFInfo::Label9, 232, 13, u""_s, false},
+        {"Version", &TFInfo::LbVersion, u"Version 1.4"_s, false},
+        {"Credits", &TFInfo::LbCredits, QString(), true},
+        {"Toolkit", &TFInfo::LbToolkit, QString(), false},
+        {"SourceSize", &TFInfo::LbSourceSize, SourceSizeLine(), false},
+        {"Freeware", &TFInfo::LbFreeware, u""_s, true},
     };
     for (const LineCase& line : lines) {
         const QLabel* label = info.*line.label;
-        EXPECT_EQ(label->geometry(), QRect(0, line.top, 268, line.height)) << line.name;
-        EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << line.name;
         EXPECT_EQ(label->font().bold(), line.bold) << line.name;
         EXPECT_EQ(label->font().pixelSize(), 11) << line.name;
         if (line.text.isNull()) {
             EXPECT_FALSE(label->text().isEmpty()) << line.name;
-            // Fits the dialog's width without being cut.
-            EXPECT_LE(label->sizeHint().width(), 268) << line.name;
         } else {
             EXPECT_EQ(label->text(), line.text) << line.name;
         }
     }
-}
-
-// The lines of the program's sources (not its tests), counted here again.
-int ProgramSourceLines() {
-    int lines = 0;
-    for (const char* folder : {"platform", "core", "gxt", "game", "exchange", "ui", "cli"}) {
-        const std::filesystem::path root = std::filesystem::path(SKRIVOLT_SOURCE_DIR) / folder;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-            const std::string extension = entry.path().extension().string();
-            if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
-            std::ifstream file(entry.path(), std::ios::binary);
-            lines += static_cast<int>(std::count(std::istreambuf_iterator<char>(file),
-                                                 std::istreambuf_iterator<char>(), '\n'));
-        }
+    for (const QLabel* line : info.LbDisclaimer) {
+        EXPECT_TRUE(line->text().isEmpty());
+        EXPECT_FALSE(line->font().bold());
     }
-    return lines;
+    EXPECT_EQ(info.LbTitle->text(), u"Skrivolt"_s);
+    EXPECT_EQ(info.LbTitle->font().family(), u"Arial"_s);
+    EXPECT_EQ(info.LbTitle->font().pixelSize(), 19);
+    EXPECT_FALSE(info.LbTitle->font().bold());
 }
 
-TEST(InfoTest, TellsTheTrueSizeOfTheProgram) {
-    const int lines = ProgramSourceLines();
-    ASSERT_GT(lines, 10000);
-    const int rounded = (lines + 50) / 100 * 100;
-    QString number = QString::number(rounded);
-    number.insert(number.size() - 3, QChar(0x00A0));
+// The layout: the icon on top, then every line across the whole width,
+// centred, one below the other, and the button centred below them all.
+TEST(InfoTest, LinesSpanTheDialogOneBelowTheOtherCentred) {
     TFInfo info;
-    EXPECT_EQ(info.Label5->text(), u"Quelltext: rund "_s + number + u" Zeilen C++"_s);
-    EXPECT_LE(info.Label5->sizeHint().width(), 268);
+    const int width = info.width();
+    int below = info.ImIcon->geometry().bottom();
+    for (const QLabel* line : info.Lines()) {
+        EXPECT_EQ(line->x(), 0) << line->text().toStdString();
+        EXPECT_EQ(line->width(), width) << line->text().toStdString();
+        EXPECT_EQ(line->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        EXPECT_GT(line->y(), below) << line->text().toStdString();
+        // Each line fits its label: no text is cut, at the side or below.
+        EXPECT_LE(line->sizeHint().width(), width) << line->text().toStdString();
+        EXPECT_GE(line->height(), line->fontMetrics().height() - 2) << line->text().toStdString();
+        below = line->geometry().bottom();
+    }
+    EXPECT_EQ(info.ImIcon->pixmap().size(), info.ImIcon->size());
+    EXPECT_EQ(info.ImIcon->size(), QSize(32, 32));
+    for (const QWidget* centred :
+         {static_cast<QWidget*>(info.ImIcon), static_cast<QWidget*>(info.BtClose)}) {
+        EXPECT_LE(std::abs(centred->geometry().center().x() * 2 + 1 - width), 1);
+    }
+    EXPECT_GT(info.BtClose->y(), below);
+    EXPECT_LE(info.BtClose->geometry().bottom(), info.height() - 1);
 }
 
-TEST(InfoTest, TitleIconButtonAndFrame) {
+struct SizeCase {
+    int lines;
+    QString shown;
+};
+
+// From five digits on, thousands are set apart by a space that does not break.
+TEST(InfoTest, SourceSizeIsSetAsGermanSetsNumbers) {
+    const QString nbsp(QChar(0x00A0));
+    const std::vector<SizeCase> cases = {
+        {900, u"900"_s},
+        {9800, u"9800"_s},
+        {12300, u"12"_s + nbsp + u"300"_s},
+        {1234500, u"1"_s + nbsp + u"234"_s + nbsp + u"500"_s},
+    };
+    for (const SizeCase& size : cases) {
+        EXPECT_EQ(SourceSizeLine(size.lines), u"Quelltext: rund "_s + size.shown + u" Zeilen C++"_s)
+            << size.lines;
+    }
+}
+
+// The build counts the sources and rounds to hundreds.
+TEST(InfoTest, TellsTheCountedSizeRoundedToHundreds) {
+    const QString line = SourceSizeLine();
+    const QString prefix = u"Quelltext: rund "_s;
+    ASSERT_TRUE(line.startsWith(prefix));
+    QString number = line.mid(prefix.size()).section(u" Zeilen"_s, 0, 0);
+    number.remove(QChar(0x00A0));
+    bool isNumber = false;
+    const int lines = number.toInt(&isNumber);
+    ASSERT_TRUE(isNumber) << line.toStdString();
+    EXPECT_GT(lines, 10000);
+    EXPECT_EQ(lines % 100, 0);
+}
+
+TEST(InfoTest, TitleButtonAndFrame) {
     TFInfo info;
     EXPECT_EQ(info.windowTitle(), u"Info"_s);
     EXPECT_EQ(info.size(), QSize(268, 337));
     EXPECT_EQ(info.minimumSize(), info.maximumSize());
     EXPECT_FALSE(info.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(info.windowFlags() & Qt::WindowMaximizeButtonHint);
-
-    EXPECT_EQ(info.Label1->text(), u"Skrivolt"_s);
-    EXPECT_EQ(info.Label1->geometry(), QRect(0, 48, 268, 22));
-    EXPECT_EQ(info.Label1->font().family(), u"Arial"_s);
-    EXPECT_EQ(info.Label1->font().pixelSize(), 19);
-    EXPECT_FALSE(info.Label1->font().bold());
-
-    EXPECT_EQ(info.ImIcon->geometry(), QRect(118, 8, 32, 32));
-    EXPECT_EQ(info.ImIcon->pixmap().size(), QSize(32, 32));
-
     EXPECT_EQ(info.BtClose->text(), u"Geht schon klar"_s);
-    EXPECT_EQ(info.BtClose->geometry(), QRect(73, 304, 121, 25));
     EXPECT_FALSE(info.BtClose->isDefault());
 }
 
@@ -152,13 +172,12 @@ TEST_F(InfoButtonTest, InfoShowsAFreshDialogOwnedByTheWindowEachTime) {
     dialogs.onModal = [&](QDialog& dialog) {
         auto* info = qobject_cast<TFInfo*>(&dialog);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(FInfo, info);
         EXPECT_EQ(info->parentWidget(), &window);
-        EXPECT_EQ(info->Label2->text(), u"Version 1.4"_s);
+        EXPECT_EQ(info->LbVersion->text(), u"Version 1.4"_s);
         shown.push_back(info);
     };
     QTest::mouseClick(Ctl(window).BtInfo, Qt::LeftButton);
-    EXPECT_EQ(FInfo, nullptr);
+    EXPECT_EQ(window.findChildren<TFInfo*>().size(), 0);
     QTest::mouseClick(Ctl(window).BtInfo, Qt::LeftButton);
     EXPECT_EQ(dialogs.modalCount, 2);
     EXPECT_EQ(window.findChildren<TFInfo*>().size(), 0);

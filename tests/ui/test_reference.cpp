@@ -16,11 +16,11 @@
 
 #include "gxt/reader.h"
 #include "tests/ui/windowtest.h"
-#include "ui/app/startarguments.h"
 #include "ui/document/bytestrings.h"
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/window/settings.h"
+#include "ui/window/startarguments.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -495,7 +495,7 @@ TEST(ReferenceSettings, EveryPathComesBackByteForByteAndAPlainOneStaysReadable) 
     TempDir dir;
     const QString settings = PathFromNative(dir.File("s.ini"));
     const QString file = PathFromNative(dir.File("e.gxt"));
-    WriteDataDirectory(settings, u"/spiele/gta2/data"_s);
+    WriteClosingSettings(settings, {u"/spiele/gta2/data"_s, {}, {}});
     const std::vector<std::string> paths = {
         "/a/b.gxt",
         "/neu\nzeile.gxt",

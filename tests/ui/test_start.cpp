@@ -251,7 +251,7 @@ TEST(SettingsPathTest, FailedWriteNamesThePathInThePlatformsOwnForm) {
     std::filesystem::create_directory(folder.File("skrivolt.ini"));
     const QString path = PathFromNative(folder.Path()) + u"/skrivolt.ini"_s;
     try {
-        WriteDataDirectory(path, u"/daten"_s);
+        WriteClosingSettings(path, {u"/daten"_s, {}, {}});
         ADD_FAILURE() << "the write did not fail";
     } catch (const Error& error) {
         EXPECT_EQ(MessageFromUtf8(error.what()), u"nach "_s + QDir::toNativeSeparators(path) +
@@ -262,7 +262,7 @@ TEST(SettingsPathTest, FailedWriteNamesThePathInThePlatformsOwnForm) {
 TEST(SettingsPathTest, WriteCreatesAMissingUserFolder) {
     TempDir folder;
     const QString path = PathFromNative(folder.File("config/skrivolt/skrivolt.ini"));
-    WriteDataDirectory(path, u"/daten"_s);
+    WriteClosingSettings(path, {u"/daten"_s, {}, {}});
     EXPECT_EQ(ReadDataDirectory(path), u"/daten"_s);
 }
 

@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "gxt/charset.h"
-#include "gxt/writer.h"
 #include "tests/document/documentfile.h"
 #include "tests/support/gxtbytes.h"
 #include "tests/support/tempdir.h"

@@ -30,39 +30,6 @@ void PrintTo(const TWindowView& view, std::ostream* out) {
          << view.countText.toStdString() << ", " << view.rows.size() << " rows}";
 }
 
-namespace {
-
-template <typename T>
-T* Named(const QWidget& window, const char* name) {
-    T* control = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-}
-
-}  // namespace
-
-TControls::TControls(const QWidget& window)
-    : PaTop(Named<QFrame>(window, "PaTop")),
-      EdGTADir(Named<QLineEdit>(window, "EdGTADir")),
-      BtLoad(Named<QPushButton>(window, "BtLoad")),
-      BtSave(Named<QPushButton>(window, "BtSave")),
-      BtSaveAs(Named<QPushButton>(window, "BtSaveAs")),
-      BtExit(Named<QPushButton>(window, "BtExit")),
-      LbGTADirCaption(Named<QLabel>(window, "LbGTADirCaption")),
-      LvGXT(Named<TGXTListView>(window, "LvGXT")),
-      PaBottom(Named<QFrame>(window, "PaBottom")),
-      EdText(Named<QLineEdit>(window, "EdText")),
-      CbLanguage(Named<QComboBox>(window, "CbLanguage")),
-      LbItemsCount(Named<QLabel>(window, "LbItemsCount")),
-      LbKeyName(Named<QLabel>(window, "LbKeyName")),
-      BtInfo(Named<QPushButton>(window, "BtInfo")),
-      LbLanguageCaption(Named<QLabel>(window, "LbLanguageCaption")),
-      LbCharTableCaption(Named<QLabel>(window, "LbCharTableCaption")),
-      CbCharTable(Named<QComboBox>(window, "CbCharTable")),
-      Client(Named<QWidget>(window, "Client")),
-      MbMain(Named<QMenuBar>(window, "MbMain")),
-      EdSearch(Named<QLineEdit>(window, "EdSearch")) {}
-
 QString TShownRow::text(int column) const {
     return list_.model()->index(row_, column).data().toString();
 }

@@ -13,7 +13,8 @@
 #include "tests/support/tempdir.h"
 #include "tests/ui/fakedialogs.h"
 #include "tests/ui/qtprinters.h"
-#include "ui/window/UMain.h"
+#include "ui/widgets/textfield.h"
+#include "ui/window/mainwindow.h"
 
 class QAction;
 class QComboBox;
@@ -29,33 +30,8 @@ class TGXTListView;
 
 namespace skrivolt::test {
 
-// The main window's controls, found by their names.
-struct TControls {
-    explicit TControls(const QWidget& window);
-
-    QFrame* PaTop;
-    QLineEdit* EdGTADir;
-    QPushButton* BtLoad;
-    QPushButton* BtSave;
-    QPushButton* BtSaveAs;
-    QPushButton* BtExit;
-    QLabel* LbGTADirCaption;
-    TGXTListView* LvGXT;
-    QFrame* PaBottom;
-    QLineEdit* EdText;
-    QComboBox* CbLanguage;
-    QLabel* LbItemsCount;
-    QLabel* LbKeyName;
-    QPushButton* BtInfo;
-    QLabel* LbLanguageCaption;
-    QLabel* LbCharTableCaption;
-    QComboBox* CbCharTable;
-    // Beside the form's controls: the area below the menu bar, the menu bar,
-    // and the search field in its corner.
-    QWidget* Client;
-    QMenuBar* MbMain;
-    QLineEdit* EdSearch;
-};
+// The main window's controls.
+using TControls = TMainControls;
 
 // One row of the list as the user sees it; `->` reaches it as a list item's would.
 class TShownRow {
@@ -70,8 +46,8 @@ class TShownRow {
     int row_;
 };
 
-inline TControls Ctl(const QWidget& window) {
-    return TControls(window);
+inline const TControls& Ctl(const TFMain& window) {
+    return window.Controls();
 }
 
 // What the window's error box showed, as the lines a user read.

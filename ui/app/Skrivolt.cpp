@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ui/app/displaycheck.h"
-#include "ui/app/startarguments.h"
 #include "ui/app/startup.h"
+#include "ui/window/startarguments.h"
 
 int main(int argc, char* argv[]) {
     // Help and version are answered like any command-line program's: on standard

@@ -9,11 +9,11 @@
 
 #include "platform/tempfiles.h"
 #include "platform/unfinished.h"
+#include "ui/dialogs/appearance.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/document/bytestrings.h"
-#include "ui/widgets/appearance.h"
 #include "ui/widgets/editorstyle.h"
-#include "ui/window/UMain.h"
+#include "ui/window/mainwindow.h"
 #include "ui/window/settings.h"
 
 using namespace Qt::Literals::StringLiterals;

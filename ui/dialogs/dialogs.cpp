@@ -12,7 +12,6 @@
 
 #include "ui/dialogs/longtextdialog.h"
 #include "ui/dialogs/replacedialog.h"
-#include "ui/document/bytestrings.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -53,7 +52,7 @@ std::unique_ptr<QMessageBox> NewOkBox(QWidget* parent, QMessageBox::Icon icon, c
     return box;
 }
 
-std::optional<QString> RunFileDialog(QFileDialog& dialog) {
+std::optional<QString> ExecFileDialog(QFileDialog& dialog) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
@@ -229,12 +228,6 @@ TRecoveryAnswer RecoveryAnswerOf(const QMessageBox& question) {
     }
 }
 
-std::optional<QString> TQtDialogs::RunOpenDialog(QWidget* parent, const QString& initialDir) {
-    QFileDialog dialog(parent);
-    SetUpOpenDialog(dialog, initialDir);
-    return RunFileDialog(dialog);
-}
-
 std::optional<QString> MissingFolderWarning(const QString& path) {
     const QDir folder = QFileInfo(path).absoluteDir();
     if (folder.exists()) return std::nullopt;
@@ -247,7 +240,7 @@ namespace {
 // The dialog accepts a typed path into a folder that isn't there; the writer
 // could only fail on it, so the user is asked again.
 std::optional<QString> RunSaveDialogUntilTheFolderExists(QWidget* parent, QFileDialog& dialog) {
-    while (std::optional<QString> chosen = RunFileDialog(dialog)) {
+    while (std::optional<QString> chosen = ExecFileDialog(dialog)) {
         const std::optional<QString> warning = MissingFolderWarning(*chosen);
         if (!warning) return chosen;
         NewWarningBox(parent, *warning)->exec();
@@ -257,34 +250,41 @@ std::optional<QString> RunSaveDialogUntilTheFolderExists(QWidget* parent, QFileD
 
 }  // namespace
 
-std::optional<QString> TQtDialogs::RunSaveDialog(QWidget* parent, const QString& initialDir) {
+std::optional<QString> TQtDialogs::RunFileDialog(QWidget* parent, TFileDialog kind,
+                                                 const QString& initialDir) {
     QFileDialog dialog(parent);
-    SetUpSaveDialog(dialog, initialDir);
-    return RunSaveDialogUntilTheFolderExists(parent, dialog);
+    switch (kind) {
+        case TFileDialog::Open:
+            SetUpOpenDialog(dialog, initialDir);
+            return ExecFileDialog(dialog);
+        case TFileDialog::Save:
+            SetUpSaveDialog(dialog, initialDir);
+            return RunSaveDialogUntilTheFolderExists(parent, dialog);
+        case TFileDialog::Export:
+            SetUpExportDialog(dialog, initialDir);
+            return RunSaveDialogUntilTheFolderExists(parent, dialog);
+        case TFileDialog::Import:
+            SetUpImportDialog(dialog, initialDir);
+            return ExecFileDialog(dialog);
+    }
+    return std::nullopt;
 }
 
-std::optional<QString> TQtDialogs::RunExportDialog(QWidget* parent, const QString& initialDir) {
-    QFileDialog dialog(parent);
-    SetUpExportDialog(dialog, initialDir);
-    return RunSaveDialogUntilTheFolderExists(parent, dialog);
-}
-
-std::optional<QString> TQtDialogs::RunImportDialog(QWidget* parent, const QString& initialDir) {
-    QFileDialog dialog(parent);
-    SetUpImportDialog(dialog, initialDir);
-    return RunFileDialog(dialog);
-}
-
-void TQtDialogs::ShowInformation(QWidget* parent, const QString& message) {
-    NewInformationBox(parent, message)->exec();
-}
-
-void TQtDialogs::ShowErrorBox(QWidget* parent, const QString& message) {
-    NewErrorBox(parent, message)->exec();
-}
-
-void TQtDialogs::ShowErrorReport(QWidget* parent, const QString& message) {
-    NewErrorReport(parent, message)->exec();
+void TQtDialogs::ShowMessage(QWidget* parent, TMessage kind, const QString& message) {
+    switch (kind) {
+        case TMessage::Error:
+            NewErrorBox(parent, message)->exec();
+            return;
+        case TMessage::ErrorReport:
+            NewErrorReport(parent, message)->exec();
+            return;
+        case TMessage::Warning:
+            NewWarningBox(parent, message)->exec();
+            return;
+        case TMessage::Information:
+            NewInformationBox(parent, message)->exec();
+            return;
+    }
 }
 
 TSaveAnswer TQtDialogs::AskToSave(QWidget* parent, const QString& message) {
@@ -315,18 +315,8 @@ void TQtDialogs::ShowModal(QDialog& dialog) {
     dialog.exec();
 }
 
-void TQtDialogs::ShowWarning(QWidget* parent, const QString& message) {
-    NewWarningBox(parent, message)->exec();
-}
-
-bool TQtDialogs::AskYesNo(QWidget* parent, const QString& question) {
-    const std::unique_ptr<QMessageBox> box = NewYesNoQuestion(parent, question);
-    box->exec();
-    return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
-}
-
-bool TQtDialogs::AskYesNoDefaultYes(QWidget* parent, const QString& question) {
-    const std::unique_ptr<QMessageBox> box = NewYesNoQuestion(parent, question, true);
+bool TQtDialogs::AskQuestion(QWidget* parent, const QString& question, bool yesDefault) {
+    const std::unique_ptr<QMessageBox> box = NewYesNoQuestion(parent, question, yesDefault);
     box->exec();
     return box->buttonRole(box->clickedButton()) == QMessageBox::YesRole;
 }

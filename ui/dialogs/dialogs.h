@@ -34,26 +34,34 @@ struct TLongTextAnswer {
     bool next = false;
 };
 
+// The file dialogs: a GXT file to open or to save to, and a CSV table or PO
+// file to export to or import from.
+enum class TFileDialog { Open, Save, Export, Import };
+
+// The boxes with one "OK" button: the error box through which failures are
+// reported, the default report for an error that escaped an event handler, a
+// warning for what the user tried and the editor refused, and a box that tells
+// what a command did.
+enum class TMessage { Error, ErrorReport, Warning, Information };
+
 // Every modal dialog the editor runs. The program uses TQtDialogs; window tests
-// put a scripted replacement in its place, so no test waits on a dialog.
+// put a scripted replacement in its place, so no test waits on a dialog. A new
+// kind of dialog is a QDialog run through ShowModal, or one virtual function
+// here, in TQtDialogs and in the tests' replacement.
 class TDialogs {
   public:
     virtual ~TDialogs() = default;
 
-    // The file dialogs start at `initialDir`; a path of a file there starts
-    // in its folder with its name chosen.
-    // The open-file dialog: the chosen file's full path, or nothing when cancelled.
-    virtual std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) = 0;
-    // The save-file dialog: the chosen path, or nothing when cancelled.
-    virtual std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) = 0;
-    // The file dialogs of "Exportieren..." and "Importieren...": a CSV table or
-    // a PO file; the chosen path, or nothing when cancelled.
-    virtual std::optional<QString> RunExportDialog(QWidget* parent, const QString& initialDir) = 0;
-    virtual std::optional<QString> RunImportDialog(QWidget* parent, const QString& initialDir) = 0;
-    // The error box through which failures are reported.
-    virtual void ShowErrorBox(QWidget* parent, const QString& message) = 0;
-    // The default report for an error that escaped an event handler.
-    virtual void ShowErrorReport(QWidget* parent, const QString& message) = 0;
+    // The file dialog `kind`, started at `initialDir`; a path of a file there
+    // starts in its folder with its name chosen. The chosen path, or nothing
+    // when cancelled.
+    virtual std::optional<QString> RunFileDialog(QWidget* parent, TFileDialog kind,
+                                                 const QString& initialDir) = 0;
+    // The box `kind` with `message`.
+    virtual void ShowMessage(QWidget* parent, TMessage kind, const QString& message) = 0;
+    // A question answered with "Ja" (true) or "Nein"; "Ja" is the default when
+    // `yesDefault`, for a step that is nearly always wanted.
+    virtual bool AskQuestion(QWidget* parent, const QString& question, bool yesDefault) = 0;
     // Asks whether unsaved edits are to be saved first.
     virtual TSaveAnswer AskToSave(QWidget* parent, const QString& message) = 0;
     // Asks whether a table with errors is to be saved as it is; `offerSort`
@@ -66,14 +74,6 @@ class TDialogs {
     virtual TRecoveryAnswer AskRecovery(QWidget* parent, const QString& question) = 0;
     // Shows `dialog` modally and returns when it has closed.
     virtual void ShowModal(QDialog& dialog) = 0;
-    // A warning box, for what the user tried and the editor refused.
-    virtual void ShowWarning(QWidget* parent, const QString& message) = 0;
-    // A box that tells what a command did.
-    virtual void ShowInformation(QWidget* parent, const QString& message) = 0;
-    // A question answered with "Ja" (true) or "Nein".
-    virtual bool AskYesNo(QWidget* parent, const QString& question) = 0;
-    // The same with "Ja" the default, for a step that is nearly always wanted.
-    virtual bool AskYesNoDefaultYes(QWidget* parent, const QString& question) = 0;
     // Asks for the name of a new key; nothing when cancelled.
     virtual std::optional<QString> AskKeyName(QWidget* parent) = 0;
     // The "Ersetzen" dialog; `planner` gives the count it shows before anything
@@ -91,27 +91,53 @@ class TDialogs {
     // Asks for the comment on `key`, `comment` so far; nothing when cancelled.
     virtual std::optional<QString> AskComment(QWidget* parent, const QString& key,
                                               const QString& comment) = 0;
+
+    // The same, by name.
+    std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) {
+        return RunFileDialog(parent, TFileDialog::Open, initialDir);
+    }
+    std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) {
+        return RunFileDialog(parent, TFileDialog::Save, initialDir);
+    }
+    std::optional<QString> RunExportDialog(QWidget* parent, const QString& initialDir) {
+        return RunFileDialog(parent, TFileDialog::Export, initialDir);
+    }
+    std::optional<QString> RunImportDialog(QWidget* parent, const QString& initialDir) {
+        return RunFileDialog(parent, TFileDialog::Import, initialDir);
+    }
+    void ShowErrorBox(QWidget* parent, const QString& message) {
+        ShowMessage(parent, TMessage::Error, message);
+    }
+    void ShowErrorReport(QWidget* parent, const QString& message) {
+        ShowMessage(parent, TMessage::ErrorReport, message);
+    }
+    void ShowWarning(QWidget* parent, const QString& message) {
+        ShowMessage(parent, TMessage::Warning, message);
+    }
+    void ShowInformation(QWidget* parent, const QString& message) {
+        ShowMessage(parent, TMessage::Information, message);
+    }
+    bool AskYesNo(QWidget* parent, const QString& question) {
+        return AskQuestion(parent, question, false);
+    }
+    bool AskYesNoDefaultYes(QWidget* parent, const QString& question) {
+        return AskQuestion(parent, question, true);
+    }
 };
 
 // The real dialogs.
 class TQtDialogs : public TDialogs {
   public:
-    std::optional<QString> RunOpenDialog(QWidget* parent, const QString& initialDir) override;
-    std::optional<QString> RunSaveDialog(QWidget* parent, const QString& initialDir) override;
-    std::optional<QString> RunExportDialog(QWidget* parent, const QString& initialDir) override;
-    std::optional<QString> RunImportDialog(QWidget* parent, const QString& initialDir) override;
-    void ShowErrorBox(QWidget* parent, const QString& message) override;
-    void ShowErrorReport(QWidget* parent, const QString& message) override;
+    std::optional<QString> RunFileDialog(QWidget* parent, TFileDialog kind,
+                                         const QString& initialDir) override;
+    void ShowMessage(QWidget* parent, TMessage kind, const QString& message) override;
+    bool AskQuestion(QWidget* parent, const QString& question, bool yesDefault) override;
     TSaveAnswer AskToSave(QWidget* parent, const QString& message) override;
     TErrorSaveAnswer AskSaveWithErrors(QWidget* parent, const QString& message,
                                        bool offerSort) override;
     TOutsideChangeAnswer AskOutsideChange(QWidget* parent, const QString& message) override;
     TRecoveryAnswer AskRecovery(QWidget* parent, const QString& question) override;
     void ShowModal(QDialog& dialog) override;
-    void ShowWarning(QWidget* parent, const QString& message) override;
-    void ShowInformation(QWidget* parent, const QString& message) override;
-    bool AskYesNo(QWidget* parent, const QString& question) override;
-    bool AskYesNoDefaultYes(QWidget* parent, const QString& question) override;
     std::optional<QString> AskKeyName(QWidget* parent) override;
     std::optional<TReplaceRequest> RunReplaceDialog(QWidget* parent, const TReplacePlanner& planner,
                                                     bool filtering,

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "gxt/reader.h"
-#include "gxt/tableedits.h"
 #include "platform/errors.h"
 #include "ui/document/bytestrings.h"
 #include "ui/models/markicons.h"

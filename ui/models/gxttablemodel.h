@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/gxtdata.h"
-#include "gxt/charset.h"
 #include "ui/document/editordocument.h"
 #include "ui/document/findings.h"
 

@@ -378,10 +378,6 @@ int32_t TReferenceModel::ReferenceEntry(int row) const {
     return translation_.Rows[static_cast<std::size_t>(shown.tableRow)].ReferenceEntry;
 }
 
-bool TReferenceModel::IsMissing(int row) const {
-    return row >= 0 && row < rowCount() && rows_[static_cast<std::size_t>(row)].missing >= 0;
-}
-
 QString TReferenceModel::ReferenceKey(int32_t entry) const {
     if (!reference_ || entry < 1 || entry > reference_->Count) return {};
     return TextFromCp1252(reference_->Data[entry].Key.str());

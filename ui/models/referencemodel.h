@@ -57,8 +57,6 @@ class TReferenceModel : public QAbstractItemModel {
     std::optional<TTranslationState> State(int row) const;
     // The reference's entry of row `row`; 0 where the reference lacks its key.
     int32_t ReferenceEntry(int row) const;
-    // Whether row `row` is a key only the reference has.
-    bool IsMissing(int row) const;
     // The flags of row `row` in `column`, without an index made for them: the
     // list asks every row's twice at each layout.
     Qt::ItemFlags RowFlags(int row, int column) const {

@@ -163,11 +163,6 @@ void TGamePreview::ShowNote(const QString& note) {
     picture_->clear();
 }
 
-void TGamePreview::SetScale(Scale scale) {
-    scale_->setCurrentIndex(scale);
-    ShowFrame();
-}
-
 void TGamePreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (scale_->currentIndex() == ScaleFit) ShowFrame();

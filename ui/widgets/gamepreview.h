@@ -47,7 +47,6 @@ class TGamePreview : public QWidget {
     QRect UnfitMark() const { return mark_; }
     // A colour the game's fonts do not draw (a choice, not a fact): magenta.
     static constexpr QRgb kUnfitColour = 0xFFFF00FF;
-    void SetScale(Scale scale);
 
   signals:
     // The user chose another place or scale: the caller draws again.

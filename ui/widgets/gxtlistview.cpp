@@ -177,10 +177,6 @@ void TGXTListView::ShowModelOrder() {
     if (currentIndex().isValid()) scrollTo(currentIndex());
 }
 
-int TGXTListView::SortColumn() const {
-    return sortColumn_;
-}
-
 void TGXTListView::resizeEvent(QResizeEvent* event) {
     QTreeView::resizeEvent(event);
     FitColumns();

@@ -41,8 +41,6 @@ class TGXTListView : public QTreeView {
 
     // Shows the rows in the model's own order again, without a sort mark.
     void ShowModelOrder();
-    // The column the rows are sorted by; -1 in the model's order.
-    int SortColumn() const;
 
   signals:
     // The text of the row at `index` is to be edited.

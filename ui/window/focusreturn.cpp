@@ -7,34 +7,6 @@ namespace skrivolt {
 TFocusReturningDialogs::TFocusReturningDialogs(TDialogs& inner, std::function<void()> afterDialog)
     : inner_(inner), afterDialog_(std::move(afterDialog)) {}
 
-std::optional<QString> TFocusReturningDialogs::RunOpenDialog(QWidget* parent,
-                                                             const QString& initialDir) {
-    return Returning([&] { return inner_.RunOpenDialog(parent, initialDir); });
-}
-
-std::optional<QString> TFocusReturningDialogs::RunSaveDialog(QWidget* parent,
-                                                             const QString& initialDir) {
-    return Returning([&] { return inner_.RunSaveDialog(parent, initialDir); });
-}
-
-std::optional<QString> TFocusReturningDialogs::RunExportDialog(QWidget* parent,
-                                                               const QString& initialDir) {
-    return Returning([&] { return inner_.RunExportDialog(parent, initialDir); });
-}
-
-std::optional<QString> TFocusReturningDialogs::RunImportDialog(QWidget* parent,
-                                                               const QString& initialDir) {
-    return Returning([&] { return inner_.RunImportDialog(parent, initialDir); });
-}
-
-void TFocusReturningDialogs::ShowErrorBox(QWidget* parent, const QString& message) {
-    return Returning([&] { return inner_.ShowErrorBox(parent, message); });
-}
-
-void TFocusReturningDialogs::ShowErrorReport(QWidget* parent, const QString& message) {
-    return Returning([&] { return inner_.ShowErrorReport(parent, message); });
-}
-
 TSaveAnswer TFocusReturningDialogs::AskToSave(QWidget* parent, const QString& message) {
     return Returning([&] { return inner_.AskToSave(parent, message); });
 }
@@ -57,20 +29,18 @@ void TFocusReturningDialogs::ShowModal(QDialog& dialog) {
     return Returning([&] { return inner_.ShowModal(dialog); });
 }
 
-void TFocusReturningDialogs::ShowWarning(QWidget* parent, const QString& message) {
-    return Returning([&] { return inner_.ShowWarning(parent, message); });
+std::optional<QString> TFocusReturningDialogs::RunFileDialog(QWidget* parent, TFileDialog kind,
+                                                             const QString& initialDir) {
+    return Returning([&] { return inner_.RunFileDialog(parent, kind, initialDir); });
 }
 
-void TFocusReturningDialogs::ShowInformation(QWidget* parent, const QString& message) {
-    return Returning([&] { return inner_.ShowInformation(parent, message); });
+void TFocusReturningDialogs::ShowMessage(QWidget* parent, TMessage kind, const QString& message) {
+    return Returning([&] { return inner_.ShowMessage(parent, kind, message); });
 }
 
-bool TFocusReturningDialogs::AskYesNo(QWidget* parent, const QString& question) {
-    return Returning([&] { return inner_.AskYesNo(parent, question); });
-}
-
-bool TFocusReturningDialogs::AskYesNoDefaultYes(QWidget* parent, const QString& question) {
-    return Returning([&] { return inner_.AskYesNoDefaultYes(parent, question); });
+bool TFocusReturningDialogs::AskQuestion(QWidget* parent, const QString& question,
+                                         bool yesDefault) {
+    return Returning([&] { return inner_.AskQuestion(parent, question, yesDefault); });
 }
 
 std::optional<QString> TFocusReturningDialogs::AskKeyName(QWidget* parent) {

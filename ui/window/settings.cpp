@@ -112,11 +112,6 @@ IniFile::TSectionEntries WindowEntries(const TWindowSettings& settings) {
 
 }  // namespace
 
-void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& settings) {
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    IniFile(IniPath(settingsPath)).WriteSections({WindowEntries(settings)});
-}
-
 std::string ReferenceKey(const QString& filePath) {
     QString path = QDir::cleanPath(QFileInfo(filePath).absoluteFilePath());
 #ifdef Q_OS_WIN
@@ -201,11 +196,6 @@ IniFile::TSectionEntries RecentEntries(const QStringList& files) {
 
 }  // namespace
 
-void WriteRecentFiles(const QString& settingsPath, const QStringList& files) {
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    IniFile(IniPath(settingsPath)).WriteSections({RecentEntries(files)});
-}
-
 QStringList WithRecentFile(QStringList files, const QString& path) {
     const std::string key = ReferenceKey(path);
     files.removeIf([&key](const QString& file) { return ReferenceKey(file) == key; });
@@ -265,14 +255,8 @@ IniFile::TSectionEntries DataDirectoryEntries(const IniFile& ini, const QString&
 
 }  // namespace
 
-void WriteDataDirectory(const QString& settingsPath, const QString& directory) {
-    // The per-user folder may not exist yet; a failure shows in the write below.
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
-    IniFile ini(IniPath(settingsPath));
-    ini.WriteSections({DataDirectoryEntries(ini, directory)});
-}
-
 void WriteClosingSettings(const QString& settingsPath, const TClosingSettings& settings) {
+    // The per-user folder may not exist yet; a failure shows in the write below.
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
     IniFile ini(IniPath(settingsPath));
     std::vector<IniFile::TSectionEntries> sections = {

@@ -23,11 +23,6 @@ QString SettingsFilePathForProgram();
 // the default when the file, the section or the key is missing.
 QString ReadDataDirectory(const QString& settingsPath);
 
-// Remembers `directory`, creating the file's folder when needed; a remembered
-// path that `directory` shows unchanged keeps its bytes. Throws
-// skrivolt::Error("nach <path> kann nicht geschrieben werden") when it can't.
-void WriteDataDirectory(const QString& settingsPath, const QString& directory);
-
 // The reference file remembered for the edited file `filePath`, in the
 // file-name encoding; empty when none.
 std::string ReadReferenceFile(const QString& settingsPath, const QString& filePath);
@@ -36,7 +31,7 @@ std::string ReadReferenceFile(const QString& settingsPath, const QString& filePa
 // empty path forgets it. A path with a line break, blanks at its ends or
 // bytes that are no UTF-8 is kept as its bytes, in hexadecimal, so that it
 // comes back as it was and the file keeps its lines. Throws as
-// WriteDataDirectory does.
+// WriteClosingSettings does.
 void WriteReferenceFile(const QString& settingsPath, const QString& filePath,
                         const std::string& referencePath);
 
@@ -47,8 +42,6 @@ std::string ReferenceKey(const QString& filePath);
 // The files opened last, newest first: at most kRecentFiles, each once.
 inline constexpr int kRecentFiles = 10;
 QStringList ReadRecentFiles(const QString& settingsPath);
-// Throws as WriteDataDirectory does.
-void WriteRecentFiles(const QString& settingsPath, const QStringList& files);
 // `files` with `path` in front; another spelling of the same file goes.
 QStringList WithRecentFile(QStringList files, const QString& path);
 
@@ -75,9 +68,6 @@ struct TWindowSettings {
 // is missing or no number leaves its default.
 TWindowSettings ReadWindowSettings(const QString& settingsPath);
 
-// Remembers `settings`, keeping every other line. Throws as WriteDataDirectory does.
-void WriteWindowSettings(const QString& settingsPath, const TWindowSettings& settings);
-
 // What the window remembers when it closes: the data directory, the window
 // and, when files were opened, the recent files.
 struct TClosingSettings {
@@ -85,8 +75,10 @@ struct TClosingSettings {
     TWindowSettings window;
     std::optional<QStringList> recentFiles;
 };
-// Remembers them as WriteDataDirectory, WriteWindowSettings and
-// WriteRecentFiles would, with one replacement of the file. Throws as they do.
+// Remembers them with one replacement of the file, creating its folder when
+// needed and keeping every other line; a remembered data directory that
+// `dataDirectory` shows unchanged keeps its bytes. Throws
+// skrivolt::Error("nach <path> kann nicht geschrieben werden") when it can't.
 void WriteClosingSettings(const QString& settingsPath, const TClosingSettings& settings);
 
 // The data directory before one was remembered: the root of the file system.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a sheet of text with a pencil, 32 x 32 in the
-16 classic VGA colours, and writes it as skrivolt.xpm (compiled into the
+16 classic VGA colours, and writes it as ../../dialogs/skrivolt.xpm (compiled into the
 program), skrivolt.png (32 x 32) and skrivolt-<size>.png for the desktop's
 other sizes, and skrivolt.svg, the same pixels as squares for any size."""
 import pathlib
@@ -178,7 +178,7 @@ def write_svg(rows, path):
 if __name__ == "__main__":
     here = pathlib.Path(__file__).resolve().parent
     image = draw()
-    write_xpm(image, here / "skrivolt.xpm")
+    write_xpm(image, here.parent.parent / "dialogs" / "skrivolt.xpm")
     write_png(image, here / "skrivolt.png")
     for size in OTHER_SIZES:
         write_png(image, here / f"skrivolt-{size}.png", size)

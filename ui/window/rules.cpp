@@ -2,6 +2,8 @@
 // counted below it, the list of findings, the question before saving a table
 // with errors, and the preview of the selected text.
 
+#include "gxt/rules.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,7 +13,6 @@
 
 #include "exchange/entrystate.h"
 #include "gxt/reader.h"
-#include "gxt/rules.h"
 #include "gxt/translation.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/dialogs/findingsdialog.h"
@@ -22,7 +23,9 @@
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textpreview.h"
-#include "ui/window/UMain.h"
+#include "ui/window/entrystates.h"
+#include "ui/window/gameview.h"
+#include "ui/window/mainwindow.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,7 +54,6 @@ void TFMain::BuildFindingsStrip() {
     layout->setContentsMargins(4, 3, 4, 3);
     layout->addWidget(BtFindings, 0, Qt::AlignTop);
     layout->addWidget(PvText, 1);
-    BuildGamePreview();
 
     AcFindings = NewAction("AcFindings", u"&Befunde anzeigen..."_s, &TFMain::ShowFindings);
     AcFindings->setShortcut(QKeySequence(Qt::Key_F7));
@@ -71,7 +73,8 @@ void TFMain::UpdateFindings() {
     // With a reference open, where a text does something else than the reference's.
     // Warnings marked as seen are listed only in the dialog, on request.
     model_->SetFindings(exchange::WithoutSeen(
-        WithReferenceProblems(TableProblems(document_->FileName(), read), reference_->Problems()),
+        WithReferenceProblems(gameView_->Problems(document_->Table(), document_->FileName(), read),
+                              reference_->Problems()),
         document_->States(), document_->Table()));
     const TTableFindings& findings = model_->Findings();
     BtFindings->setText(FindingsCount(findings));
@@ -87,10 +90,11 @@ void TFMain::ShowFindings() {
     CommitPendingEdits();
     if (!model_->HasTable()) return;
     const std::vector<TFinding> all = WithReferenceProblems(
-        TableProblems(document_->FileName(), document_->LoadDetails()), reference_->Problems());
+        gameView_->Problems(document_->Table(), document_->FileName(), document_->LoadDetails()),
+        reference_->Problems());
     TFindingsDialog dialog(this, FindingItems(all, document_->Table(), document_->States()),
                            [this](int row, const std::string& id, bool seen) {
-                               Guard([&] { MarkSeen(row, id, seen); });
+                               Guard([&] { states_->MarkSeen(row, id, seen); });
                            });
     dialogs_.ShowModal(dialog);
     if (const std::optional<int> row = dialog.Chosen()) GoToRow(*row);
@@ -106,8 +110,8 @@ void TFMain::GoToRow(int row) {
 
 bool TFMain::ConfirmSaveFindings(const std::string& path) {
     // What the writer will store, under the name it will have.
-    const std::optional<TSaveErrorsQuestion> question =
-        SaveErrorsQuestion(TableProblems(path, nullptr), document_->Table());
+    const std::optional<TSaveErrorsQuestion> question = SaveErrorsQuestion(
+        gameView_->Problems(document_->Table(), path, nullptr), document_->Table());
     if (!question) return true;
     switch (dialogs_.AskSaveWithErrors(this, question->message, question->offerSort)) {
         case TErrorSaveAnswer::SortAndSave:
@@ -122,14 +126,15 @@ bool TFMain::ConfirmSaveFindings(const std::string& path) {
 }
 
 void TFMain::UpdatePreview() {
+    const uint8_t language = document_->Table().Language;
     if (!editRow_.isValid()) {
         PvText->Clear();
-        UpdateGamePreview();
+        gameView_->Show(nullptr, 0, language);
         return;
     }
     const int row = editRow_.row();
     // The game's picture, where it can be drawn, stands in for the rich text.
-    PvText->setVisible(!UpdateGamePreview());
+    PvText->setVisible(!gameView_->Show(&model_->Entry(row), row + 1, language));
     PvText->Show(model_->Entry(row).Text.str(), document_->TextTable(row));
 }
 

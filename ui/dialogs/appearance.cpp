@@ -1,8 +1,8 @@
-#include "ui/widgets/appearance.h"
+#include "ui/dialogs/appearance.h"
 
 #include <QStringList>
 
-#include "ui/app/icon/skrivolt.xpm"
+#include "ui/dialogs/skrivolt.xpm"
 
 using namespace Qt::Literals::StringLiterals;
 

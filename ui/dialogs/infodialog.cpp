@@ -1,4 +1,4 @@
-#include "ui/dialogs/UInfo.h"
+#include "ui/dialogs/infodialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -6,14 +6,12 @@
 
 #include "skrivolt_size.h"
 #include "skrivolt_version.h"
-#include "ui/widgets/appearance.h"
-#include "ui/widgets/screenfit.h"
+#include "ui/dialogs/appearance.h"
+#include "ui/dialogs/screenfit.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace skrivolt {
-
-TFInfo* FInfo = nullptr;
 
 namespace {
 
@@ -33,9 +31,13 @@ QLabel* NewLine(QWidget* parent, int top, int height, const QString& text, const
 }  // namespace
 
 QString SourceSizeLine() {
+    return SourceSizeLine(SKRIVOLT_SOURCE_LINES);
+}
+
+QString SourceSizeLine(int lines) {
     // From five digits on, thousands apart by a space that does not break, as
     // German sets numbers.
-    QString number = QString::number(SKRIVOLT_SOURCE_LINES);
+    QString number = QString::number(lines);
     if (number.size() > 4) {
         for (qsizetype at = number.size() - 3; at > 0; at -= 3) number.insert(at, QChar(0x00A0));
     }
@@ -57,15 +59,15 @@ TFInfo::TFInfo(QWidget* owner)
 
     const QFont plain = FormFont();
     const QFont bold = FormFont(11, true);
-    Label1 = NewLine(this, 48, 22, u"Skrivolt"_s, TitleFont());
-    Label2 = NewLine(this, 72, 13, u"Version "_s + QStringLiteral(SKRIVOLT_VERSION), plain);
-    Label3 = NewLine(this, 96, 13, u"Von den Skrivolt-Entwicklern, 2026"_s, bold);
-    Label4 = NewLine(this, 120, 13, u"Erstellt mit C++20 und Qt 6"_s, plain);
-    Label5 = NewLine(this, 144, 13, SourceSizeLine(), plain);
-    Label6 = NewLine(this, 176, 13, QString(), bold);
-    Label7 = NewLine(this, 200, 13, QString(), plain);
-    Label8 = NewLine(this, 216, 13, QString(), plain);
-    Label9 = NewLine(this, 232, 13, QString(), plain);
+    LbTitle = NewLine(this, 48, 22, u"Skrivolt"_s, TitleFont());
+    LbVersion = NewLine(this, 72, 13, u"Version "_s + QStringLiteral(SKRIVOLT_VERSION), plain);
+    LbCredits = NewLine(this, 96, 13, u"Von den Skrivolt-Entwicklern, 2026"_s, bold);
+    LbToolkit = NewLine(this, 120, 13, u"Erstellt mit C++20 und Qt 6"_s, plain);
+    LbSourceSize = NewLine(this, 144, 13, SourceSizeLine(), plain);
+    LbFreeware = NewLine(this, 176, 13, QString(), bold);
+    LbDisclaimer = {NewLine(this, 200, 13, QString(), plain),
+                    NewLine(this, 216, 13, QString(), plain),
+                    NewLine(this, 232, 13, QString(), plain)};
 
     BtClose = new QPushButton(u"Geht schon klar"_s, this);
     BtClose->setGeometry(73, 304, 121, 25);
@@ -74,6 +76,11 @@ TFInfo::TFInfo(QWidget* owner)
     BtClose->setFocus();
 
     CentreOnScreen(*this);
+}
+
+std::vector<QLabel*> TFInfo::Lines() const {
+    return {LbTitle,    LbVersion,       LbCredits,       LbToolkit,      LbSourceSize,
+            LbFreeware, LbDisclaimer[0], LbDisclaimer[1], LbDisclaimer[2]};
 }
 
 void TFInfo::keyPressEvent(QKeyEvent* event) {

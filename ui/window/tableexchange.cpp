@@ -7,7 +7,7 @@
 #include "ui/dialogs/dialogs.h"
 #include "ui/document/bytestrings.h"
 #include "ui/document/exchangefile.h"
-#include "ui/window/UMain.h"
+#include "ui/window/mainwindow.h"
 
 using namespace Qt::Literals::StringLiterals;
 

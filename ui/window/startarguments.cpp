@@ -1,4 +1,4 @@
-#include "ui/app/startarguments.h"
+#include "ui/window/startarguments.h"
 
 #include <string_view>
 

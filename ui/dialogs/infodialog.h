@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -15,17 +17,21 @@ class TFInfo : public QDialog {
     // A new dialog owned by `owner`, centred on the screen (not on the owner).
     explicit TFInfo(QWidget* owner = nullptr);
 
+    // The lines from top to bottom: the program's name, its version, the
+    // credits, the development tool, the size of the sources, a freeware note
+    // and a disclaimer of three lines (the last two empty).
     QLabel* ImIcon;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
+    QLabel* LbTitle;
+    QLabel* LbVersion;
+    QLabel* LbCredits;
+    QLabel* LbToolkit;
+    QLabel* LbSourceSize;
+    QLabel* LbFreeware;
+    std::array<QLabel*, 3> LbDisclaimer;
     QPushButton* BtClose;
+
+    // Every line of text, top first.
+    std::vector<QLabel*> Lines() const;
 
   protected:
     // The dialog has no cancel button, so Escape does not close it.
@@ -35,8 +41,7 @@ class TFInfo : public QDialog {
 // The line that tells the program's size: the lines of its C++ sources as the
 // build counted them, rounded to hundreds.
 QString SourceSizeLine();
-
-// The dialog while it is shown, else null.
-extern TFInfo* FInfo;
+// The same line for `lines`, set as German sets numbers.
+QString SourceSizeLine(int lines);
 
 }  // namespace skrivolt

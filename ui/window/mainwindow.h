@@ -26,11 +26,9 @@ class QPushButton;
 class QSplitter;
 class QToolButton;
 
-#include "exchange/entrystate.h"
-#include "game/gamefolder.h"
 #include "gxt/charset.h"
-#include "gxt/rules.h"
 #include "ui/document/editordocument.h"
+#include "ui/window/maincontrols.h"
 
 namespace skrivolt {
 
@@ -44,7 +42,11 @@ struct TRecoveredEdits;
 class TReferenceModel;
 class TTextField;
 class TTextPreview;
-class TGamePreview;
+class TDesktopHabits;
+class TEntryStateCommands;
+class TGameView;
+class TRecentFiles;
+class TZoomCommands;
 struct TWindowSettings;
 
 // What the main window starts from.
@@ -64,17 +66,13 @@ struct TStartOptions {
     std::function<bool(QString* error)> startInstance = nullptr;
 };
 
-// Starts `program` with `arguments` on its own, without a shell; false, with
-// the reason in `error`, when it could not.
-bool StartDetachedProgram(const QString& program, const QStringList& arguments, QString* error);
-
 // The main window: the data directory, the ways to open a file, the list of
 // keys and texts with its search field, the text of the selected key, the
 // editing commands, and the ways to save. It owns one editor document and
 // wires the commands to it; the document holds the file, its undo steps and
 // its reference, and the list's models follow it. Qt's layouts place the
 // controls; the list takes what the window gains.
-class TFMain : public QMainWindow {
+class TFMain : public QMainWindow, private TMainControls {
     Q_OBJECT
   public:
     // Builds the form and runs FormCreate. `dialogs` must outlive the window.
@@ -107,12 +105,8 @@ class TFMain : public QMainWindow {
     // the loaded file, once per change, and offers to reload it.
     void CheckOutsideChange();
 
-    // The zoom of the list and the text field (Ansicht menu).
-    void ZoomIn();
-    void ZoomOut();
-    void ResetZoom();
-    // The zoom in percent of the system's font size.
-    int Zoom() const { return zoom_; }
+    // The zoom of the list and the text field in percent of the system's font size.
+    int Zoom() const;
 
     // The editing commands of the menus.
     void AddKey();
@@ -126,31 +120,15 @@ class TFMain : public QMainWindow {
     // Lists the findings of the game's rules and goes to the row chosen.
     void ShowFindings();
 
-    // The desktop habits (UMainHabits.cpp).
-    // The selected row's text in the editor of long texts; Strg+Enter there
-    // takes it and goes on with the next row.
-    void EditLongText();
-    // Selects the row after the current one in the list's order.
-    void NextRow();
-    // Asks for a key by name and goes to it.
-    void GoToKey();
-    // The selected rows as "KEY<Tab>TEXT" lines on the clipboard.
-    void CopyRows();
-    // Offers the texts of such lines on the clipboard, taken as one undo step.
-    void PasteRows();
-    // The list in the file's order again after a sort by a column.
-    void FileOrder();
-    // Starts another instance of the program.
-    void NewWindow();
     // Opens `path` after asking about unsaved edits.
     void OpenFile(const QString& path);
 
-    // CSV tables and PO files (UMainExchange.cpp): the texts written out, or
+    // CSV tables and PO files (tableexchange.cpp): the texts written out, or
     // read in as one undo step.
     void ExportClick();
     void ImportClick();
 
-    // The reference file (UMainReference.cpp).
+    // The reference file (reference.cpp).
     void LoadReferenceClick();
     void CloseReference();
     void TakeOverMissingKeys();
@@ -165,6 +143,8 @@ class TFMain : public QMainWindow {
     bool HasUnsavedEdits() const { return document_->isModified(); }
     // The open file, its edits and its reference.
     const TEditorDocument& Document() const { return *document_; }
+    // The controls and commands, as the window built them.
+    const TMainControls& Controls() const { return *this; }
     // The table the file's texts are shown and typed with (the lobby's keys
     // of a game file aside).
     TCharTable CharTable() const;
@@ -178,86 +158,12 @@ class TFMain : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The controls; each carries its name as objectName, by which tests find it.
-    // The form's panels, the list and the preview sit in Client, the central
-    // widget below the menu bar.
-    QWidget* Client;
-    QFrame* PaTop;
-    QLineEdit* EdGTADir;
-    QPushButton* BtLoad;
-    QPushButton* BtSave;
-    QPushButton* BtSaveAs;
-    QPushButton* BtExit;
-    QLabel* LbGTADirCaption;
-    TGXTListView* LvGXT;
-    QFrame* PaBottom;
-    TTextField* EdText;
-    QComboBox* CbLanguage;
-    QLabel* LbItemsCount;
-    QLabel* LbKeyName;
-    QPushButton* BtInfo;
-    QLabel* LbLanguageCaption;
-    QLabel* LbCharTableCaption;
-    QComboBox* CbCharTable;
-    QMenuBar* MbMain;
-    QLineEdit* EdSearch;
-    QToolButton* BtRegularExpression;
-    // Below the form: the count of findings and the preview of the selected text.
-    QFrame* PaPreview;
-    QToolButton* BtFindings;
-    TTextPreview* PvText;
-    TGamePreview* PvGame = nullptr;
-    // Parts the list and the text field from the preview; movable while the
-    // game's picture shows.
-    QSplitter* SpPreview;
-
-    // The commands, named Ac... for tests.
-    QAction* AcLoad;
-    QAction* AcSave;
-    QAction* AcSaveAs;
-    QAction* AcExport;
-    QAction* AcImport;
-    QAction* AcExit;
-    QAction* AcUndo;
-    QAction* AcRedo;
-    QAction* AcFind;
-    QAction* AcRegularExpression;
-    QAction* AcReplace;
-    QAction* AcAddKey;
-    QAction* AcRenameKey;
-    QAction* AcDeleteKeys;
-    QAction* AcSortKeys;
-    QAction* AcInfo;
-    QAction* AcFindings;
-    QAction* AcLoadReference;
-    QAction* AcCloseReference;
-    QAction* AcTakeOverKeys;
-    QAction* AcSameOnPurpose;
-    QAction* AcComment;
-    QAction* AcNextOpenRow;
-    QAction* AcPreviousOpenRow;
-    QAction* AcZoomIn;
-    QAction* AcZoomOut;
-    QAction* AcZoomReset;
-    QAction* AcNewWindow;
-    QAction* AcLongText;
-    QAction* AcNextRow;
-    QAction* AcGoToKey;
-    QAction* AcCopyRows;
-    QAction* AcPasteRows;
-    QAction* AcFileOrder;
-    QMenu* MnRecent;
-    QComboBox* CbState;
-    QLabel* LbProgress;
-
     void BuildTopPanel();
     void BuildBottomPanel();
     void BuildSearch();
     void BuildActions();
-    void BuildZoom();
     void BuildMenus();
     void BuildHabits();
-    void UpdateHabitCommands();
     // Where the file dialogs start: the open file (its folder), else the data directory.
     QString DialogStartPath() const;
     QString DialogStartFolder() const;
@@ -266,16 +172,8 @@ class TFMain : public QMainWindow {
     void ReturnFocusToList();
     // A click on a text in the list: the field edits it.
     void EditTextOfRow();
-    // NextRow; false at the end of the list.
-    bool GoToNextRow();
-    // The files opened last: remembered here, written with the other settings
-    // when the window closes.
-    void RememberRecentFile(const std::string& path);
-    QStringList RecentFiles() const;
-    void UpdateRecentMenu();
     // The layouts of the panels and of the client area.
     void LayOut();
-    void NameControls();
     void SetTabOrder();
     void ConnectEvents();
     void ConnectEditing();
@@ -283,7 +181,6 @@ class TFMain : public QMainWindow {
     // remembered while that still fits a screen, else fitted to the screen.
     void RestoreWindowSettings(const TWindowSettings& settings);
     TWindowSettings CurrentWindowSettings() const;
-    void ApplyZoom(int percent);
     // The window follows its document: a new table, the caption, failures of the recovery.
     void FollowDocument();
     // Shows a failure of the file layer in the error box.
@@ -337,7 +234,7 @@ class TFMain : public QMainWindow {
     bool AcceptFullKey(const TKeyNameCheck& check, const QString& name);
     void ShowListMenu(const QPoint& at);
 
-    // The game's rules (UMainRules.cpp).
+    // The game's rules (rules.cpp).
     void BuildFindingsStrip();
     // The findings anew, after any change of the table.
     void UpdateFindings();
@@ -348,36 +245,9 @@ class TFMain : public QMainWindow {
     // Selects and shows the model's `row`, even where the filter hides it.
     void GoToRow(int row);
 
-    // The game's own files (UMainGame.cpp).
-    void BuildGamePreview();
-    TGamePreview& GamePreview();
-    // Reads the game folder from the data directory; without one, game_ is null.
-    void ReadGameFolder();
-    // The findings of `table` saved under `path`: by place when a game folder
-    // was read, else the general ones.
-    std::vector<TFinding> TableProblems(const std::string& path, const TReadDetails* read) const;
-    // The game's picture of the selected text; false when it could not be drawn.
-    bool UpdateGamePreview();
-    // The preview's height: that of the rich text's lines without a game
-    // folder, the user's (or half the room) with one.
-    void FitPreviewPanel();
-    // Draws the in-game places with the style of `level` from now on.
-    void ChooseLevelStyle(const QString& level);
-    // Where the game shows the key of `row`, for its tooltip.
-    QString KeyPlacesNote(int row) const;
-
-    // The reference file (UMainReference.cpp).
+    // The reference file (reference.cpp).
     void BuildReference();
     void UpdateReferenceCommands();
-    // The translator's records of a row (UMainState.cpp).
-    void BuildStateActions();
-    std::optional<int> SingleTableRow() const;
-    void UpdateStateCommands();
-    void ChangeRowState(int row, exchange::TEntryState state, const QString& step);
-    void ToggleSameOnPurpose();
-    void EditComment();
-    void MarkSeen(int row, const std::string& id, bool seen);
-    void ShowStateProblem();
     // Loads the file and the reference the command line names.
     void OpenStartFiles();
     // Opens `path` as the reference, remembered for the current file when
@@ -431,23 +301,18 @@ class TFMain : public QMainWindow {
     // While the user is told of an outside change, the focus coming back from
     // that box is no new occasion to look.
     bool checkingOutside_ = false;
-    // The files this window opened, oldest first.
-    QStringList openedFiles_;
+    // The editor of long texts, the next row, going to a key, rows on the
+    // clipboard, the file's order, another window.
+    TDesktopHabits* habits_ = nullptr;
+    // The translator's records of a row: on purpose, seen, a comment.
+    TEntryStateCommands* states_ = nullptr;
+    // The files opened last and their menu.
+    TRecentFiles* recent_ = nullptr;
     // The fonts of the list and the text field before any zoom: the system's.
-    QFont listFont_;
-    QFont fieldFont_;
-    int zoom_ = 100;
-    // The game folder read from the data directory at the latest load; null when none.
-    std::unique_ptr<TGameFolder> game_;
-    // The level whose style draws in-game places, as chosen last; empty for the first one.
-    std::string levelStyle_;
-    // The preview's height the user chose; 0 while none was.
-    int previewHeight_ = 0;
-    // The preview's height with the rich text alone.
-    int textPreviewHeight_ = 0;
-    // The game folder was read before the window showed: the preview takes
-    // its room once it does.
-    bool previewFitPending_ = false;
+    // The zoom of the list and the text field.
+    TZoomCommands* zoom_ = nullptr;
+    // The game folder, its rules and the picture of the selected text.
+    TGameView* gameView_ = nullptr;
 };
 
 }  // namespace skrivolt

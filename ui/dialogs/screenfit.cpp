@@ -1,4 +1,4 @@
-#include "ui/widgets/screenfit.h"
+#include "ui/dialogs/screenfit.h"
 
 #include <QGuiApplication>
 #include <QScreen>

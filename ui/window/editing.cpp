@@ -1,20 +1,26 @@
-// The main window's editing commands: the menus, the search field, adding,
+// The main window's editing: the search field and the filter, adding,
 // renaming, deleting and sorting keys, replacing, and undo.
 
 #include <QAbstractItemDelegate>
 #include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPen>
+#include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
 #include <QUndoStack>
 #include <algorithm>
 
 #include "gxt/keynames.h"
 #include "gxt/reader.h"
-#include "gxt/rules.h"
 #include "gxt/tableedits.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/document/bytestrings.h"
@@ -25,7 +31,10 @@
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
-#include "ui/window/UMain.h"
+#include "ui/window/entrystates.h"
+#include "ui/window/mainwindow.h"
+#include "ui/window/recentfiles.h"
+#include "ui/window/zoomcommands.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,97 +42,51 @@ namespace skrivolt {
 
 namespace {
 
+// The search field's width, in characters of the window's font.
+constexpr int kSearchCharacters = 18;
+
 std::u32string Ucs4(const QString& text) {
     const QList<uint> units = text.toUcs4();
     return std::u32string(units.begin(), units.end());
 }
 
+// A cross in a circle in the field's text colour, drawn here: Qt's own clear
+// button looks its icon up in the desktop's icon theme, which costs the start
+// a fifth of its time on a real display.
+QIcon ClearIcon(const QWidget* field) {
+    const int size = field->fontMetrics().height();
+    const qreal ratio = field->devicePixelRatioF();
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor circle = field->palette().color(QPalette::PlaceholderText);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(circle);
+    const QRectF round(size * 0.15, size * 0.15, size * 0.7, size * 0.7);
+    painter.drawEllipse(round);
+    painter.setPen(QPen(field->palette().color(QPalette::Base), size / 10.0 + 0.5));
+    const qreal inset = size * 0.2;
+    const QRectF cross = round.adjusted(inset, inset, -inset, -inset);
+    painter.drawLine(cross.topLeft(), cross.bottomRight());
+    painter.drawLine(cross.topRight(), cross.bottomLeft());
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// The field's clear button: shown while the field holds text, empties it.
+void AddClearAction(QLineEdit* field) {
+    QAction* clear = field->addAction(ClearIcon(field), QLineEdit::TrailingPosition);
+    clear->setObjectName(u"AcClearSearch"_s);
+    clear->setToolTip(u"Suche leeren"_s);
+    clear->setVisible(false);
+    QObject::connect(clear, &QAction::triggered, field, &QLineEdit::clear);
+    QObject::connect(field, &QLineEdit::textChanged, clear,
+                     [clear](const QString& text) { clear->setVisible(!text.isEmpty()); });
+}
+
 }  // namespace
-
-QAction* TFMain::NewAction(const char* name, const QString& text, void (TFMain::*handler)()) {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, [this, handler] { Guard(handler); });
-    addAction(action);
-    return action;
-}
-
-void TFMain::BuildActions() {
-    AcLoad = NewAction("AcLoad", u"&Laden..."_s, &TFMain::BtLoadClick);
-    AcLoad->setShortcut(QKeySequence::Open);
-    AcSave = NewAction("AcSave", u"&Speichern"_s, &TFMain::BtSaveClick);
-    AcSave->setShortcut(QKeySequence::Save);
-    AcSaveAs = NewAction("AcSaveAs", u"Speichern &unter..."_s, &TFMain::BtSaveAsClick);
-    AcSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    AcExport = NewAction("AcExport", u"&Exportieren..."_s, &TFMain::ExportClick);
-    AcImport = NewAction("AcImport", u"&Importieren..."_s, &TFMain::ImportClick);
-    AcExit = NewAction("AcExit", u"&Beenden"_s, &TFMain::BtExitClick);
-    AcExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    AcUndo = NewAction("AcUndo", u"&Rückgängig"_s, &TFMain::Undo);
-    AcUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    AcRedo = NewAction("AcRedo", u"&Wiederholen"_s, &TFMain::Redo);
-    AcRedo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    AcFind = NewAction("AcFind", u"&Suchen"_s, &TFMain::Find);
-    AcFind->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    AcRegularExpression = new QAction(u"Suche als &regulärer Ausdruck"_s, this);
-    AcRegularExpression->setObjectName(u"AcRegularExpression"_s);
-    AcRegularExpression->setIconText(u".*"_s);
-    AcRegularExpression->setToolTip(u"Suche als regulärer Ausdruck"_s);
-    AcRegularExpression->setCheckable(true);
-    AcReplace = NewAction("AcReplace", u"&Ersetzen..."_s, &TFMain::Replace);
-    AcReplace->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
-    AcAddKey = NewAction("AcAddKey", u"Schlüssel &hinzufügen..."_s, &TFMain::AddKey);
-    AcAddKey->setShortcut(QKeySequence(Qt::Key_Insert));
-    AcRenameKey = NewAction("AcRenameKey", u"Schlüssel &umbenennen"_s, &TFMain::RenameKey);
-    AcRenameKey->setShortcut(QKeySequence(Qt::Key_F2));
-    AcDeleteKeys = NewAction("AcDeleteKeys", u"Schlüssel &löschen"_s, &TFMain::DeleteKeys);
-    AcDeleteKeys->setShortcut(QKeySequence(Qt::Key_Delete));
-    // Entf deletes rows only in the list; elsewhere it is the field's own key.
-    removeAction(AcDeleteKeys);
-    AcDeleteKeys->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    LvGXT->addAction(AcDeleteKeys);
-    AcSortKeys = NewAction("AcSortKeys", u"Schlüssel s&ortieren"_s, &TFMain::SortKeys);
-    AcInfo = NewAction("AcInfo", u"&Info..."_s, &TFMain::BtInfoClick);
-}
-
-void TFMain::BuildMenus() {
-    QMenu* file = MbMain->addMenu(u"&Datei"_s);
-    file->setObjectName(u"MnFile"_s);
-    file->addAction(AcNewWindow);
-    file->addSeparator();
-    file->addAction(AcLoad);
-    file->addMenu(MnRecent);
-    file->addActions({AcSave, AcSaveAs});
-    file->addSeparator();
-    file->addActions({AcExport, AcImport});
-    file->addSeparator();
-    file->addActions({AcLoadReference, AcCloseReference});
-    file->addSeparator();
-    file->addAction(AcExit);
-    QMenu* edit = MbMain->addMenu(u"&Bearbeiten"_s);
-    edit->setObjectName(u"MnEdit"_s);
-    edit->addActions({AcUndo, AcRedo});
-    edit->addSeparator();
-    edit->addActions({AcFind, AcRegularExpression, AcReplace, AcGoToKey});
-    edit->addSeparator();
-    edit->addActions({AcLongText, AcNextRow, AcCopyRows, AcPasteRows});
-    edit->addSeparator();
-    edit->addActions({AcAddKey, AcRenameKey, AcDeleteKeys, AcSortKeys});
-    edit->addSeparator();
-    edit->addAction(AcFindings);
-    edit->addSeparator();
-    edit->addActions({AcNextOpenRow, AcPreviousOpenRow, AcTakeOverKeys});
-    edit->addActions({AcSameOnPurpose, AcComment});
-    QMenu* view = MbMain->addMenu(u"&Ansicht"_s);
-    view->setObjectName(u"MnView"_s);
-    view->addActions({AcZoomIn, AcZoomOut, AcZoomReset});
-    view->addSeparator();
-    view->addAction(AcFileOrder);
-    QMenu* help = MbMain->addMenu(u"&Hilfe"_s);
-    help->setObjectName(u"MnHelp"_s);
-    help->addAction(AcInfo);
-}
 
 void TFMain::ConnectEditing() {
     connect(EdSearch, &QLineEdit::textChanged, this, [this] { Guard(&TFMain::ApplyFilter); });
@@ -155,28 +118,6 @@ void TFMain::ConnectEditing() {
             [this] { Guard(&TFMain::ApplyPendingRename); });
     LvGXT->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(LvGXT, &QWidget::customContextMenuRequested, this, &TFMain::ShowListMenu);
-}
-
-void TFMain::UpdateCommands() {
-    const bool loaded = document_->IsLoaded();
-    const bool rows = loaded && LvGXT->selectionModel()->hasSelection();
-    AcSave->setEnabled(loaded);
-    AcSaveAs->setEnabled(loaded);
-    AcExport->setEnabled(loaded);
-    AcImport->setEnabled(loaded);
-    AcReplace->setEnabled(loaded);
-    AcAddKey->setEnabled(loaded);
-    AcRenameKey->setEnabled(rows);
-    AcDeleteKeys->setEnabled(rows);
-    AcSortKeys->setEnabled(loaded && model_->rowCount() > 1);
-    UpdateReferenceCommands();
-    AcUndo->setEnabled(document_->UndoStack().canUndo());
-    AcRedo->setEnabled(document_->UndoStack().canRedo());
-    const QString undo = document_->UndoStack().undoText();
-    const QString redo = document_->UndoStack().redoText();
-    AcUndo->setText(undo.isEmpty() ? u"&Rückgängig"_s : u"&Rückgängig: "_s + undo);
-    AcRedo->setText(redo.isEmpty() ? u"&Wiederholen"_s : u"&Wiederholen: "_s + redo);
-    UpdateHabitCommands();
 }
 
 bool TFMain::eventFilter(QObject* watched, QEvent* event) {
@@ -390,19 +331,27 @@ void TFMain::Redo() {
     document_->UndoStack().redo();
 }
 
-void TFMain::ShowListMenu(const QPoint& at) {
-    QMenu menu(this);
-    menu.addActions({AcLongText, AcCopyRows, AcPasteRows});
-    menu.addSeparator();
-    menu.addActions({AcAddKey, AcRenameKey, AcDeleteKeys});
-    menu.addSeparator();
-    menu.addActions({AcSortKeys, AcReplace});
-    if (reference_->HasReference()) menu.addAction(AcTakeOverKeys);
-    menu.addSeparator();
-    UpdateStateCommands();
-    if (reference_->HasReference()) menu.addAction(AcSameOnPurpose);
-    menu.addAction(AcComment);
-    menu.exec(LvGXT->viewport()->mapToGlobal(at));
+void TFMain::BuildSearch() {
+    auto* search = new QWidget(MbMain);
+    auto* layout = new QHBoxLayout(search);
+    layout->setContentsMargins(0, 0, 4, 0);
+    layout->setSpacing(2);
+    EdSearch = new QLineEdit(search);
+    EdSearch->setObjectName(u"EdSearch"_s);
+    EdSearch->setPlaceholderText(u"Suchen (Strg+F)"_s);
+    AddClearAction(EdSearch);
+    EdSearch->setFixedWidth(kSearchCharacters * EdSearch->fontMetrics().averageCharWidth());
+    // Reached by Strg+F or a click; the form's tab order stays as it was.
+    EdSearch->setFocusPolicy(Qt::ClickFocus);
+    EdSearch->installEventFilter(this);
+    BtRegularExpression = new QToolButton(search);
+    BtRegularExpression->setObjectName(u"BtRegularExpression"_s);
+    BtRegularExpression->setDefaultAction(AcRegularExpression);
+    BtRegularExpression->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(CbState);
+    layout->addWidget(EdSearch);
+    layout->addWidget(BtRegularExpression);
+    MbMain->setCornerWidget(search, Qt::TopRightCorner);
 }
 
 }  // namespace skrivolt

@@ -12,18 +12,18 @@
 #include "gxt/keynames.h"
 #include "gxt/reader.h"
 #include "platform/errors.h"
-#include "ui/app/startarguments.h"
 #include "ui/dialogs/dialogs.h"
 #include "ui/document/bytestrings.h"
 #include "ui/document/referencecommands.h"
-#include "ui/document/referenceread.h"
 #include "ui/models/gxtfilter.h"
 #include "ui/models/gxttablemodel.h"
 #include "ui/models/referencemodel.h"
 #include "ui/widgets/gxtlistview.h"
 #include "ui/widgets/textfield.h"
-#include "ui/window/UMain.h"
+#include "ui/window/entrystates.h"
+#include "ui/window/mainwindow.h"
 #include "ui/window/settings.h"
+#include "ui/window/startarguments.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -98,7 +98,7 @@ void TFMain::UpdateReferenceCommands() {
     AcNextOpenRow->setEnabled(open);
     AcPreviousOpenRow->setEnabled(open);
     CbState->setEnabled(open);
-    UpdateStateCommands();
+    states_->Update();
 }
 
 void TFMain::OpenStartFiles() {
