@@ -244,20 +244,24 @@ TEST_F(GamePreviewTest, WithoutALevelStyleInGamePlacesSayWhyWhileTheFrontEndsAre
     WriteGameFolder();
     std::filesystem::remove(dir.File("spiel/data/wil.sty"));
     WriteFrontEnd();
-    StartLoaded({"3001", "credits", "play"}, {"AB", "*#WAB*#BCD*", "Play"});
+    StartLoaded({"3001", "credits", "options", "play"}, {"AB", "*#WAB*#BCD*", "Play", "Play"});
     ClickRow(0);
     EXPECT_TRUE(Game()->Frame().isNull());
     EXPECT_EQ(Note()->text(), QString::fromUtf8("für Missionstext fehlt die Stildatei des Levels "
                                                 "(wil.sty, ste.sty oder bil.sty)"));
     EXPECT_FALSE(Styles()->isVisible());
 
-    ClickRow(2);
+    ClickRow(3);
     ASSERT_FALSE(Game()->Frame().isNull());
     EXPECT_EQ(Game()->ShownPlace(), TTextPlace::Menu);
     // "Play" in font 4, 20 pixels wide, where the main menu's first item stands.
     EXPECT_EQ(InkedColumns(Game()->Frame(), 250), std::make_pair(300, 319));
     EXPECT_EQ(InkedColumns(Game()->Frame(), 249).first, -1);
     EXPECT_FALSE(Styles()->isVisible());
+    // The same text under the second item's key stands where that item does.
+    ClickRow(2);
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 270), std::make_pair(300, 319));
+    EXPECT_EQ(InkedColumns(Game()->Frame(), 250).first, -1);
 
     ClickRow(1);
     ASSERT_FALSE(Game()->Frame().isNull());

@@ -130,7 +130,7 @@ bool TGameView::Show(const TGXTDataEntry* entry, int number, uint8_t language) {
     const std::string_view text = entry->Text.str();
     const bool portrait = HasPortraitMark(text, number, nullptr);
     return preview_->Show(text, portrait, PlacesOfKey(entry->Key.str(), folder_.get()), language,
-                          *folder_);
+                          *folder_, entry->Key.str());
 }
 
 }  // namespace skrivolt
