@@ -783,6 +783,17 @@ TEST_F(DocumentTest, AnImportFileThatCannotBeReadIsAFailure) {
     EXPECT_EQ(outcome.failure, u"Datei nicht gefunden"_s);
 }
 
+TEST_F(DocumentTest, AnImportFileLargerThanATableCanBeIsRefusedUnread) {
+    Load();
+    const std::string huge = dir.File("riesig.csv");
+    WriteBytes(huge, ToBytes("key,text\n"));
+    std::filesystem::resize_file(huge, std::uintmax_t{1} << 30);
+    const TImportOutcome outcome = ImportIntoDocument(document, huge);
+    EXPECT_FALSE(outcome.Taken());
+    EXPECT_TRUE(outcome.failure.contains(u"zu groß"_s)) << outcome.failure.toStdString();
+    EXPECT_EQ(document.UndoStack().count(), 0);
+}
+
 TEST_F(DocumentTest, ExportedTablesComeBackUnchanged) {
     Load();
     Type(2, "drei, \"zitiert\"");

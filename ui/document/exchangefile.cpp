@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "exchange/exchange.h"
+#include "exchange/sizelimits.h"
 #include "platform/errors.h"
 #include "platform/wholefile.h"
 #include "ui/document/bytestrings.h"
@@ -50,7 +51,7 @@ TImportOutcome ImportIntoDocument(TEditorDocument& document, const std::string& 
     TImportOutcome outcome;
     std::string bytes;
     try {
-        bytes = ReadWholeFile(path);
+        bytes = ReadWholeFile(path, exchange::kLargestTableFile);
     } catch (const std::exception& error) {
         outcome.failure = MessageFromUtf8(ErrorMessage(error));
         return outcome;
