@@ -1,6 +1,7 @@
 #include "tests/support/gamefiles.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace skrivolt::test {
 
@@ -95,8 +96,11 @@ std::vector<StyleChunk> StyleChunks(const TestStyle& style) {
             {"SPRG", sprg}, {"SPRX", sprx}, {"PALB", palb}};
 }
 
-Bytes StyleBytes(const std::vector<StyleChunk>& chunks, uint16_t version) {
-    Bytes out = {'G', 'B', 'S', 'T'};
+namespace {
+// The game's chunked files: a four-letter magic, a version, then each chunk's
+// tag, size and data.
+Bytes ChunkedFile(std::string_view magic, const std::vector<StyleChunk>& chunks, uint16_t version) {
+    Bytes out(magic.begin(), magic.end());
     AppendU16(out, version);
     for (const auto& [tag, data] : chunks) {
         out.insert(out.end(), tag.begin(), tag.end());
@@ -104,6 +108,11 @@ Bytes StyleBytes(const std::vector<StyleChunk>& chunks, uint16_t version) {
         out.insert(out.end(), data.begin(), data.end());
     }
     return out;
+}
+}  // namespace
+
+Bytes StyleBytes(const std::vector<StyleChunk>& chunks, uint16_t version) {
+    return ChunkedFile("GBST", chunks, version);
 }
 
 Bytes BuildStyle(const TestStyle& style) {
@@ -186,14 +195,7 @@ Bytes ZoneChunk(const std::vector<TestZone>& zones) {
 }
 
 Bytes MapBytes(const std::vector<std::pair<std::string, Bytes>>& chunks, uint16_t version) {
-    Bytes out = {'G', 'B', 'M', 'P'};
-    AppendU16(out, version);
-    for (const auto& [tag, data] : chunks) {
-        out.insert(out.end(), tag.begin(), tag.end());
-        AppendU32(out, static_cast<uint32_t>(data.size()));
-        out.insert(out.end(), data.begin(), data.end());
-    }
-    return out;
+    return ChunkedFile("GBMP", chunks, version);
 }
 
 Bytes BuildMap(const std::vector<TestZone>& zones) {

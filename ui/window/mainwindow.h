@@ -308,7 +308,6 @@ class TFMain : public QMainWindow, private TMainControls {
     TEntryStateCommands* states_ = nullptr;
     // The files opened last and their menu.
     TRecentFiles* recent_ = nullptr;
-    // The fonts of the list and the text field before any zoom: the system's.
     // The zoom of the list and the text field.
     TZoomCommands* zoom_ = nullptr;
     // The game folder, its rules and the picture of the selected text.
