@@ -34,8 +34,10 @@ std::string DescribeErrno(int err) {
             return "Gerät nicht vorhanden";
         case EMLINK:
             return "Zu viele Verweise auf die Datei";
+#ifdef ESTALE  // not in the Windows run-time library
         case ESTALE:
             return "Die Datei im Netzwerk ist nicht mehr erreichbar";
+#endif
         case ENOMEM:
             return "Zu wenig Arbeitsspeicher";
         case EOPNOTSUPP:
