@@ -130,8 +130,12 @@ std::map<std::string, std::string> ReferenceTexts(const TShownTable& reference) 
 }  // namespace
 
 std::string StateFilePath(const std::string& gxtPath) {
-    // The translation is written to the file a link names, so its records go beside that file.
-    return ResolveSymlinks(gxtPath) + std::string(kStateFileSuffix);
+    // The translation is written to the file a link names, so its records go
+    // beside that file; any other path stays as the user spelled it.
+    std::error_code unknown;
+    const bool link = std::filesystem::is_symlink(
+        std::filesystem::symlink_status(PathFromUtf8(gxtPath), unknown));
+    return (link ? ResolveSymlinks(gxtPath) : gxtPath) + std::string(kStateFileSuffix);
 }
 
 std::string StateKey(std::string_view storedKey) {

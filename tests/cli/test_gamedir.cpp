@@ -301,10 +301,13 @@ TEST(RenderCommand, RefusesToWriteThePictureOverAFileItReads) {
     WriteBytes(dir.File("data/wil.sty"), BuildStyle(LevelStyle()));
     const Bytes gxt = SimpleGxt({"1001"}, {"HELLO"});
     WriteBytes(dir.File("e.gxt"), gxt);
-    std::filesystem::create_symlink(dir.File("e.gxt"), dir.File("link.gxt"));
-    for (const std::string& output :
-         {dir.File("e.gxt"), dir.File("link.gxt"), dir.File("data/FSTYLE.STY"),
-          dir.File("data/wil.sty"), dir.File("data/wil/wil_zm1.SCR")}) {
+    std::vector<std::string> outputs = {dir.File("e.gxt"), dir.File("data/FSTYLE.STY"),
+                                        dir.File("data/wil.sty"), dir.File("data/wil/wil_zm1.SCR")};
+    // A link to the file is the file too, where the system makes links (not under Wine).
+    std::error_code noLinks;
+    std::filesystem::create_symlink(dir.File("e.gxt"), dir.File("link.gxt"), noLinks);
+    if (!noLinks) outputs.push_back(dir.File("link.gxt"));
+    for (const std::string& output : outputs) {
         const Bytes before = ReadBytes(output);
         const TToolRun run =
             RunTool({"render", dir.File("e.gxt"), "1001", "--game-dir", dir.Path(), "-o", output});

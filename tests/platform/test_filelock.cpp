@@ -17,7 +17,9 @@ TEST(FileLock, KeepsASecondWriterAwayWithAMessageNamingTheFile) {
     const std::string path = dir.File("g.gxt");
     WriteBytes(path, Bytes{1, 2});
     std::optional<TFileLock> first(std::in_place, path);
-    EXPECT_EQ(first->LockPath(), dir.File(".g.gxt.lock"));
+    // Compared as paths: Windows names the folder with its own separator.
+    EXPECT_EQ(std::filesystem::path(first->LockPath()).lexically_normal(),
+              std::filesystem::path(dir.File(".g.gxt.lock")).lexically_normal());
     try {
         TFileLock second(path);
         ADD_FAILURE() << "a second lock was taken";
