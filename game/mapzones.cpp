@@ -1,10 +1,11 @@
 #include "game/mapzones.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
+#include <optional>
 #include <string_view>
 
+#include "game/chunkedfile.h"
 #include "platform/errors.h"
 #include "platform/wholefile.h"
 
@@ -25,43 +26,15 @@ class MapError : public Error {
     using Error::Error;
 };
 
-uint32_t U32(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
 // The data of the first ZONE chunk, or an empty span when the map has none.
 std::span<const uint8_t> ZoneChunk(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kMapSignature.size() + 2 ||
-        std::memcmp(bytes.data(), kMapSignature.data(), kMapSignature.size()) != 0) {
-        throw MapError("keine Karte des Spiels (sie beginnt nicht mit „GBMP“)");
-    }
-    const auto version = static_cast<uint16_t>(bytes[4] | bytes[5] << 8);
-    if (version != kMapVersion) {
-        throw MapError("Karte der Version " + std::to_string(version) + " statt " +
-                       std::to_string(kMapVersion));
-    }
-    std::span<const uint8_t> zones;
-    bool found = false;
-    std::size_t at = kMapSignature.size() + 2;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 8) throw MapError("die Karte endet mitten in einem Teilkopf");
-        const std::string_view tag(reinterpret_cast<const char*>(bytes.data() + at), 4);
-        const uint32_t size = U32(bytes, at + 4);
-        at += 8;
-        if (size > bytes.size() - at) {
-            std::string shown;
-            for (char ch : tag) shown += (ch >= 0x20 && ch <= 0x7E) ? ch : '?';
-            throw MapError("der Teil „" + shown + "“ reicht über das Dateiende hinaus");
-        }
-        // The first of a kind counts, as for the style files.
-        if (tag == kZoneTag && !found) {
-            zones = bytes.subspan(at, size);
-            found = true;
-        }
-        at += size;
-    }
-    return zones;
+    std::optional<std::span<const uint8_t>> zones;
+    ForEachChunk(bytes, {kMapSignature, kMapVersion, "Karte"},
+                 [&](std::string_view tag, std::span<const uint8_t> data) {
+                     // The first of a kind counts, as for the style files.
+                     if (tag == kZoneTag && !zones) zones = data;
+                 });
+    return zones.value_or(std::span<const uint8_t>());
 }
 
 std::vector<TMapZone> ReadZones(std::span<const uint8_t> chunk) {

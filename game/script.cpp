@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "game/chunkedfile.h"
 #include "platform/errors.h"
 #include "platform/utf8path.h"
 #include "platform/wholefile.h"
@@ -49,14 +50,6 @@ class ScriptError : public Error {
     using Error::Error;
 };
 
-uint16_t U16(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-uint32_t U32(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<uint32_t>(U16(bytes, at)) | static_cast<uint32_t>(U16(bytes, at + 2)) << 16;
-}
-
 // The script's commands and where its pointers lead into them.
 struct TLayout {
     std::span<const uint8_t> Commands;
@@ -69,13 +62,13 @@ struct TLayout {
 
 bool IsMission(std::span<const uint8_t> bytes) {
     return bytes.size() >= kMissionHeaderBytes &&
-           U32(bytes, 4) == bytes.size() - kMissionHeaderBytes;
+           LittleU32(bytes, 4) == bytes.size() - kMissionHeaderBytes;
 }
 
 bool IsMain(std::span<const uint8_t> bytes) {
     // The string table's stored size counts what it uses; the game's own files pad it.
     return bytes.size() >= kMainFixedBytes &&
-           U16(bytes, kMainFixedBytes - 2) <= bytes.size() - kMainFixedBytes;
+           LittleU16(bytes, kMainFixedBytes - 2) <= bytes.size() - kMainFixedBytes;
 }
 
 TLayout LayoutOf(std::span<const uint8_t> bytes) {
@@ -83,7 +76,7 @@ TLayout LayoutOf(std::span<const uint8_t> bytes) {
     std::size_t pointerStart = 0;
     std::size_t pointerCount = 0;
     if (IsMission(bytes)) {
-        layout.FirstIndex = U16(bytes, 0);
+        layout.FirstIndex = LittleU16(bytes, 0);
         pointerStart = 8;
         pointerCount = kMissionPointers;
         layout.Commands = bytes.subspan(kMissionHeaderBytes);
@@ -97,7 +90,7 @@ TLayout LayoutOf(std::span<const uint8_t> bytes) {
     }
     uint16_t lowest = 0xFFFF;
     for (std::size_t i = 0; i < pointerCount; ++i) {
-        const uint16_t pointer = U16(bytes, pointerStart + 2 * i);
+        const uint16_t pointer = LittleU16(bytes, pointerStart + 2 * i);
         // 0 marks an unused index: no command starts there.
         if (pointer == 0) continue;
         layout.Pointers.emplace_back(i, pointer);
@@ -131,34 +124,37 @@ std::vector<TKeyUse> KeysOf(std::span<const uint8_t> bytes) {
     std::set<std::pair<std::string, TTextPlace>> seen;
     for (const auto& [index, pointer] : layout.Pointers) {
         const auto header = CommandAt(layout, index, pointer, kCommandHeaderBytes);
-        const auto own = static_cast<int16_t>(U16(header, 0));
+        const auto own = static_cast<int16_t>(LittleU16(header, 0));
         if (own != static_cast<int64_t>(layout.FirstIndex + index)) {
             throw ScriptError("der Zeiger " + std::to_string(layout.FirstIndex + index) +
                               " führt zum Befehl " + std::to_string(own));
         }
-        const uint16_t type = U16(header, 2);
+        const uint16_t type = LittleU16(header, 2);
         switch (type) {
             case kDisplayMessage:
-                Use(uses, seen, U16(CommandAt(layout, index, pointer, 10), 8), TTextPlace::Message);
+                Use(uses, seen, LittleU16(CommandAt(layout, index, pointer, 10), 8),
+                    TTextPlace::Message);
                 break;
             case kDisplayBrief:
             case kDisplayBriefNow:
             case kDisplayBriefSoon:
-                Use(uses, seen, U16(CommandAt(layout, index, pointer, 10), 8), TTextPlace::Brief);
+                Use(uses, seen, LittleU16(CommandAt(layout, index, pointer, 10), 8),
+                    TTextPlace::Brief);
                 break;
             case kPhoneTemplate:
             case kDoEasyPhone: {
-                const int number = U16(CommandAt(layout, index, pointer, 10), 8);
+                const int number = LittleU16(CommandAt(layout, index, pointer, 10), 8);
                 for (int offset : kPhoneOffsets)
                     Use(uses, seen, number + offset, TTextPlace::Brief);
                 break;
             }
             case kStartBasicKillFrenzy:
-                Use(uses, seen, U16(CommandAt(layout, index, pointer, 12), 10), TTextPlace::Brief);
+                Use(uses, seen, LittleU16(CommandAt(layout, index, pointer, 12), 10),
+                    TTextPlace::Brief);
                 break;
             default:
                 if (type >= kDeathBase1 && type <= kDeathBase3) {
-                    const int base = U16(CommandAt(layout, index, pointer, 14), 12);
+                    const int base = LittleU16(CommandAt(layout, index, pointer, 14), 12);
                     for (int k = 0; k < kDeathBaseKeys; ++k)
                         Use(uses, seen, base + k, TTextPlace::Brief);
                 }

@@ -1,12 +1,12 @@
 #include "game/style.h"
 
 #include <algorithm>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "game/chunkedfile.h"
 #include "platform/errors.h"
 #include "platform/wholefile.h"
 
@@ -35,62 +35,26 @@ class StyleError : public Error {
     using Error::Error;
 };
 
-uint16_t U16(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-uint32_t U32(std::span<const uint8_t> bytes, std::size_t at) {
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-// A tag as the user reads it: printable ASCII as itself, any other byte as "?".
-std::string ShownTag(std::span<const uint8_t> tag) {
-    std::string shown;
-    for (uint8_t byte : tag)
-        shown += (byte >= 0x20 && byte <= 0x7E) ? static_cast<char>(byte) : '?';
-    return shown;
-}
-
 // The chunks a style file's fonts need, each as the span of its data.
 struct TChunks {
     std::optional<std::span<const uint8_t>> Palb, Sprb, Fonb, Sprx, Sprg, Palx, Ppal;
 };
 
 TChunks SplitChunks(std::span<const uint8_t> bytes) {
-    if (bytes.size() < kStyleSignature.size() + 2 ||
-        std::memcmp(bytes.data(), kStyleSignature.data(), kStyleSignature.size()) != 0) {
-        throw StyleError("keine Stildatei des Spiels (sie beginnt nicht mit „GBST“)");
-    }
-    const uint16_t version = U16(bytes, 4);
-    if (version != kStyleVersion) {
-        throw StyleError("Stildatei der Version " + std::to_string(version) + " statt " +
-                         std::to_string(kStyleVersion));
-    }
     TChunks chunks;
-    std::size_t at = kStyleSignature.size() + 2;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 8) throw StyleError("die Stildatei endet mitten in einem Teilkopf");
-        const auto tag = bytes.subspan(at, 4);
-        const uint32_t size = U32(bytes, at + 4);
-        at += 8;
-        if (size > bytes.size() - at) {
-            throw StyleError("der Teil „" + ShownTag(tag) + "“ reicht über das Dateiende hinaus");
-        }
-        const auto data = bytes.subspan(at, size);
-        at += size;
-        const std::string_view name(reinterpret_cast<const char*>(tag.data()), tag.size());
-        auto* slot = name == "PALB"   ? &chunks.Palb
-                     : name == "SPRB" ? &chunks.Sprb
-                     : name == "FONB" ? &chunks.Fonb
-                     : name == "SPRX" ? &chunks.Sprx
-                     : name == "SPRG" ? &chunks.Sprg
-                     : name == "PALX" ? &chunks.Palx
-                     : name == "PPAL" ? &chunks.Ppal
-                                      : nullptr;
-        // The first of a kind counts; the game's loader reads no second one either.
-        if (slot && !*slot) *slot = data;
-    }
+    ForEachChunk(bytes, {kStyleSignature, kStyleVersion, "Stildatei"},
+                 [&](std::string_view name, std::span<const uint8_t> data) {
+                     auto* slot = name == "PALB"   ? &chunks.Palb
+                                  : name == "SPRB" ? &chunks.Sprb
+                                  : name == "FONB" ? &chunks.Fonb
+                                  : name == "SPRX" ? &chunks.Sprx
+                                  : name == "SPRG" ? &chunks.Sprg
+                                  : name == "PALX" ? &chunks.Palx
+                                  : name == "PPAL" ? &chunks.Ppal
+                                                   : nullptr;
+                     // The first of a kind counts; the game's loader reads no second one either.
+                     if (slot && !*slot) *slot = data;
+                 });
     return chunks;
 }
 
@@ -115,7 +79,7 @@ class TFontReader {
           ppal_(Need(chunks.Ppal, "PPAL", 0)) {}
 
     void Read(TStyleFonts& fonts) {
-        const uint16_t count = U16(fonb_, 0);
+        const uint16_t count = LittleU16(fonb_, 0);
         if (count != kFrontEndFontCount && count != kLevelFontCount) {
             throw StyleError("die Stildatei nennt " + std::to_string(count) +
                              " Schriften; das Spiel nimmt nur 14 (Menüs) oder 7 (Level)");
@@ -127,12 +91,12 @@ class TFontReader {
         pages_ = std::make_shared<const std::vector<uint8_t>>(sprg_.begin(), sprg_.end());
         std::size_t userBase = 0;
         for (std::size_t group = 0; group < kUserSpriteGroup; ++group)
-            userBase += U16(sprb_, 2 * group);
-        const std::size_t fontBase = userBase + U16(sprb_, 2 * kUserSpriteGroup);
+            userBase += LittleU16(sprb_, 2 * group);
+        const std::size_t fontBase = userBase + LittleU16(sprb_, 2 * kUserSpriteGroup);
         std::size_t sprite = fontBase;
         fonts.Fonts.assign(count, {});
         for (std::size_t f = 0; f < count; ++f) {
-            const uint16_t glyphs = U16(fonb_, 2 + 2 * f);
+            const uint16_t glyphs = LittleU16(fonb_, 2 + 2 * f);
             // Codes above 255 cannot be written, so their glyphs are never drawn.
             const std::size_t kept = std::min<std::size_t>(glyphs, kDrawableCodes);
             fonts.Fonts[f].Glyphs.reserve(kept);
@@ -141,15 +105,15 @@ class TFontReader {
             }
             sprite += glyphs;
         }
-        const uint16_t users = U16(sprb_, 2 * kUserSpriteGroup);
+        const uint16_t users = LittleU16(sprb_, 2 * kUserSpriteGroup);
         for (uint16_t number = 0; number < users; ++number) {
             if (IsKeptUserSprite(number))
                 fonts.UserSprites.emplace(number, ReadSprite(userBase + number, fonts));
         }
         std::size_t remapBase = 0;
         for (std::size_t group = 0; group < kFontRemapGroup; ++group)
-            remapBase += U16(palb_, 2 * group);
-        const uint16_t remaps = U16(palb_, 2 * kFontRemapGroup);
+            remapBase += LittleU16(palb_, 2 * group);
+        const uint16_t remaps = LittleU16(palb_, 2 * kFontRemapGroup);
         for (std::size_t r = 0; r < remaps; ++r) {
             fonts.RemapPalettes.push_back(PhysicalPalette(remapBase + r, fonts));
         }
@@ -164,7 +128,7 @@ class TFontReader {
         }
         const std::size_t record = sprite * kSpriteRecordSize;
         TGlyph glyph;
-        glyph.Offset = U32(sprx_, record);
+        glyph.Offset = LittleU32(sprx_, record);
         glyph.Width = sprx_[record + 4];
         glyph.Height = sprx_[record + 5];
         if (glyph.Width != 0 && glyph.Height != 0) {
@@ -176,7 +140,7 @@ class TFontReader {
             }
             glyph.Pages = pages_;
         }
-        const std::size_t spriteBase = U16(palb_, 0);  // the tile palettes come first
+        const std::size_t spriteBase = LittleU16(palb_, 0);  // the tile palettes come first
         static_assert(kSpritePaletteGroup == 1);
         glyph.Palette = PhysicalPalette(spriteBase + sprite, fonts);
         return glyph;
@@ -188,7 +152,7 @@ class TFontReader {
             throw StyleError("die Palette " + std::to_string(virtualPalette) +
                              " fehlt im Teil „PALX“");
         }
-        const uint16_t physical = U16(palx_, 2 * virtualPalette);
+        const uint16_t physical = LittleU16(palx_, 2 * virtualPalette);
         if (fonts.Palettes.contains(physical)) return physical;
         const std::size_t page = physical / kPalettesPerPage * kPalettePageBytes;
         const std::size_t column = physical % kPalettesPerPage;
